@@ -1,0 +1,4 @@
+// Declared by the gdi stand-in.
+#pragma once
+
+#include "platform/win/win_types.h"

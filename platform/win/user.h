@@ -1,0 +1,4 @@
+// Declared by the user stand-in.
+#pragma once
+
+#include "platform/win/win_types.h"
