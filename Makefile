@@ -19,7 +19,7 @@ build/bench/build.ninja: | deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCG_TESTS=OFF -DCG_BENCH=ON
 
 build/fuzz/build.ninja: | deps
-	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCG_FUZZ=ON -DCG_TESTS=OFF
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCG_FUZZ=ON -DCG_TESTS=OFF
 
 demo: deps build/release/build.ninja
 	cmake --build build/release -j $(JOBS)
