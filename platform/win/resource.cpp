@@ -1,0 +1,154 @@
+// Resource registry over the loader's module list. In glibc a dlopen handle is the module's
+// link map, so the link map of the registering address serves as the module handle.
+#include "platform/win/resource.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <strings.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Resource {
+    const void* module;
+    bool typeIsId;
+    WORD typeId;
+    std::string typeName;
+    bool nameIsId;
+    WORD nameId;
+    std::string nameName;
+    const void* data;
+    DWORD size;
+};
+
+std::vector<std::unique_ptr<Resource>>& Registry() {
+    static std::vector<std::unique_ptr<Resource>> registry;
+    return registry;
+}
+
+bool KeyMatches(bool isId, WORD id, const std::string& text, LPCSTR key) {
+    if (IS_INTRESOURCE(key))
+        return isId && id == (WORD)(ULONG_PTR)key;
+    return !isId && strcasecmp(text.c_str(), key) == 0;
+}
+
+const void* MainModule() {
+    static void* main = dlopen(nullptr, RTLD_LAZY | RTLD_NOLOAD);
+    return main;
+}
+
+const void* ModuleKey(HMODULE module) {
+    return module ? static_cast<const void*>(module) : MainModule();
+}
+
+Resource* FindEntry(const void* module, LPCSTR type, LPCSTR name) {
+    for (auto& r : Registry()) {
+        if (r->module == module && KeyMatches(r->typeIsId, r->typeId, r->typeName, type) &&
+            KeyMatches(r->nameIsId, r->nameId, r->nameName, name))
+            return r.get();
+    }
+    return nullptr;
+}
+
+bool IsRegistered(HRSRC resource) {
+    for (auto& r : Registry())
+        if (r.get() == reinterpret_cast<Resource*>(resource))
+            return true;
+    return false;
+}
+
+std::string BaseName(const char* path) {
+    std::string s(path);
+    size_t cut = s.find_last_of("/\\");
+    return cut == std::string::npos ? s : s.substr(cut + 1);
+}
+
+}  // namespace
+
+HMODULE ModuleFromAddress(const void* address) {
+    Dl_info info;
+    struct link_map* map = nullptr;
+    if (!address || !dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) ||
+        !map)
+        return nullptr;
+    return reinterpret_cast<HMODULE>(map);
+}
+
+HMODULE GetModuleHandleA(LPCSTR moduleName) {
+    if (!moduleName)
+        return reinterpret_cast<HMODULE>(const_cast<void*>(MainModule()));
+    std::string want = BaseName(moduleName);
+    if (want.empty())
+        return nullptr;
+    if (want.find('.') == std::string::npos)
+        want += ".dll";
+    struct link_map* map = nullptr;
+    if (dlinfo(const_cast<void*>(MainModule()), RTLD_DI_LINKMAP, &map) != 0)
+        return nullptr;
+    for (; map; map = map->l_next) {
+        if (map->l_name && *map->l_name && strcasecmp(BaseName(map->l_name).c_str(), want.c_str()) == 0)
+            return reinterpret_cast<HMODULE>(map);
+    }
+    return nullptr;
+}
+
+BOOL RegisterResource(const void* addressInModule, LPCSTR type, LPCSTR name, const void* data,
+                      DWORD size) {
+    HMODULE module = ModuleFromAddress(addressInModule);
+    if (!module || !type || !name || (!data && size))
+        return FALSE;
+    const void* key = module;
+    Resource* r = FindEntry(key, type, name);
+    if (!r) {
+        auto entry = std::make_unique<Resource>();
+        entry->module = key;
+        entry->typeIsId = IS_INTRESOURCE(type);
+        entry->typeId = entry->typeIsId ? (WORD)(ULONG_PTR)type : 0;
+        if (!entry->typeIsId)
+            entry->typeName = type;
+        entry->nameIsId = IS_INTRESOURCE(name);
+        entry->nameId = entry->nameIsId ? (WORD)(ULONG_PTR)name : 0;
+        if (!entry->nameIsId)
+            entry->nameName = name;
+        r = entry.get();
+        Registry().push_back(std::move(entry));
+    }
+    r->data = data;
+    r->size = size;
+    return TRUE;
+}
+
+void UnregisterModuleResources(const void* addressInModule) {
+    const void* key = ModuleFromAddress(addressInModule);
+    if (!key)
+        return;
+    auto& reg = Registry();
+    for (size_t i = reg.size(); i-- > 0;)
+        if (reg[i]->module == key)
+            reg.erase(reg.begin() + i);
+}
+
+HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
+    if (!name || !type)
+        return nullptr;
+    return reinterpret_cast<HRSRC>(FindEntry(ModuleKey(module), type, name));
+}
+
+HGLOBAL LoadResource(HMODULE, HRSRC resource) {
+    if (!resource || !IsRegistered(resource))
+        return nullptr;
+    return const_cast<void*>(reinterpret_cast<Resource*>(resource)->data);
+}
+
+LPVOID LockResource(HGLOBAL data) {
+    return data;
+}
+
+DWORD SizeofResource(HMODULE, HRSRC resource) {
+    if (!resource || !IsRegistered(resource))
+        return 0;
+    return reinterpret_cast<Resource*>(resource)->size;
+}
