@@ -1,0 +1,59 @@
+// What the title model, rendering, effects and play-out read of the editor shell.
+//
+// The shell (shell/, app/) is a higher layer. The globals it fills and the lower folders
+// read are defined here, below all of them; the shell's own classes are only named.
+#pragma once
+
+#include <cstdint>
+
+#include "model/card_record.h"
+#include "model/settings_record.h"
+#include "platform/win/win_types.h"
+
+class CHostDialog;
+class CTitleWnd;
+class CCardWrap;
+class CRasterSurface;
+class CAltOutputDevice;
+class CFrameCanvas;
+class CInplaceEdit;
+
+// ---- host launch and hand-over ----
+extern CHostDialog* g_hostDialog;  // non-null while the editor runs inside a host
+extern int32_t g_hostNewTitle;     // 1 new title, 0 edit g_hostFilePath
+extern char g_hostFilePath[260];   // in: the file to edit; out: the file handed back
+extern int32_t g_hostFrameCount;   // out: its frame count (0 or negative: none)
+
+// The host's service function: (selector, p1, p2, p3, p4) -> int.
+typedef int (*HostCallback)(int selector, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4);
+enum HostSelector {
+    HOST_STOP_CLIP = 7,
+    HOST_PREPARE_CLIP = 10,
+    HOST_PLAY_TIMELINE = 11,
+    HOST_STOP_TIMELINE = 12,
+    HOST_CLEAR_BACKGROUND = 13,
+    HOST_CUE_CLIP = 17,
+    HOST_OUTPUT_FRAME = 20,
+};
+extern HostCallback g_hostCallback;  // null when the importer opened the editor
+extern int32_t g_hostContext;
+
+// ---- main frame and settings ----
+extern SettingsRecord g_settings;
+extern CCardWrap* g_card;              // null under a host
+extern CRasterSurface* g_cardSurface;  // the card's frame memory, 720 x 1364
+extern int32_t g_card16Bit;
+extern int32_t g_outputMode;           // 1 with a ready card and no host, else 0
+extern CAltOutputDevice* g_altDevice;
+extern int32_t g_modePageBase;         // first bottom-strip page of the current screen kind
+
+// ---- title window ----
+extern CTitleWnd* g_titleWnd;
+extern HDC g_titleDC;
+extern HDC g_titleMemDC;               // null without a title window (the importer path)
+extern CFrameCanvas* g_frameCanvas;    // exists only while the title window exists
+extern int32_t g_cloudBackground;      // 1 at start: the canvas shows its texture
+extern uint32_t* g_backgroundImage;    // frame width x 700 rows, ARGB
+extern HDC g_glyphDC;                  // fonts are selected here for glyph outlines
+extern int32_t g_toolSubMode;          // 1 rotate mode
+extern CInplaceEdit* g_inplaceEdit;

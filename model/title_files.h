@@ -1,0 +1,65 @@
+// Title project files (.lst: every screen and unit) and animation title files (.acg: one
+// screen with its units).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class CFile;
+
+// "QUASK 4400 For Window NT. Produced By Vantorix.   ID300"
+extern const char kTitleFileSignature[];
+constexpr int kSignatureLength = 55;
+constexpr int kSignatureCompared = 46;  // up to and including "Vantorix"
+constexpr int kSignatureVersionAt = 52;
+
+struct ProjectFileHeader {
+    char signature[252];
+    uint32_t fileLength;  // patched in after everything else is written
+    char directory[256];  // current directory when written
+};
+static_assert(sizeof(ProjectFileHeader) == 512);
+static_assert(offsetof(ProjectFileHeader, fileLength) == 252);
+static_assert(offsetof(ProjectFileHeader, directory) == 256);
+
+constexpr uint32_t kScreenFileMagic = 0x04428C48;
+constexpr uint32_t kScreenFileVersion = 300;
+constexpr uint32_t kContentLyrics = 2109;
+constexpr uint32_t kContentOther = 2130;
+
+struct ScreenFileHeader {
+    char signature[64];
+    uint32_t magic;
+    uint32_t version;
+    uint32_t contentCode;
+    uint32_t playTimeMs;
+    uint32_t blockSize;   // size of the line-time block after the header
+    uint32_t skipExtra;   // readers skip blockSize + skipExtra
+    char directory[256];
+    uint32_t lineCount;   // lyrics only
+    uint8_t zero348[164];
+};
+static_assert(sizeof(ScreenFileHeader) == 512);
+static_assert(offsetof(ScreenFileHeader, magic) == 64);
+static_assert(offsetof(ScreenFileHeader, version) == 68);
+static_assert(offsetof(ScreenFileHeader, contentCode) == 72);
+static_assert(offsetof(ScreenFileHeader, playTimeMs) == 76);
+static_assert(offsetof(ScreenFileHeader, blockSize) == 80);
+static_assert(offsetof(ScreenFileHeader, skipExtra) == 84);
+static_assert(offsetof(ScreenFileHeader, directory) == 88);
+static_assert(offsetof(ScreenFileHeader, lineCount) == 344);
+
+// Writes the whole title model; false when the file cannot be created or written.
+bool SaveProject(const char* path);
+// Replaces the title model; 1 when read, 0 when the file cannot be opened, is not a title
+// project or holds what the model cannot take (the model is then unchanged).
+int LoadProject(const char* path);
+// Writes one screen and its units; false when the file cannot be created or written.
+bool SaveScreenFile(const char* path, int screen);
+// Reads a screen into a slot and appends its units; false (nothing changed) when the file
+// cannot be opened, is not an animation title file or does not fit.
+bool LoadScreenFile(const char* path, int slot);
+// Size of a lyrics screen's line-time block; with a file, also writes it.
+int WriteLineTimeBlock(CFile* file, int screen);
+int GetScreenPlayTime(int screen);
+int FramesToMs(int frames);
