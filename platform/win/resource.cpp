@@ -60,47 +60,22 @@ bool IsRegistered(HRSRC resource) {
     return false;
 }
 
-std::string BaseName(const char* path) {
-    std::string s(path);
-    size_t cut = s.find_last_of("/\\");
-    return cut == std::string::npos ? s : s.substr(cut + 1);
+// The module holding an address: its link map, which is also its dlopen handle.
+const void* ModuleOf(const void* address) {
+    Dl_info info;
+    struct link_map* map = nullptr;
+    if (!address || !dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP))
+        return nullptr;
+    return map;
 }
 
 }  // namespace
 
-HMODULE ModuleFromAddress(const void* address) {
-    Dl_info info;
-    struct link_map* map = nullptr;
-    if (!address || !dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) ||
-        !map)
-        return nullptr;
-    return reinterpret_cast<HMODULE>(map);
-}
-
-HMODULE GetModuleHandleA(LPCSTR moduleName) {
-    if (!moduleName)
-        return reinterpret_cast<HMODULE>(const_cast<void*>(MainModule()));
-    std::string want = BaseName(moduleName);
-    if (want.empty())
-        return nullptr;
-    if (want.find('.') == std::string::npos)
-        want += ".dll";
-    struct link_map* map = nullptr;
-    if (dlinfo(const_cast<void*>(MainModule()), RTLD_DI_LINKMAP, &map) != 0)
-        return nullptr;
-    for (; map; map = map->l_next) {
-        if (map->l_name && *map->l_name && strcasecmp(BaseName(map->l_name).c_str(), want.c_str()) == 0)
-            return reinterpret_cast<HMODULE>(map);
-    }
-    return nullptr;
-}
-
 BOOL RegisterResource(const void* addressInModule, LPCSTR type, LPCSTR name, const void* data,
                       DWORD size) {
-    HMODULE module = ModuleFromAddress(addressInModule);
-    if (!module || !type || !name || (!data && size))
+    const void* key = ModuleOf(addressInModule);
+    if (!key || !type || !name || (!data && size))
         return FALSE;
-    const void* key = module;
     Resource* r = FindEntry(key, type, name);
     if (!r) {
         auto entry = std::make_unique<Resource>();
@@ -122,7 +97,7 @@ BOOL RegisterResource(const void* addressInModule, LPCSTR type, LPCSTR name, con
 }
 
 void UnregisterModuleResources(const void* addressInModule) {
-    const void* key = ModuleFromAddress(addressInModule);
+    const void* key = ModuleOf(addressInModule);
     if (!key)
         return;
     auto& reg = Registry();

@@ -2,9 +2,10 @@
 // bitmaps, string tables, the plug-in's property lists) when it is loaded, and anyone finds
 // them by module handle, type and name as the Windows calls do.
 //
-// A module handle is the loader's handle of a loaded shared object (what dlopen returns);
-// a null module handle names the main program. Names and types are either strings (compared
-// without regard to case) or 16-bit numbers made with MAKEINTRESOURCEA. The registry keeps
+// A module handle is the loader's handle of a loaded shared object (what dlopen returns,
+// LoadLibraryA and GetModuleHandleA give); a null module handle names the main program.
+// Names and types are either strings (compared without regard to case) or 16-bit numbers
+// made with MAKEINTRESOURCEA. The registry keeps
 // pointers to the registering module's data, which must stay valid until the module
 // unregisters (before it is unloaded).
 #pragma once
@@ -32,14 +33,6 @@ HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL data);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
-
-// The handle of a loaded module found by its file name (the folder and case do not matter;
-// a name without an extension means ".dll"); null name: the main program. Null when no
-// module of that name is loaded. The module's reference count is not raised.
-HMODULE GetModuleHandleA(LPCSTR moduleName);
-
-// The module that holds the given code or data address (null when none does).
-HMODULE ModuleFromAddress(const void* address);
 
 // Registration by the owning module, which passes an address of its own (a function or a
 // static object) to name itself. Registering a type and name again replaces the entry.
