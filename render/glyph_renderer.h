@@ -1,0 +1,111 @@
+// The one renderer of characters and drawing units. It turns a character (or a shape) into
+// coverage codes in a caller's glyph buffer, adds shadow and blur planes, and answers the
+// per-pixel colour questions of the unit renderer.
+//
+// The glyph buffer is width x height 32-bit pixels used as four byte planes of width x height
+// bytes, one after the other; pixel (x, y) of a plane is byte y * width + x:
+//   plane 0 face and edge codes, plane 1 shadow codes, plane 2 the light plane of the
+//   extruded-edge shadow, plane 3 blur densities.
+// Codes of planes 0 and 1:
+//   0 empty, 1..63 partial face coverage in 64ths, 64 full face,
+//   65..128 inside the edge (65 + distance from the outline in half pixels) or, in plane 1,
+//   the shadow step; 129..255 the anti-aliased outer rim of the edge (129 just inside).
+// Glyph outlines are stroked in 24.8 fixed point (pixels x 256); the pixel of a value v is
+// (v + 128) >> 8, so pixel p's centre is p * 256.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win/gdi.h"
+#include "render/glyph_effects.h"
+
+class CGlyphRenderer {
+public:
+    // The largest edge radius the brush table holds; wider edges are drawn at this radius.
+    static constexpr int kMaxEdgeRadius = 32;
+    static constexpr int kBrushSide = 2 * kMaxEdgeRadius + 1;
+    // The editor's largest blur amount; larger amounts are blurred at this radius.
+    static constexpr int kMaxBlurRadius = 32;
+    // Native outlines above this size are refused as broken characters.
+    static constexpr uint32_t kMaxOutlineBytes = 0x400000;
+    // Length of each freehand array (new float[kFreehandPoints], owned).
+    static constexpr int kFreehandPoints = 2048;
+
+    CGlyphRenderer() = default;
+    CGlyphRenderer(const CGlyphRenderer&) = delete;
+    CGlyphRenderer& operator=(const CGlyphRenderer&) = delete;
+    ~CGlyphRenderer();
+
+    // Rasterises one character (single byte, or GBK lead x 256 + trail) of the font selected
+    // into dc into the glyph buffer (width x height pixels, the four planes cleared first).
+    // (x, y) is the top-left of the character cell; edgeWidth in pixels (clamped to 0..32);
+    // metrics receives the outline's glyph metrics; flags is the unit's effect-flag word;
+    // angle in tenths of a degree. A null buffer only records the size and the flags.
+    // A character the font cannot give shows "Error char in Fonts!" and leaves the planes empty.
+    void DrawGlyph(UINT code, HDC dc, void* buffer, int width, int height, int x, int y,
+                   int edgeWidth, GLYPHMETRICS* metrics, uint32_t flags, int angle);
+
+    // ---- glyph effects, after DrawGlyph or DrawShape ----
+    // Plane 1 (and plane 2 for the extruded edge) from plane 0 for a shadow offset in pixels;
+    // offsets below 2 pixels make no shadow. The caller leaves a margin of the offset.
+    void CastShadow(int dx, int dy);
+    // Plane 3: blur density over a (2r + 1)^2 box, r clamped to 0..32; reads the shadow plane
+    // when a shadow is present and its kind builds one, else plane 0. Only with blur on.
+    void BlurPlane(int radius, bool shadowPresent);
+    void BuildEdgeColours(uint32_t colour, uint32_t base);
+    void BuildShadowColours(uint32_t colour);
+    // Colours of a plane-0 pixel, a plane-1 pixel and a plane-3 pixel. colour is the layer's
+    // own colour there, base the colour the pixel has or is blended towards (0 for none).
+    uint32_t EdgeColour(uint32_t colour, uint32_t base, int code, int flag) const;
+    uint32_t ShadowColour(uint32_t colour, uint32_t base, int code, int flag) const;
+    static uint32_t BlurColour(uint32_t colour, int density);
+
+    // ---- steps of DrawGlyph ----
+    void PutFace(const uint8_t* grey, int bw, int bh, int gx, int gy);
+    void PutFaceInside(const uint8_t* grey, int bw, int bh, int gx, int gy);
+    void BuildBrush();
+    bool CellOutsideBrush(int i, int j) const;
+    // Segments in 24.8 from (x0, y0); a curve via the control point (x1, y1) to (x2, y2).
+    void StrokeLine(int x0, int y0, int x1, int y1);
+    uint32_t CurveStepCount() const;
+    void StrokeCurve(int x0, int y0, int x1, int y1, int x2, int y2);
+    // Walks a native outline of the given size and strokes every polygon with the brush.
+    void StrokeOutline(const uint8_t* outline, uint32_t size);
+    void ReleaseFreehand();
+
+    // ---- fields, in the stored order ----
+    CEffectFlags m_flags;
+    int m_freehandSteps = 0;
+    uint8_t m_freehandState[2] = {};
+    int m_shadowLength = 0;
+    uint8_t* m_planeBase = nullptr;
+    uint8_t* m_cursor = nullptr;
+    int m_x0 = 0, m_x1 = 0, m_x2 = 0, m_y0 = 0, m_y1 = 0, m_y2 = 0;
+    int m_freehandCount = 0;
+    float* m_freehandX = nullptr;
+    float* m_freehandY = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    int m_edgeRadius = 0;
+    int m_edgeSize = 0;  // the normaliser of edge codes: 2r + 1 for glyphs
+    uint32_t m_edgeRadius256 = 0;
+    int m_faceWidth = 0;
+    int m_currentCode = 0;
+    int m_fillCode = 0;
+    int m_fillMode = 0;
+    int m_originX = 0;  // 24.8
+    int m_originY = 0;  // 24.8
+    uint32_t m_stepCount = 0;
+    uint8_t m_brush[kBrushSide * kBrushSide] = {};
+    uint32_t m_edgeColours[64] = {};
+    uint32_t m_shadowColours[64] = {};
+
+    // ---- shape rasteriser (render/glyph_renderer_shapes.cpp) ----
+
+private:
+    uint8_t* Plane(int k) const { return m_planeBase + k * m_width * m_height; }
+    template <bool Curve>
+    void Stamp(int fx, int fy);
+};
+
+extern CGlyphRenderer g_glyphRenderer;
