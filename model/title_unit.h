@@ -8,6 +8,8 @@
 //
 // Fields marked "work" are rebuilt by layout, rendering or animation and never stored.
 // Do not copy a unit with memcpy: the extra fill layer pointers point into the unit itself.
+// Every buffer a unit owns (piece images, the composed image, point arrays, the frame table)
+// is allocated with new[] and freed with delete[].
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,54 @@
+// Moving a unit's geometry. The constructors place every drawing through it.
+#include <algorithm>
+#include <cstdlib>
+
+#include "model/title_unit.h"
+
+void CTitleUnit::OffsetGeometry(int dx, int dy) {
+    const int kind = m_kind;
+    if (kind == UK_TEXT || kind == UK_SYMBOL || kind == UK_DIGITAL_CLOCK) {
+        m_originX += dx;
+        m_originY += dy;
+        return;
+    }
+    if (kind >= UK_FREEHAND_FIRST && kind <= UK_FREEHAND_LAST) {
+        if (m_pointCount > 0 && m_freehandX && m_freehandY) {
+            int minX = m_freehandX[0] + dx, maxX = minX;
+            int minY = m_freehandY[0] + dy, maxY = minY;
+            for (int i = 0; i < m_pointCount; ++i) {
+                m_freehandX[i] += dx;
+                m_freehandY[i] += dy;
+                minX = std::min(minX, m_freehandX[i]);
+                maxX = std::max(maxX, m_freehandX[i]);
+                minY = std::min(minY, m_freehandY[i]);
+                maxY = std::max(maxY, m_freehandY[i]);
+            }
+            m_originX = minX;
+            m_originY = minY;
+            m_charWidth = maxX - minX + 1;
+            m_charHeight = maxY - minY + 1;
+        }
+        Render(3);
+        return;
+    }
+    const bool centred = (kind >= 20 && kind <= 24) || (kind >= 50 && kind <= 52) ||
+                         (kind >= 60 && kind <= 62) || (kind >= 70 && kind <= 72);
+    const bool boxed = kind >= 30 && kind <= 42;
+    if (!centred && !boxed) return;
+    const int count = std::clamp(m_pointCount, 0, kUnitShapePoints);
+    for (int i = 0; i < count; ++i) {
+        m_pointX[i] += dx;
+        m_pointY[i] += dy;
+    }
+    if (centred) {
+        m_originX = m_pointX[0] - m_radius;
+        m_originY = m_pointY[0] - m_radius;
+        m_charWidth = 2 * m_radius;
+        m_charHeight = 2 * m_radius;
+    } else {
+        m_originX = std::min(m_pointX[0], m_pointX[1]);
+        m_originY = std::min(m_pointY[0], m_pointY[1]);
+        m_charWidth = std::abs(m_pointX[1] - m_pointX[0]) + 1;
+        m_charHeight = std::abs(m_pointY[1] - m_pointY[0]) + 1;
+    }
+}
