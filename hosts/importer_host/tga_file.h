@@ -1,0 +1,9 @@
+// Uncompressed 32-bit TGA stills with their alpha channel.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Writes width x height ARGB pixels; topDown tells the row order of the pixels. False when the
+// file cannot be written whole.
+bool WriteTga32(const std::string& path, const uint32_t* pixels, int width, int height, bool topDown);
