@@ -1,0 +1,148 @@
+// The stream form of units in title files.
+#include "model/unit_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "model/title_model.h"
+#include "model/title_unit.h"
+#include "platform/afx/afx.h"
+
+namespace {
+
+constexpr int kMaxItems = 1000;  // the most items a screen holds (lyric marks)
+
+bool IsFreehand(int kind) { return kind >= UK_FREEHAND_FIRST && kind <= UK_FREEHAND_LAST; }
+
+bool ReadExact(CFile& file, void* buffer, size_t size) {
+    return file.Read(buffer, UINT(size)) == size;
+}
+
+uint64_t Remaining(CFile& file) {
+    const uint64_t length = file.GetLength(), position = file.GetPosition();
+    return length > position ? length - position : 0;
+}
+
+bool ReadValues(CFile& file, std::vector<int32_t>& values, int count) {
+    values.resize(count);
+    return ReadExact(file, values.data(), size_t(count) * sizeof(int32_t));
+}
+
+// The counts and indexes of a record that later code uses to index the unit's tables.
+bool RecordFits(const UnitRecord& r, int screen) {
+    const int pointLimit = IsFreehand(r.kind) ? kPointBufferSize : kUnitShapePoints;
+    const int target = screen < 0 ? r.screen : screen;
+    return r.pointCount >= 0 && r.pointCount <= pointLimit &&
+           r.keyFrameCount >= 0 && r.keyFrameCount <= kUnitMaxKeyFrames &&
+           r.pathNodeCount >= 0 && r.pathNodeCount <= kUnitPathNodes &&
+           r.strokeCount >= 0 && r.strokeCount <= 100 &&
+           r.handwritingPointCount >= 0 &&
+           target >= 0 && target < kMaxScreens &&
+           r.item >= 0 && r.item < kMaxItems;
+}
+
+}  // namespace
+
+void ConvertOldUnitRecord(CFile& file, UnitRecord* record) {
+    uint8_t old[kOldUnitRecordSize] = {};
+    file.Read(old, sizeof(old));
+    ConvertOldUnitRecordBytes(old, record);
+}
+
+bool ReadStagedUnit(CFile& file, int version, int screen, StagedUnit& out) {
+    UnitRecord& r = out.record;
+    if (version >= 300) {
+        if (!ReadExact(file, &r, sizeof(r))) return false;
+    } else {
+        uint8_t old[kOldUnitRecordSize];
+        if (!ReadExact(file, old, sizeof(old))) return false;
+        ConvertOldUnitRecordBytes(old, &r);
+    }
+    if (version < 200) {
+        // points of old drawings stand in the record itself
+        r.throughLayer = 0;
+        r.tag = 0;
+        r.pointCount = std::min(r.pointCount, kUnitShapePoints);
+    }
+    if (!RecordFits(r, screen)) return false;
+
+    if (IsFreehand(r.kind)) {
+        if (version >= 200) {
+            if (Remaining(file) < uint64_t(r.pointCount) * 8) return false;
+            if (!ReadValues(file, out.pointsX, r.pointCount)) return false;
+            if (!ReadValues(file, out.pointsY, r.pointCount)) return false;
+        } else {
+            out.pointsX.assign(r.pointX, r.pointX + r.pointCount);
+            out.pointsY.assign(r.pointY, r.pointY + r.pointCount);
+        }
+    }
+    const int hand = r.handwritingPointCount;
+    if (version >= 300 && r.playMode == PM_HANDWRITING && hand != 0) {
+        if (Remaining(file) < uint64_t(hand) * 12) return false;
+        for (std::vector<int32_t>& points : out.hand)
+            if (!ReadValues(file, points, hand)) return false;
+    }
+    return true;
+}
+
+void PlaceStagedUnit(StagedUnit& staged, int index, int screen) {
+    UnitRecord& r = staged.record;
+    if (screen >= 0) r.screen = screen;
+    if (r.screen < g_screenCount && g_screenTable[r.screen].kind != SK_KARAOKE)
+        r.karaokeSinger = 0;
+
+    CTitleUnit* unit = new CTitleUnit(g_templateUnit ? g_templateUnit->m_owner : nullptr,
+                                      &g_fontTemplate, 0, 0, 2, 2);
+    g_unitTable[index] = unit;
+    if (IsFreehand(r.kind)) {
+        std::copy(staged.pointsX.begin(), staged.pointsX.end(), g_pointBufferX);
+        std::copy(staged.pointsY.begin(), staged.pointsY.end(), g_pointBufferY);
+    }
+    unit->FromRecord(&r, URM_ALL);
+    if (!staged.hand[0].empty()) {
+        for (int k = 0; k < 3; ++k) {
+            unit->m_handPoints[k] = new int32_t[staged.hand[k].size()];
+            std::copy(staged.hand[k].begin(), staged.hand[k].end(), unit->m_handPoints[k]);
+        }
+    }
+}
+
+int ReadUnit(CFile& file, int index, int version, int screen) {
+    if (index < 0 || index >= kMaxUnits) return 0;
+    StagedUnit staged;
+    if (!ReadStagedUnit(file, version, screen, staged)) return 0;
+    PlaceStagedUnit(staged, index, screen);
+    return 1;
+}
+
+int WriteUnit(CFile& file, int index) {
+    if (index < 0 || index >= kUnitSlots || !g_unitTable[index]) return 0;
+    CTitleUnit* unit = g_unitTable[index];
+    const bool freehand = IsFreehand(unit->m_kind);
+    const int points = unit->m_pointCount;
+    if (freehand && (points < 0 || points > kPointBufferSize)) return 0;
+    const int hand = unit->m_handwritingPointCount;
+    const bool handwriting = unit->m_playMode == PM_HANDWRITING && hand != 0;
+    if (handwriting && hand < 0) return 0;
+
+    UnitRecord record;
+    if (unit->GetOverlayKind() != 0) {
+        // overlays are stored in screen coordinates, whatever the view's scrolling
+        unit->OffsetGeometry(-g_viewOriginX, -g_viewOriginY);
+        unit->ToRecord(&record);
+        unit->OffsetGeometry(g_viewOriginX, g_viewOriginY);
+    } else {
+        unit->ToRecord(&record);
+    }
+    file.Write(&record, sizeof(record));
+    if (freehand) {
+        file.Write(g_pointBufferX, UINT(points * sizeof(int32_t)));
+        file.Write(g_pointBufferY, UINT(points * sizeof(int32_t)));
+    }
+    if (handwriting) {
+        const std::vector<int32_t> zeros(hand, 0);
+        for (int32_t* array : unit->m_handPoints)
+            file.Write(array ? array : zeros.data(), UINT(hand * sizeof(int32_t)));
+    }
+    return 1;
+}
