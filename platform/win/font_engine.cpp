@@ -1,0 +1,544 @@
+// Fonts over FreeType: faces (mapped from their files once and shared), font objects with
+// GDI's sizing rules, and glyph outlines, metrics and grey images.
+//
+// A font is a FreeType size of em width emX and em height emY (lfWidth scales x), then, in
+// glyph space with y up, a synthetic slant, the escapement's rotation and the caller's MAT2.
+// Outlines are loaded unhinted and without embedded bitmaps, so the native outline and the grey
+// image of a glyph come from the same points and agree. The last few glyphs of every font are
+// kept with their outline, native records and grey image, because callers ask for the size
+// and then for the data of each format.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_SIZES_H
+#include FT_BBOX_H
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "platform/win/font_engine.h"
+
+namespace gdi {
+
+struct FaceEntry {
+    std::string path;
+    int index = 0;
+    FT_Face face = nullptr;
+    void* map = nullptr;
+    size_t mapSize = 0;
+    FT_CharMap unicode = nullptr;
+    FT_CharMap symbol = nullptr;
+    bool cjk = false;
+    bool fixedPitch = false;
+    int upem = 0;
+    int winAscent = 0;
+    int winDescent = 0;
+    int externalLeading = 0;
+    int avgWidth = 0;
+    int maxAdvance = 0;
+};
+
+namespace {
+
+FT_Library Library() {
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0) l = nullptr;
+        return l;
+    }();
+    return lib;
+}
+
+constexpr double kItalicSlant = 0.36397;  // tan 20 degrees, the slant the text layout allows for
+constexpr int kCacheSize = 4;
+
+struct CachedGlyph {
+    bool used = false;
+    FT_UInt index = 0;
+    MAT2 matrix{};
+    FT_Outline outline{};  // over the three arrays below, which keep their room between glyphs
+    std::vector<FT_Vector> points;
+    std::vector<char> tags;
+    std::vector<short> contours;
+    GLYPHMETRICS gm{};
+    int advance = 0;
+    bool nativeDone = false;
+    std::vector<uint8_t> native;
+    bool greyDone = false;
+    std::vector<uint8_t> grey;  // 0..64, rows padded to 4 bytes
+};
+
+void Clear(CachedGlyph& g) {
+    g.used = g.nativeDone = g.greyDone = false;
+    g.outline = FT_Outline{};
+    g.native.clear();
+    g.grey.clear();
+}
+
+void CopyOutline(const FT_Outline& src, CachedGlyph& g) {
+    g.points.assign(src.points, src.points + src.n_points);
+    g.tags.assign(src.tags, src.tags + src.n_points);
+    g.contours.assign(src.contours, src.contours + src.n_contours);
+    g.outline.n_points = src.n_points;
+    g.outline.n_contours = src.n_contours;
+    g.outline.points = g.points.data();
+    g.outline.tags = g.tags.data();
+    g.outline.contours = g.contours.data();
+    g.outline.flags = src.flags & ~FT_OUTLINE_OWNER;
+}
+
+}  // namespace
+
+struct FontSizing {
+    FT_Size size = nullptr;
+    CachedGlyph glyphs[kCacheSize];
+    int next = 0;
+    ~FontSizing() {
+        if (size) FT_Done_Size(size);
+    }
+};
+
+FontObject::FontObject() : Object(kKind), sizing(std::make_unique<FontSizing>()) {}
+FontObject::~FontObject() = default;
+
+FaceEntry* OpenFace(const std::string& path, int index) {
+    static std::map<std::pair<std::string, int>, std::unique_ptr<FaceEntry>> faces;
+    auto key = std::make_pair(path, index);
+    auto it = faces.find(key);
+    if (it != faces.end()) return it->second.get();
+    if (!Library()) return nullptr;
+
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    void* map = MAP_FAILED;
+    if (fstat(fd, &st) == 0 && st.st_size > 0)
+        map = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (map == MAP_FAILED) return nullptr;
+
+    auto entry = std::make_unique<FaceEntry>();
+    entry->path = path;
+    entry->index = index;
+    entry->map = map;
+    entry->mapSize = size_t(st.st_size);
+    if (FT_New_Memory_Face(Library(), static_cast<const FT_Byte*>(map), FT_Long(st.st_size),
+                           index, &entry->face) != 0 ||
+        !FT_IS_SCALABLE(entry->face)) {
+        if (entry->face) FT_Done_Face(entry->face);
+        munmap(map, entry->mapSize);
+        return nullptr;
+    }
+    FT_Face f = entry->face;
+    for (int i = 0; i < f->num_charmaps; ++i) {
+        FT_CharMap cm = f->charmaps[i];
+        if (cm->encoding == FT_ENCODING_MS_SYMBOL) entry->symbol = cm;
+    }
+    if (FT_Select_Charmap(f, FT_ENCODING_UNICODE) == 0) entry->unicode = f->charmap;
+    if (entry->unicode)
+        entry->cjk = FT_Get_Char_Index(f, 0x4E00) != 0 && FT_Get_Char_Index(f, 0x5B8B) != 0;
+    entry->fixedPitch = FT_IS_FIXED_WIDTH(f);
+    entry->upem = f->units_per_EM > 0 ? f->units_per_EM : 1000;
+    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+    const TT_HoriHeader* hhea =
+        static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(f, FT_SFNT_HHEA));
+    if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+        entry->winAscent = os2->usWinAscent;
+        entry->winDescent = os2->usWinDescent;
+    } else {
+        entry->winAscent = f->ascender;
+        entry->winDescent = -f->descender;
+    }
+    if (entry->winAscent + entry->winDescent <= 0) {
+        entry->winAscent = entry->upem * 4 / 5;
+        entry->winDescent = entry->upem / 5;
+    }
+    if (hhea) {
+        int gap = hhea->Line_Gap -
+                  ((entry->winAscent + entry->winDescent) - (hhea->Ascender - hhea->Descender));
+        entry->externalLeading = std::max(0, gap);
+    }
+    // Chinese faces measure their average width as half the em, the width of a Latin letter
+    // beside a Chinese character; the layout's character boxes rely on it.
+    if (entry->cjk || !os2 || os2->version == 0xFFFF || os2->xAvgCharWidth <= 0)
+        entry->avgWidth = entry->upem / 2;
+    else
+        entry->avgWidth = os2->xAvgCharWidth;
+    entry->maxAdvance = f->max_advance_width > 0 ? f->max_advance_width : entry->upem;
+
+    FaceEntry* raw = entry.get();
+    faces.emplace(key, std::move(entry));
+    return raw;
+}
+
+bool FaceHasSymbolMap(FaceEntry* face) { return face && face->symbol; }
+
+std::unique_ptr<FontObject> MakeFont(const LOGFONTA& log) {
+    auto font = std::make_unique<FontObject>();
+    font->log = log;
+    font->log.lfFaceName[LF_FACESIZE - 1] = '\0';
+    const LOGFONTA& lf = font->log;
+    font->codePage = lf.lfCharSet == SYMBOL_CHARSET  ? CodePage::Symbol
+                     : lf.lfCharSet == ANSI_CHARSET ? CodePage::Latin
+                                                    : CodePage::Gbk;
+    if (MatchFace(lf, font->choice)) font->face = OpenFace(font->choice.path, font->choice.index);
+    FaceEntry* face = font->face;
+
+    const double upem = face ? face->upem : 1000;
+    const double cell = face ? face->winAscent + face->winDescent : 1200;
+    // Heights beyond any sane frame are cut, so that a bad record cannot ask FreeType for
+    // gigantic bitmaps.
+    const double kLimit = 8192;
+    double emY = lf.lfHeight < 0   ? -double(lf.lfHeight)
+                 : lf.lfHeight > 0 ? lf.lfHeight * upem / cell
+                                   : 16 * upem / cell;
+    emY = std::clamp(emY, 1.0, kLimit);
+    double emX = emY;
+    if (lf.lfWidth != 0) {
+        double avg = (face ? face->avgWidth : upem / 2) * emY / upem;
+        emX = std::clamp(std::abs(double(lf.lfWidth)) * emY / avg, 1.0, kLimit);
+    }
+    font->emY = emY;
+    font->emX = emX;
+    font->angle = lf.lfEscapement / 10.0 * M_PI / 180.0;
+
+    TEXTMETRICA& tm = font->tm;
+    const double sy = emY / upem, sx = emX / upem;
+    tm.tmAscent = LONG(std::lround((face ? face->winAscent : 0.8 * cell) * sy));
+    tm.tmDescent = LONG(std::lround((face ? face->winDescent : 0.2 * cell) * sy));
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - LONG(std::lround(emY)));
+    tm.tmExternalLeading = LONG(std::lround((face ? face->externalLeading : 0) * sy));
+    tm.tmAveCharWidth = lf.lfWidth != 0 ? std::abs(lf.lfWidth)
+                                        : LONG(std::lround((face ? face->avgWidth : upem / 2) * sx));
+    tm.tmMaxCharWidth = LONG(std::lround((face ? face->maxAdvance : upem) * sx));
+    if (font->choice.fakeBold) tm.tmMaxCharWidth += std::max(1L, std::lround(emY / 24));
+    tm.tmWeight = lf.lfWeight > 0 ? lf.lfWeight : FW_NORMAL;
+    tm.tmDigitizedAspectX = 96;
+    tm.tmDigitizedAspectY = 96;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFF;
+    tm.tmDefaultChar = 0x1F;
+    tm.tmBreakChar = 0x20;
+    tm.tmItalic = lf.lfItalic ? 255 : 0;
+    tm.tmUnderlined = lf.lfUnderline ? 255 : 0;
+    tm.tmStruckOut = lf.lfStrikeOut ? 255 : 0;
+    tm.tmPitchAndFamily = BYTE(((face && face->fixedPitch) ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR |
+                               TMPF_TRUETYPE | (lf.lfPitchAndFamily & 0xF0));
+    tm.tmCharSet = lf.lfCharSet;
+    if (lf.lfCharSet == DEFAULT_CHARSET)
+        tm.tmCharSet = face && face->cjk ? GB2312_CHARSET : ANSI_CHARSET;
+    return font;
+}
+
+namespace {
+
+FT_UInt GlyphIndex(FontObject& font, UINT code, UINT format) {
+    FaceEntry* face = font.face;
+    FT_Face f = face->face;
+    if (format & GGO_GLYPH_INDEX) return code < FT_UInt(f->num_glyphs) ? code : 0;
+    if (font.codePage == CodePage::Symbol && face->symbol && code <= 0xFF) {
+        FT_Set_Charmap(f, face->symbol);
+        FT_UInt gi = FT_Get_Char_Index(f, 0xF000 + code);
+        return gi ? gi : FT_Get_Char_Index(f, code);
+    }
+    uint32_t u;
+    if (code > 0xFF)
+        u = GbkToUnicode(code);
+    else if (font.codePage == CodePage::Gbk)
+        u = GbkToUnicode(code);
+    else if (font.codePage == CodePage::Latin)
+        u = Cp1252ToUnicode(code);
+    else
+        u = code;  // a symbol request on a face without a symbol encoding
+    if (!u || !face->unicode) return 0;
+    FT_Set_Charmap(f, face->unicode);
+    return FT_Get_Char_Index(f, u);
+}
+
+bool SameMatrix(const MAT2& a, const MAT2& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+double Fixed(const FIXED& f) { return f.value + f.fract / 65536.0; }
+
+// Loads, transforms and measures a glyph into the font's cache.
+CachedGlyph* Load(FontObject& font, FT_UInt gi, const MAT2& matrix) {
+    FontSizing& sz = *font.sizing;
+    for (CachedGlyph& g : sz.glyphs)
+        if (g.used && g.index == gi && SameMatrix(g.matrix, matrix)) return &g;
+
+    FT_Face f = font.face->face;
+    if (!sz.size) {
+        if (FT_New_Size(f, &sz.size) != 0) {
+            sz.size = nullptr;
+            return nullptr;
+        }
+        FT_Activate_Size(sz.size);
+        FT_Size_RequestRec req{FT_SIZE_REQUEST_TYPE_NOMINAL, FT_Long(std::lround(font.emX * 64)),
+                               FT_Long(std::lround(font.emY * 64)), 0, 0};
+        if (FT_Request_Size(f, &req) != 0) return nullptr;
+    }
+    FT_Activate_Size(sz.size);
+    if (FT_Load_Glyph(f, gi, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
+        f->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return nullptr;
+
+    CachedGlyph& g = sz.glyphs[sz.next];
+    sz.next = (sz.next + 1) % kCacheSize;
+    Clear(g);
+    CopyOutline(f->glyph->outline, g);
+
+    double advance = f->glyph->linearHoriAdvance / 65536.0;
+    if (font.choice.fakeBold && g.outline.n_points > 0) {
+        FT_Pos strength = std::max<FT_Pos>(32, FT_Pos(std::lround(font.emY * 64 / 24)));
+        FT_Outline_EmboldenXY(&g.outline, strength, strength / 2);
+        advance += strength / 64.0;
+    } else if (font.choice.fakeBold) {
+        advance += std::max(0.5, font.emY / 24);
+    }
+
+    // glyph space (y up): slant, then the escapement's turn, then the caller's matrix
+    const double sh = font.choice.fakeItalic ? kItalicSlant : 0;
+    const double c = std::cos(font.angle), s = std::sin(font.angle);
+    const double r[4] = {c, c * sh - s, s, s * sh + c};  // R * S
+    const double m[4] = {Fixed(matrix.eM11), Fixed(matrix.eM21), Fixed(matrix.eM12),
+                         Fixed(matrix.eM22)};
+    const double t[4] = {m[0] * r[0] + m[1] * r[2], m[0] * r[1] + m[1] * r[3],
+                         m[2] * r[0] + m[3] * r[2], m[2] * r[1] + m[3] * r[3]};
+    if (t[0] != 1 || t[1] != 0 || t[2] != 0 || t[3] != 1) {
+        FT_Matrix ft{FT_Fixed(std::lround(t[0] * 65536)), FT_Fixed(std::lround(t[1] * 65536)),
+                     FT_Fixed(std::lround(t[2] * 65536)), FT_Fixed(std::lround(t[3] * 65536))};
+        FT_Outline_Transform(&g.outline, &ft);
+    }
+
+    g.used = true;
+    g.index = gi;
+    g.matrix = matrix;
+    g.advance = int(std::lround(advance));
+    g.gm.gmCellIncX = SHORT(std::lround(t[0] * advance));
+    g.gm.gmCellIncY = SHORT(-std::lround(t[2] * advance));
+    if (g.outline.n_points == 0) {
+        g.gm.gmBlackBoxX = g.gm.gmBlackBoxY = 1;
+        g.gm.gmptGlyphOrigin = {0, 0};
+    } else {
+        FT_BBox bb;
+        FT_Outline_Get_BBox(&g.outline, &bb);
+        LONG left = LONG(std::floor(bb.xMin / 64.0)), right = LONG(std::ceil(bb.xMax / 64.0));
+        LONG bottom = LONG(std::floor(bb.yMin / 64.0)), top = LONG(std::ceil(bb.yMax / 64.0));
+        g.gm.gmBlackBoxX = UINT(std::max<LONG>(1, right - left));
+        g.gm.gmBlackBoxY = UINT(std::max<LONG>(1, top - bottom));
+        g.gm.gmptGlyphOrigin = {left, top};
+    }
+    return &g;
+}
+
+void PutFixed(std::vector<uint8_t>& out, FT_Pos v26_6) {
+    int32_t v = int32_t(v26_6 * 1024);  // 26.6 to 16.16
+    FIXED f{WORD(v & 0xFFFF), SHORT(v >> 16)};
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(&f);
+    out.insert(out.end(), b, b + sizeof f);
+}
+
+// TrueType polygons: one header per contour, then runs of lines and quadratic (or cubic)
+// splines. A spline run holds its control points and ends on an on-curve point; the closing
+// line back to the start is implied, a closing spline ends on the start point.
+void BuildNative(CachedGlyph& g) {
+    g.native.clear();
+    const FT_Outline& o = g.outline;
+    int first = 0;
+    for (int c = 0; c < o.n_contours; ++c) {
+        const int last = o.contours[c];
+        const int n = last - first + 1;
+        if (n < 2) {
+            first = last + 1;
+            continue;
+        }
+        auto pt = [&](int i) { return o.points[first + (i % n)]; };
+        auto tag = [&](int i) { return FT_CURVE_TAG(o.tags[first + (i % n)]); };
+        int s = 0;
+        while (s < n && tag(s) != FT_CURVE_TAG_ON) ++s;
+        FT_Vector start;
+        static std::vector<std::pair<FT_Vector, char>> seq;  // after the start, then the start
+        seq.clear();
+        if (s < n) {
+            start = pt(s);
+            for (int k = 1; k < n; ++k) seq.push_back({pt(s + k), char(tag(s + k))});
+        } else {  // no on-curve point: start between the first two controls
+            start = {(pt(0).x + pt(1).x) / 2, (pt(0).y + pt(1).y) / 2};
+            for (int k = 1; k <= n; ++k) seq.push_back({pt(k), char(tag(k))});
+        }
+        seq.push_back({start, char(FT_CURVE_TAG_ON)});
+
+        const size_t headerAt = g.native.size();
+        g.native.resize(headerAt + 8);  // cb and dwType, written below
+        PutFixed(g.native, start.x);
+        PutFixed(g.native, start.y);
+
+        size_t i = 0;
+        while (i < seq.size()) {
+            const bool line = seq[i].second == FT_CURVE_TAG_ON;
+            const WORD type = line ? TT_PRIM_LINE
+                              : seq[i].second == FT_CURVE_TAG_CUBIC ? TT_PRIM_CSPLINE
+                                                                    : TT_PRIM_QSPLINE;
+            static std::vector<FT_Vector> pts;
+            pts.clear();
+            if (line) {
+                while (i < seq.size() && seq[i].second == FT_CURVE_TAG_ON) {
+                    if (i + 1 == seq.size()) break;  // the closing line is implied
+                    pts.push_back(seq[i++].first);
+                }
+                if (pts.empty()) {
+                    ++i;
+                    continue;
+                }
+            } else {
+                while (i < seq.size() && seq[i].second != FT_CURVE_TAG_ON)
+                    pts.push_back(seq[i++].first);
+                if (i < seq.size()) pts.push_back(seq[i++].first);
+            }
+            WORD head[2] = {type, WORD(pts.size())};
+            const uint8_t* hb = reinterpret_cast<const uint8_t*>(head);
+            g.native.insert(g.native.end(), hb, hb + sizeof head);
+            for (const FT_Vector& p : pts) {
+                PutFixed(g.native, p.x);
+                PutFixed(g.native, p.y);
+            }
+        }
+        DWORD cb = DWORD(g.native.size() - headerAt), type = TT_POLYGON_TYPE;
+        std::memcpy(&g.native[headerAt], &cb, 4);
+        std::memcpy(&g.native[headerAt + 4], &type, 4);
+        first = last + 1;
+    }
+    g.nativeDone = true;
+}
+
+// Outline walk in bitmap coordinates for the coverage raster.
+struct GreyWalk {
+    CoverageRaster* raster;
+    double left, top;
+    double cx = 0, cy = 0;
+    double X(const FT_Vector* v) const { return v->x / 64.0 - left; }
+    double Y(const FT_Vector* v) const { return top - v->y / 64.0; }
+};
+
+int WalkMove(const FT_Vector* to, void* user) {
+    auto* w = static_cast<GreyWalk*>(user);
+    w->cx = w->X(to);
+    w->cy = w->Y(to);
+    return 0;
+}
+int WalkLine(const FT_Vector* to, void* user) {
+    auto* w = static_cast<GreyWalk*>(user);
+    double x = w->X(to), y = w->Y(to);
+    w->raster->Line(w->cx, w->cy, x, y);
+    w->cx = x;
+    w->cy = y;
+    return 0;
+}
+int WalkConic(const FT_Vector* c, const FT_Vector* to, void* user) {
+    auto* w = static_cast<GreyWalk*>(user);
+    double x = w->X(to), y = w->Y(to);
+    w->raster->Quad(w->cx, w->cy, w->X(c), w->Y(c), x, y);
+    w->cx = x;
+    w->cy = y;
+    return 0;
+}
+int WalkCubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+    auto* w = static_cast<GreyWalk*>(user);
+    double x = w->X(to), y = w->Y(to);
+    w->raster->Cubic(w->cx, w->cy, w->X(c1), w->Y(c1), w->X(c2), w->Y(c2), x, y);
+    w->cx = x;
+    w->cy = y;
+    return 0;
+}
+
+void BuildGrey(CachedGlyph& g) {
+    g.greyDone = true;
+    g.grey.clear();
+    if (g.outline.n_points == 0) return;
+    const int w = int(g.gm.gmBlackBoxX), h = int(g.gm.gmBlackBoxY);
+    const int pitch = (w + 3) & ~3;
+    g.grey.assign(size_t(pitch) * size_t(h), 0);
+    static CoverageRaster raster;
+    raster.Reset(w, h);
+    GreyWalk walk{&raster, double(g.gm.gmptGlyphOrigin.x), double(g.gm.gmptGlyphOrigin.y)};
+    static const FT_Outline_Funcs funcs{WalkMove, WalkLine, WalkConic, WalkCubic, 0, 0};
+    // contours close themselves: the walk ends each one with a segment to its start
+    FT_Outline_Decompose(&g.outline, &funcs, &walk);
+    raster.Finish(g.grey.data(), pitch);
+}
+
+}  // namespace
+
+DWORD GlyphOutline(FontObject& font, UINT code, UINT format, GLYPHMETRICS* gm, DWORD size,
+                   void* buffer, const MAT2* matrix) {
+    const UINT kind = format & ~UINT(GGO_GLYPH_INDEX);
+    if (!gm || !matrix || !font.face) return GDI_ERROR;
+    if (kind != GGO_METRICS && kind != GGO_NATIVE && kind != GGO_GRAY2_BITMAP &&
+        kind != GGO_GRAY4_BITMAP && kind != GGO_GRAY8_BITMAP)
+        return GDI_ERROR;
+    FT_UInt gi = GlyphIndex(font, code, format);
+    if (gi == 0) return GDI_ERROR;
+    CachedGlyph* g = Load(font, gi, *matrix);
+    if (!g) return GDI_ERROR;
+    *gm = g->gm;
+
+    const bool empty = g->outline.n_points == 0;
+    const DWORD w = g->gm.gmBlackBoxX, h = g->gm.gmBlackBoxY;
+    DWORD need;
+    switch (kind) {
+        case GGO_NATIVE:
+            if (!g->nativeDone) BuildNative(*g);
+            need = DWORD(g->native.size());
+            break;
+        case GGO_METRICS: need = empty ? 0 : ((w + 31) / 32) * 4 * h; break;
+        default: need = empty ? 0 : ((w + 3) & ~3u) * h; break;
+    }
+    if (!buffer || size == 0) return need;
+    if (size < need) return GDI_ERROR;
+    if (need == 0) return 0;
+    if (kind == GGO_NATIVE) {
+        std::memcpy(buffer, g->native.data(), need);
+        return need;
+    }
+    if (!g->greyDone) BuildGrey(*g);
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    if (kind == GGO_GRAY8_BITMAP) {
+        std::memcpy(out, g->grey.data(), need);
+    } else if (kind == GGO_METRICS) {  // one bit a pixel, rows padded to 4 bytes
+        const DWORD pitch = ((w + 31) / 32) * 4, greyPitch = (w + 3) & ~3u;
+        std::memset(out, 0, need);
+        for (DWORD y = 0; y < h; ++y)
+            for (DWORD x = 0; x < w; ++x)
+                if (g->grey[y * greyPitch + x] >= 32) out[y * pitch + x / 8] |= uint8_t(0x80 >> (x % 8));
+    } else {
+        const int top = kind == GGO_GRAY2_BITMAP ? 4 : 16;
+        for (DWORD i = 0; i < need; ++i) out[i] = uint8_t((g->grey[i] * top + 32) / 64);
+    }
+    return need;
+}
+
+bool RenderGlyph(FontObject& font, UINT code, GlyphImage& out) {
+    if (!font.face) return false;
+    FT_UInt gi = GlyphIndex(font, code, 0);
+    if (gi == 0) return false;
+    static const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    CachedGlyph* g = Load(font, gi, identity);
+    if (!g) return false;
+    if (!g->greyDone) BuildGrey(*g);
+    out.gm = g->gm;
+    out.advance = g->advance;
+    out.pitch = int((g->gm.gmBlackBoxX + 3) & ~3u);
+    out.levels = g->grey.empty() ? nullptr : g->grey.data();
+    return true;
+}
+
+}  // namespace gdi

@@ -1,0 +1,122 @@
+// Grey images of glyph outlines by signed-area accumulation.
+//
+// Every line segment of the outline (curves are flattened first) adds, to the cells of the
+// rows it crosses, the signed area it sweeps to its right within each cell, and its full
+// height to the cell after. A running sum along each row then gives the winding coverage of
+// each pixel; its magnitude, cut at 1, is the exact area covered under the non-zero rule for
+// outlines that do not overlap themselves, and a close one where contours overlap. One pass
+// over the segments and one over the pixels: a 40-pixel glyph takes a few microseconds.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/win/font_engine.h"
+
+namespace gdi {
+
+void CoverageRaster::Reset(int w, int h) {
+    width = w;
+    height = h;
+    stride = w + 2;
+    acc.assign(size_t(stride) * size_t(h), 0.0f);
+}
+
+void CoverageRaster::Line(double dx0, double dy0, double dx1, double dy1) {
+    float x0 = float(dx0), y0 = float(dy0), x1 = float(dx1), y1 = float(dy1);
+    if (y0 == y1) return;
+    float dir = 1;
+    if (y0 > y1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+        dir = -1;
+    }
+    const float dxdy = (x1 - x0) / (y1 - y0);
+    float x = x0;
+    if (y0 < 0) {
+        x -= y0 * dxdy;
+        y0 = 0;
+    }
+    const float yEnd = std::min(y1, float(height));
+    const float xMax = float(width);  // cells 0..width: a span may end in the extra cell
+    for (int y = int(y0); y < height && float(y) < yEnd; ++y) {
+        float* row = acc.data() + size_t(y) * stride;
+        const float dy = std::min(float(y + 1), yEnd) - std::max(float(y), y0);
+        const float xNext = x + dxdy * dy;
+        const float d = dy * dir;
+        float xa = x < xNext ? x : xNext, xb = x < xNext ? xNext : x;
+        xa = xa < 0 ? 0 : (xa > xMax ? xMax : xa);
+        xb = xb < 0 ? 0 : (xb > xMax ? xMax : xb);
+        const float xaFloor = std::floor(xa);
+        const int ia = int(xaFloor);
+        const int ib = int(std::ceil(xb));
+        if (ib <= ia + 1) {
+            const float mid = 0.5f * (xa + xb) - xaFloor;
+            row[ia] += d - d * mid;
+            row[ia + 1] += d * mid;
+        } else {
+            const float s = 1.0f / (xb - xa);
+            const float fa = xa - xaFloor;
+            const float a0 = 0.5f * s * (1 - fa) * (1 - fa);
+            const float fb = xb - float(ib) + 1;
+            const float am = 0.5f * s * fb * fb;
+            row[ia] += d * a0;
+            if (ib == ia + 2) {
+                row[ia + 1] += d * (1 - a0 - am);
+            } else {
+                const float a1 = s * (1.5f - fa);
+                row[ia + 1] += d * (a1 - a0);
+                for (int i = ia + 2; i < ib - 1; ++i) row[i] += d * s;
+                const float a2 = a1 + float(ib - ia - 3) * s;
+                row[ib - 1] += d * (1 - a2 - am);
+            }
+            row[ib] += d * am;
+        }
+        x = xNext;
+    }
+}
+
+void CoverageRaster::Quad(double x0, double y0, double cx, double cy, double x1, double y1) {
+    const double ddx = x0 - 2 * cx + x1, ddy = y0 - 2 * cy + y1;
+    const double dev = std::sqrt(ddx * ddx + ddy * ddy);
+    const int n = dev < 0.333 ? 1 : 1 + int(std::sqrt(std::sqrt(3.0 * dev * dev)));
+    double px = x0, py = y0;
+    for (int i = 1; i <= n; ++i) {
+        const double t = double(i) / n, u = 1 - t;
+        const double qx = u * u * x0 + 2 * u * t * cx + t * t * x1;
+        const double qy = u * u * y0 + 2 * u * t * cy + t * t * y1;
+        Line(px, py, qx, qy);
+        px = qx;
+        py = qy;
+    }
+}
+
+void CoverageRaster::Cubic(double x0, double y0, double c1x, double c1y, double c2x, double c2y,
+                           double x1, double y1) {
+    const double d1x = x0 - 2 * c1x + c2x, d1y = y0 - 2 * c1y + c2y;
+    const double d2x = c1x - 2 * c2x + x1, d2y = c1y - 2 * c2y + y1;
+    const double dev = std::max(std::hypot(d1x, d1y), std::hypot(d2x, d2y));
+    const int n = dev < 0.333 ? 1 : 1 + int(std::sqrt(std::sqrt(6.0 * dev * dev)));
+    double px = x0, py = y0;
+    for (int i = 1; i <= n; ++i) {
+        const double t = double(i) / n, u = 1 - t;
+        const double qx = u * u * u * x0 + 3 * u * u * t * c1x + 3 * u * t * t * c2x + t * t * t * x1;
+        const double qy = u * u * u * y0 + 3 * u * u * t * c1y + 3 * u * t * t * c2y + t * t * t * y1;
+        Line(px, py, qx, qy);
+        px = qx;
+        py = qy;
+    }
+}
+
+void CoverageRaster::Finish(uint8_t* out, int pitch) const {
+    for (int y = 0; y < height; ++y) {
+        const float* row = acc.data() + size_t(y) * stride;
+        uint8_t* o = out + size_t(y) * pitch;
+        float sum = 0;
+        for (int x = 0; x < width; ++x) {
+            sum += row[x];
+            const float c = std::min(1.0f, std::fabs(sum));
+            o[x] = uint8_t(c * 64 + 0.5f);
+        }
+    }
+}
+
+}  // namespace gdi
