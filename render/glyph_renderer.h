@@ -101,6 +101,47 @@ public:
     uint32_t m_shadowColours[64] = {};
 
     // ---- shape rasteriser (render/glyph_renderer_shapes.cpp) ----
+    // Rasterises drawing unit kind 10..72 into plane 0 (all four planes cleared first). The
+    // points are frame coordinates; the origin is subtracted to place them in the buffer.
+    // radius, count, angle (degrees) and depth (percent) are the unit's shape integers.
+    // Kinds 34, 35 and 62 set the face-over-edge bit in flags.
+    void DrawShape(int kind, void* buffer, int width, int height, int edgeWidth, int faceWidth,
+                   uint32_t& flags, const int* xs, const int* ys, int radius, int count,
+                   int angle, int depth, int pointCount, int originX, int originY);
+    // Draws the fitted freehand points of step (1..m_freehandSteps); a buffer replaces the
+    // plane base; clear empties the four planes and starts from the first point.
+    void DrawFreehandStep(int step, void* buffer, int clear);
+    // Fits a stroke into the freehand arrays and gives the box of the fitted points; false
+    // when it was cut to 1,024 x 768.
+    bool FitFreehandBounds(int n, const int* xs, const int* ys, int* left, int* top, int* width,
+                           int* height);
+    uint8_t* ShapeByte(int x, int y) const;  // null outside the plane
+    void PlotEdgeCode(int x, int y, int code);
+    void PlotFace(int x, int y);
+    void PlotRim128(int x, int y);
+    void PlotSmooth(int x, int y, double t);  // by the current code, fill code and fill mode
+    void PlotCircleRim(int x, int y, double t);
+    void DrawDot(int x, int y, int ox, int oy);  // offsets in 1/100 pixel
+    void ShapeLine(int x1, int y1, int x2, int y2);
+    bool LineClass(double d, bool greaterSide, int& code, double& t) const;
+    void ThickLine(int a0, int b0, int a1, int b1, bool yMajor);
+    void DrawPolyline(int k, const int* xs, const int* ys);  // k + 1 points
+    void FillPolygon(int n, const int* xs, const int* ys);
+    void FillEllipse(int left, int top, int right, int bottom);
+    bool InArc(int dx, int dy) const;
+    // mode 0 ring, 1 disc (pie), 2 arc alone; arc: start and end points, null for a circle
+    void DrawCircle(int cx, int cy, int r, int mode, const POINT* arc);
+    void DrawEllipse(int x0, int y0, int x1, int y1, int fill);
+    void RectRing(int left, int top, int right, int bottom, int code, int mode);
+    void DrawRect(int x0, int y0, int x1, int y1, int mode);
+    void DrawBevelRect(int x0, int y0, int x1, int y1, int mode);
+    void DrawStar(int cx, int cy, int r, int n, int angle, int depth, int fill);
+    void DrawStar3D(int cx, int cy, int r, int n, int angle, int depth);
+    void DrawQuadCurve(int x0, int y0, int x1, int y1, int x2, int y2);
+    void DrawFreehand(int n, const int* xs, const int* ys);
+    bool AllocFreehand();
+    int m_edgeBand = 0;  // ew: the edge band width of shapes, pixels
+    int m_arcStartX = 0, m_arcStartY = 0, m_arcEndX = 0, m_arcEndY = 0;  // from the centre
 
 private:
     uint8_t* Plane(int k) const { return m_planeBase + k * m_width * m_height; }
