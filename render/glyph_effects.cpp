@@ -1,0 +1,383 @@
+// Effect flags, and the shadow, blur and colour members of the glyph renderer.
+//
+// Shadows are stacks of copies of plane 0 stepping from the far end of the offset towards the
+// character, so that each byte ends with the code of the nearest copy that reaches it; each
+// shadow kind has its own rule for merging a copied code c into the target byte t.
+// Blur counts how densely the neighbourhood is covered (any non-zero code counts as one), with
+// the box count carried along each row.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "render/glyph_renderer.h"
+
+const uint8_t g_alphaCurve[128] = {
+    0,   0,   0,   1,   2,   4,   6,   8,   10,  13,  15,  16,  18,  20,  22,  25,
+    27,  29,  31,  33,  35,  36,  38,  40,  43,  46,  48,  51,  53,  55,  56,  60,
+    62,  64,  66,  68,  70,  72,  74,  76,  79,  81,  84,  87,  90,  92,  95,  97,
+    100, 103, 105, 107, 109, 112, 115, 118, 121, 123, 125, 126, 130, 137, 139, 140,
+    142, 144, 146, 148, 150, 152, 153, 155, 157, 159, 161, 163, 165, 167, 168, 170,
+    172, 174, 176, 178, 180, 182, 183, 185, 187, 189, 192, 194, 196, 198, 200, 201,
+    203, 205, 207, 208, 210, 212, 213, 215, 217, 219, 221, 223, 224, 226, 228, 230,
+    232, 233, 235, 236, 238, 240, 242, 244, 245, 247, 248, 250, 251, 253, 255, 255,
+};
+
+// ---- CEffectFlags ----
+
+void CEffectFlags::SetFlags(uint32_t word) {
+    if (word == 0xFFFFFFFFu) {
+        m_word = kEffectFlagsAllOn;
+        std::fill(m_kinds, m_kinds + kLayerCount, 1);
+        return;
+    }
+    m_word = word;
+    m_kinds[kLayerFace] = (word & kFaceOverEdge) ? 3 : (word & kFace) ? 1 : 2;
+    m_kinds[kLayerEdge] = (word & kEdgeRamp) ? 3 : (word & kEdge) ? 1 : 2;
+    m_kinds[kLayerShadow] = (word & kShadowOutline) ? 6
+                            : (word & kShadowCopy)  ? 5
+                            : (word & kShadowFading) ? 4
+                            : (word & kShadowHard)  ? 3
+                            : (word & kShadow)      ? 2
+                                                    : 1;
+    m_kinds[kLayerBlur] = (word & kBlurHalf) ? 3 : (word & kBlur) ? 2 : 1;
+}
+
+void CEffectFlags::SetLayerKind(int layer, int kind) {
+    if (layer < 0 || layer >= kLayerCount)
+        return;
+    m_kinds[layer] = uint8_t(kind);
+    switch (layer) {
+    case kLayerFace:
+        // choosing a face kind always turns the edge bit on
+        m_word = (m_word & ~0xFu) | kEdge;
+        if (kind == 1)
+            m_word |= kFace;
+        else if (kind == 3)
+            m_word |= kFace | kFaceOverEdge;
+        break;
+    case kLayerEdge:
+        m_word = (m_word & ~0xE0u) | kEdge;
+        if (kind == 2) {
+            m_word &= ~kEdge;
+            if (m_kinds[kLayerShadow] == 6)
+                m_word &= ~kShadowOutline;
+        } else if (kind == 3) {
+            m_word |= kEdgeRamp;
+        }
+        break;
+    case kLayerShadow:
+        m_word = (m_word & ~0xFE00u) | kShadow;
+        switch (kind) {
+        case 1:
+            m_word &= ~kShadow;
+            break;
+        case 3:
+            m_word |= kShadowHard;
+            break;
+        case 4:
+            m_word |= kShadowFading;
+            break;
+        case 5:
+            m_word |= kShadowCopy;
+            if (m_kinds[kLayerFace] == 2)
+                m_word |= kFace;
+            else if (m_kinds[kLayerFace] == 3)
+                m_word &= ~kFaceOverEdge;
+            m_kinds[kLayerFace] = 1;
+            break;
+        case 6:
+            m_word |= kShadowOutline;
+            if (m_kinds[kLayerFace] == 3) {
+                m_word = (m_word & ~kFaceOverEdge) | kFace;
+                m_kinds[kLayerFace] = 1;
+            }
+            if (m_kinds[kLayerEdge] == 2) {
+                m_word |= kEdge;
+                m_kinds[kLayerEdge] = 1;
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    case kLayerBlur:
+        m_word = (m_word & ~0xE0000u) | kBlur;
+        if (kind == 1)
+            m_word &= ~kBlur;
+        else if (kind == 3)
+            m_word |= kBlurHalf;
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- shadows ----
+
+namespace {
+
+// One copy of plane 0 shifted by (ox, oy) into a target plane, merged byte by byte.
+template <typename Merge>
+void CopyPlane(const uint8_t* source, uint8_t* target, int width, int height, float ox, float oy,
+               Merge merge) {
+    int sx = int(ox);
+    int sy = int(oy);
+    int x0 = std::max(0, -sx);
+    int x1 = std::min(width, width - sx);
+    int y0 = std::max(0, -sy);
+    int y1 = std::min(height, height - sy);
+    for (int y = y0; y < y1; y++) {
+        const uint8_t* src = source + y * width;
+        uint8_t* dst = target + (y + sy) * width + sx;
+        for (int x = x0; x < x1; x++) {
+            int c = src[x];
+            if (c != 0)
+                dst[x] = uint8_t(merge(c, int(dst[x])));
+        }
+    }
+}
+
+}  // namespace
+
+void CGlyphRenderer::CastShadow(int dx, int dy) {
+    int n = std::max(std::abs(dx), std::abs(dy));
+    if (n < 2 || m_planeBase == nullptr)
+        return;
+    m_shadowLength = n;
+    const float sx = float(dx) / float(n);
+    const float sy = float(dy) / float(n);
+    const uint8_t* face = Plane(0);
+    uint8_t* shadow = Plane(1);
+    const uint32_t word = m_flags.m_word;
+    auto copy = [&](float ox, float oy, auto merge) {
+        CopyPlane(face, shadow, m_width, m_height, ox, oy, merge);
+    };
+
+    if (word & CEffectFlags::kFaceOverEdge) {
+        auto stepCode = [](int k) {
+            return [k](int c, int t) { return t != 0 || c >= 64 ? k + 65 : 256 - 2 * c; };
+        };
+        if (word & CEffectFlags::kShadowHard) {
+            copy(float(dx), float(dy), stepCode(0));
+        } else {
+            for (int i = 0; i < n; i++)
+                copy(float(dx) - float(i) * sx, float(dy) - float(i) * sy, stepCode(n - 1 - i));
+        }
+    } else if (word & CEffectFlags::kShadowOutline) {
+        for (int i = 0; i < n; i++) {
+            int k = n - 1 - i;
+            copy(0.5f + float(i) * sx, 0.5f + float(i) * sy, [k](int c, int t) {
+                if (c == 64)
+                    return t;
+                if (t == 0)
+                    return c > 64 ? c : 2 * c + 128;
+                if (c > 128)
+                    return t > c ? c : t;
+                if (c < 64)
+                    return t > 2 * c + 128 ? 2 * c + 128 : t;
+                return k + 65;
+            });
+        }
+        // the edge's coverage, moved by the whole offset
+        uint8_t* light = Plane(2);
+        CopyPlane(face, light, m_width, m_height, float(dx), float(dy), [](int c, int t) {
+            if (c < 64)
+                return 64 - c;
+            if (c > 128)
+                return (256 - c) / 2;
+            return c == 64 ? t : 64;
+        });
+    } else if (word & CEffectFlags::kShadowCopy) {
+        for (int i = 0; i <= n - 2; i++) {
+            copy(float(dx) - float(i) * sx, float(dy) - float(i) * sy, [](int c, int t) {
+                if (t == 0 || c == 64)
+                    return c;
+                if (c < 64)
+                    return t < c || t > 64 ? c : t;
+                return t > 64 && t > c ? c : t;
+            });
+        }
+    } else if (word & (CEffectFlags::kShadow | CEffectFlags::kShadowForced)) {
+        auto extrude = [](int k) {
+            return [k](int c, int t) {
+                if (t == 0)
+                    return c >= 64 && c < 128 ? k + 65 : c;
+                if (c < 128)
+                    return k + 65;
+                return t > c ? c : t;
+            };
+        };
+        if (word & CEffectFlags::kShadowHard) {
+            copy(float(dx), float(dy), extrude(1));
+        } else {
+            for (int i = 0; i <= n - 2; i++)
+                copy(float(dx) + 0.5f - float(i) * sx, float(dy) + 0.5f - float(i) * sy,
+                     extrude(n - 1 - i));
+        }
+    }
+}
+
+// ---- blur ----
+
+void CGlyphRenderer::BlurPlane(int radius, bool shadowPresent) {
+    if (!(m_flags.m_word & CEffectFlags::kBlur) || m_planeBase == nullptr || m_width <= 0 ||
+        m_height <= 0)
+        return;
+    const int r = std::clamp(radius, 0, kMaxBlurRadius);
+    const uint32_t shadowKinds =
+        CEffectFlags::kShadow | CEffectFlags::kShadowCopy | CEffectFlags::kShadowOutline;
+    const uint8_t* source = shadowPresent && (m_flags.m_word & shadowKinds) ? Plane(1) : Plane(0);
+    uint8_t* blur = Plane(3);
+    const int w = m_width;
+    const int h = m_height;
+    const int box = (2 * r + 1) * (2 * r + 1);
+
+    // columns[x]: non-zero source bytes of column x within the rows of the current box
+    std::vector<int> columns(w, 0);
+    auto addRow = [&](int y, int sign) {
+        const uint8_t* row = source + y * w;
+        for (int x = 0; x < w; x++)
+            columns[x] += sign * (row[x] != 0);
+    };
+    for (int y = 0; y <= std::min(r, h - 1); y++)
+        addRow(y, 1);
+    for (int y = 0; y < h; y++) {
+        if (y > 0) {
+            if (y + r < h)
+                addRow(y + r, 1);
+            if (y - r - 1 >= 0)
+                addRow(y - r - 1, -1);
+        }
+        int m = 0;
+        for (int x = 0; x <= std::min(r, w - 1); x++)
+            m += columns[x];
+        uint8_t* out = blur + y * w;
+        for (int x = 0; x < w; x++) {
+            if (x > 0) {
+                if (x + r < w)
+                    m += columns[x + r];
+                if (x - r - 1 >= 0)
+                    m -= columns[x - r - 1];
+            }
+            out[x] = m != 0 ? uint8_t(m * 255 / box) : 0;
+        }
+    }
+    if (m_flags.m_word & CEffectFlags::kBlurHalf) {
+        for (int i = 0; i < w * h; i++)
+            blur[i] >>= 1;
+    }
+}
+
+// ---- colours ----
+
+namespace {
+
+// Entry i of the alpha curve, i held inside the curve: some code and length pairs that
+// shapes and forced shadows produce give indices past either end.
+inline uint32_t CurveAt(int i) { return g_alphaCurve[std::clamp(i, 0, 127)]; }
+
+inline uint32_t WithAlpha(uint32_t colour, uint32_t a) { return (colour & 0xFFFFFFu) | (a << 24); }
+
+uint32_t Mix(uint32_t c1, uint32_t c2, uint32_t a, uint32_t total) {
+    if (c2 == 0)
+        return WithAlpha(c1, a);
+    uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t b1 = (c1 >> shift) & 0xFFu;
+        uint32_t b2 = (c2 >> shift) & 0xFFu;
+        result |= (((b2 * (total - a) + b1 * a) >> 8) & 0xFFu) << shift;
+    }
+    return result;
+}
+
+inline uint32_t Mix255(uint32_t c1, uint32_t c2, uint32_t a) { return Mix(c1, c2, a, 255); }
+inline uint32_t Mix256(uint32_t c1, uint32_t c2, uint32_t a) { return Mix(c1, c2, a, 256); }
+
+// Ramp entry for a step j of 0..64: near copies take the start of the ramp, far ones its end.
+inline uint32_t RampAt(const uint32_t* table, int j) {
+    return j >= 62 ? table[0] : table[63 - std::max(j, 0)];
+}
+
+}  // namespace
+
+void CGlyphRenderer::BuildEdgeColours(uint32_t colour, uint32_t base) {
+    const uint32_t word = m_flags.m_word;
+    for (int i = 0; i < 64; i++) {
+        if (word & CEffectFlags::kFaceOverEdge)
+            m_edgeColours[i] = EdgeColour(colour, base, 63 - i, 0);
+        else if (word & CEffectFlags::kEdgeRamp)
+            m_edgeColours[i] = WithAlpha(colour, g_alphaCurve[127 - 2 * i]);
+        else
+            m_edgeColours[i] = colour;
+    }
+}
+
+void CGlyphRenderer::BuildShadowColours(uint32_t colour) {
+    const bool fading = m_flags.m_word & CEffectFlags::kShadowFading;
+    for (int i = 0; i < 64; i++)
+        m_shadowColours[i] = fading ? WithAlpha(colour, g_alphaCurve[127 - 2 * i]) : colour;
+}
+
+uint32_t CGlyphRenderer::EdgeColour(uint32_t colour, uint32_t base, int c, int flag) const {
+    const int d = m_edgeSize;
+    if (!(m_flags.m_word & (CEffectFlags::kEdgeRamp | CEffectFlags::kFaceOverEdge))) {
+        if (c >= 129)
+            return Mix256(colour, base, CurveAt(256 - c));
+        if (c >= 64)
+            return colour;
+        return Mix256(colour, base, CurveAt(2 * c));
+    }
+    if (flag == 0 && base == 0) {
+        if (c < 64)
+            return WithAlpha(colour, CurveAt(2 * c));
+        if (c >= 128)
+            return 0;
+        return RampAt(m_edgeColours, (d - c + 65) * 64 / d);
+    }
+    if (c < 64)
+        return Mix256(colour, base, CurveAt(2 * c));
+    if (c >= 128)
+        return base;
+    return Mix256(colour, base, CurveAt(std::min((d - c + 65) * 128 / d, 127)));
+}
+
+uint32_t CGlyphRenderer::ShadowColour(uint32_t colour, uint32_t base, int c, int flag) const {
+    const uint32_t word = m_flags.m_word;
+    const int s = m_shadowLength;
+    const bool fading = word & CEffectFlags::kShadowFading;
+    if (!(word & CEffectFlags::kShadow)) {
+        if (c >= 129)
+            return Mix255(colour, base, CurveAt(256 - c));
+        if (c >= 64)
+            return colour;
+        return Mix255(colour, base, CurveAt(2 * c));
+    }
+    if (c < 64) {
+        if (fading)
+            return base;
+        if (flag)
+            return colour;
+        return Mix255(colour, m_shadowColours[0], CurveAt(2 * c));
+    }
+    if (c >= 129) {
+        if (fading)
+            return base;
+        return Mix255(flag ? colour : m_shadowColours[63], base, CurveAt(256 - c));
+    }
+    if (flag) {
+        if (!fading)
+            return colour;
+        int j = (s - c + 65) * 128 / s;
+        return j > 127 ? colour : Mix255(colour, base, CurveAt(j));
+    }
+    if (base == 0)
+        return RampAt(m_shadowColours, (s - c + 65) * 64 / s);
+    if (!fading)
+        return colour;
+    return Mix255(colour, base, CurveAt((s - c + 65) * 127 / s));
+}
+
+uint32_t CGlyphRenderer::BlurColour(uint32_t colour, int density) {
+    return density >= 128 ? colour : WithAlpha(colour, uint32_t(2 * density));
+}

@@ -1,0 +1,355 @@
+// The glyph rasteriser: the grey bitmap becomes the face codes, and the native outline is
+// stroked with a round brush to give the edge codes.
+//
+// A stamp of the brush at a 24.8 point covers the (2r + 1)^2 cells around the point's pixel.
+// Cells of the brush proper carry their distance from the centre in half pixels (code b + 64);
+// the cells around them get an anti-aliased rim code from their exact distance to the point,
+// or the deepest inside code where a cell lies wholly within r - 1/2 pixel of it. A byte keeps
+// the smallest code any stamp offers (nearest the outline wins), and face bytes are never
+// touched. Lines advance in single precision by equal steps of about one pixel; quadratic
+// curves by forward differences, stamping once per new pixel.
+#include "render/glyph_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "platform/win/user.h"
+
+CGlyphRenderer g_glyphRenderer;
+
+namespace {
+
+// Truncated distance in 24.8 units.
+int Distance(int dx, int dy) {
+    return int(std::sqrt(double(dx) * dx + double(dy) * dy));
+}
+
+}  // namespace
+
+CGlyphRenderer::~CGlyphRenderer() {
+    m_freehandState[0] = 0;
+    ReleaseFreehand();
+}
+
+void CGlyphRenderer::ReleaseFreehand() {
+    delete[] m_freehandX;
+    delete[] m_freehandY;
+    m_freehandX = nullptr;
+    m_freehandY = nullptr;
+}
+
+void CGlyphRenderer::DrawGlyph(UINT code, HDC dc, void* buffer, int width, int height, int x,
+                               int y, int edgeWidth, GLYPHMETRICS* metrics, uint32_t flags,
+                               int angle) {
+    m_width = width;
+    m_height = height;
+    m_flags.SetFlags(flags);
+    m_freehandState[0] = m_freehandState[1] = 0;
+    ReleaseFreehand();
+    if (buffer == nullptr)
+        return;
+    m_planeBase = static_cast<uint8_t*>(buffer);
+    std::memset(buffer, 0, size_t(width) * size_t(height) * 4);
+
+    // the brush table holds radii up to 32; a wider edge from a file is drawn at 32
+    m_edgeRadius = std::clamp(edgeWidth, 0, kMaxEdgeRadius);
+    m_edgeRadius256 = uint32_t(m_edgeRadius) * 256;
+    m_edgeSize = 2 * m_edgeRadius + 1;
+
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    const double a = angle * M_PI / 1800.0;
+    m_originX = (x + int(tm.tmAscent * std::sin(a) + 0.5)) * 256;
+    m_originY = (y + int(tm.tmAscent * std::cos(a) + 0.5)) * 256;
+
+    const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    GLYPHMETRICS gm{};
+    DWORD outlineSize = GetGlyphOutlineA(dc, code, GGO_NATIVE, &gm, 0, nullptr, &identity);
+    if (outlineSize > kMaxOutlineBytes) {
+        MessageBoxA(nullptr, "Error char in Fonts!", "Error", MB_OK);
+        return;
+    }
+    std::unique_ptr<uint8_t[]> outline(new (std::nothrow) uint8_t[std::max<DWORD>(outlineSize, 1)]);
+    if (!outline)
+        return;
+    if (outlineSize > 0 &&
+        GetGlyphOutlineA(dc, code, GGO_NATIVE, &gm, outlineSize, outline.get(), &identity) ==
+            GDI_ERROR)
+        return;
+    if (metrics)
+        *metrics = gm;
+
+    GLYPHMETRICS gg{};
+    DWORD greySize = GetGlyphOutlineA(dc, code, GGO_GRAY8_BITMAP, &gg, 0, nullptr, &identity);
+    if (greySize == GDI_ERROR)
+        return;
+    std::unique_ptr<uint8_t[]> grey(new (std::nothrow) uint8_t[std::max<DWORD>(greySize, 1)]);
+    if (!grey)
+        return;
+    if (greySize > 0 &&
+        GetGlyphOutlineA(dc, code, GGO_GRAY8_BITMAP, &gg, greySize, grey.get(), &identity) ==
+            GDI_ERROR)
+        return;
+    // never read more rows than the library gave
+    int64_t stride = (int64_t(gg.gmBlackBoxX) + 3) / 4 * 4;
+    int bw = int(std::min<int64_t>(gg.gmBlackBoxX, greySize));
+    int bh = stride > 0 ? int(std::min<int64_t>(gg.gmBlackBoxY, greySize / stride)) : 0;
+    int gx = gg.gmptGlyphOrigin.x;
+    int gy = gg.gmptGlyphOrigin.y;
+
+    const int faceKind = m_flags.m_kinds[CEffectFlags::kLayerFace];
+    const uint32_t word = m_flags.m_word;
+    if (faceKind == 1 || ((word & CEffectFlags::kBlur) && !(word & CEffectFlags::kEdge)))
+        PutFace(grey.get(), bw, bh, gx, gy);
+    if (word & CEffectFlags::kEdge) {
+        BuildBrush();
+        StrokeOutline(outline.get(), outlineSize);
+    }
+    if (faceKind == 3)
+        PutFaceInside(grey.get(), bw, bh, gx, gy);
+}
+
+void CGlyphRenderer::PutFace(const uint8_t* grey, int bw, int bh, int gx, int gy) {
+    const int stride = (bw + 3) / 4 * 4;
+    const int top = (m_originY >> 8) - gy + 1;
+    const int left = (m_originX >> 8) + gx;
+    uint8_t* plane = Plane(0);
+    for (int i = 0; i < bh; i++) {
+        int py = top + i;
+        if (py < 0 || py >= m_height)
+            continue;
+        for (int j = 0; j < bw; j++) {
+            int px = left + j;
+            if (px >= 0 && px < m_width)
+                plane[py * m_width + px] = grey[i * stride + j];
+        }
+    }
+}
+
+void CGlyphRenderer::PutFaceInside(const uint8_t* grey, int bw, int bh, int gx, int gy) {
+    const int stride = (bw + 3) / 4 * 4;
+    const int top = (m_originY >> 8) - gy + 1;
+    const int left = (m_originX >> 8) + gx;
+    uint8_t* plane = Plane(0);
+    for (int py = 0; py < m_height; py++) {
+        for (int px = 0; px < m_width; px++) {
+            uint8_t& byte = plane[py * m_width + px];
+            int i = py - top;
+            int j = px - left;
+            if (i < 0 || i >= bh || j < 0 || j >= bw) {
+                byte = 0;
+                continue;
+            }
+            uint8_t g = grey[i * stride + j];
+            if (g < 64)
+                byte = g;
+            else if (byte == 0)
+                byte = 64;
+        }
+    }
+}
+
+bool CGlyphRenderer::CellOutsideBrush(int i, int j) const {
+    const double r = m_edgeRadius;
+    for (double cx : {i - r - 0.5, i - r + 0.5}) {
+        for (double cy : {j - r - 0.5, j - r + 0.5}) {
+            if (cx * cx + cy * cy >= r * r)
+                return true;
+        }
+    }
+    return false;
+}
+
+void CGlyphRenderer::BuildBrush() {
+    const int r = m_edgeRadius;
+    const int side = 2 * r + 1;
+    for (int j = 0; j < side; j++) {
+        for (int i = 0; i < side; i++) {
+            double d = std::sqrt(double((i - r) * (i - r) + (j - r) * (j - r)));
+            m_brush[j * side + i] = CellOutsideBrush(i, j) ? 0 : uint8_t(int(2 * d + 0.5) + 1);
+        }
+    }
+}
+
+// Stamps the brush at a 24.8 point; cells outside the plane are dropped. The walks stop at
+// the first point whose own pixel lies outside the buffer.
+template <bool Curve>
+void CGlyphRenderer::Stamp(int fx, int fy) {
+    const int r = m_edgeRadius;
+    const int side = 2 * r + 1;
+    const int px = (fx + 128) >> 8;
+    const int py = (fy + 128) >> 8;
+    const int64_t big = int64_t(r) * 256;
+    const int64_t outer = (big + 128) * (big + 128);
+    const int64_t inner = (big - 128) * (big - 128);
+    const int deepest = m_edgeSize + (Curve ? 65 : 64);
+    uint8_t* plane = Plane(0);
+    for (int j = 0; j < side; j++) {
+        int cy = py - r + j;
+        if (cy < 0 || cy >= m_height)
+            continue;
+        const int oy = cy * 256 - fy;
+        for (int i = 0; i < side; i++) {
+            int cx = px - r + i;
+            if (cx < 0 || cx >= m_width)
+                continue;
+            uint8_t& byte = plane[cy * m_width + cx];
+            if (byte >= 1 && byte <= 64)
+                continue;
+            int b = m_brush[j * side + i];
+            if (b != 0) {
+                // lines replace only codes deeper than the next step of the brush
+                if (byte == 0 || byte > b + (Curve ? 64 : 65))
+                    byte = uint8_t(b + 64);
+                continue;
+            }
+            const int ox = cx * 256 - fx;
+            const int64_t d2 = int64_t(ox) * ox + int64_t(oy) * oy;
+            if (d2 >= outer)
+                continue;
+            int offered = d2 > inner ? 192 + (int(std::sqrt(double(d2))) - int(big)) / 2 : deepest;
+            if (byte == 0 || byte > offered)
+                byte = uint8_t(offered);
+        }
+    }
+}
+
+void CGlyphRenderer::StrokeLine(int x0, int y0, int x1, int y1) {
+    m_x0 = x0;
+    m_y0 = y0;
+    m_x1 = x1;
+    m_y1 = y1;
+    const int n = (std::max(std::abs(x1 - x0), std::abs(y1 - y0)) + 128) >> 8;
+    if (n == 0)
+        return;
+    const float sx = float(x1 - x0) / float(n);
+    const float sy = float(y1 - y0) / float(n);
+    float fx = float(x0) + 0.5f;
+    float fy = float(y0) + 0.5f;
+    for (int i = 0; i < n; i++) {
+        fx += sx;
+        fy += sy;
+        int ix = int(fx);
+        int iy = int(fy);
+        int px = (ix + 128) >> 8;
+        int py = (iy + 128) >> 8;
+        if (px < 0 || px >= m_width || py < 0 || py >= m_height)
+            return;
+        Stamp<false>(ix, iy);
+    }
+}
+
+uint32_t CGlyphRenderer::CurveStepCount() const {
+    const int mx = ((m_x0 + m_x2 + 1) / 2 + m_x1 + 1) / 2;
+    const int my = ((m_y0 + m_y2 + 1) / 2 + m_y1 + 1) / 2;
+    const int length = Distance(m_x0 - mx, m_y0 - my) + Distance(m_x2 - mx, m_y2 - my);
+    const int n = 3 * ((length + 128) >> 8) / 2;
+    return uint32_t(std::max(n, 1));
+}
+
+void CGlyphRenderer::StrokeCurve(int x0, int y0, int x1, int y1, int x2, int y2) {
+    m_x0 = x0;
+    m_y0 = y0;
+    m_x1 = x1;
+    m_y1 = y1;
+    m_x2 = x2;
+    m_y2 = y2;
+    m_stepCount = CurveStepCount();
+    const float n = float(m_stepCount);
+    const float ax = float(x0 - 2 * x1 + x2);
+    const float ay = float(y0 - 2 * y1 + y2);
+    float d1x = 2.0f * float(x1 - x0) / n + ax / (n * n);
+    float d1y = 2.0f * float(y1 - y0) / n + ay / (n * n);
+    const float d2x = 2.0f * ax / (n * n);
+    const float d2y = 2.0f * ay / (n * n);
+    float fx = float(x0) + 0.5f;
+    float fy = float(y0) + 0.5f;
+    int lastX = (int(fx) + 128) >> 8;
+    int lastY = (int(fy) + 128) >> 8;
+    for (uint32_t i = 0; i < m_stepCount; i++) {
+        fx += d1x;
+        fy += d1y;
+        d1x += d2x;
+        d1y += d2y;
+        int ix = int(fx);
+        int iy = int(fy);
+        int px = (ix + 128) >> 8;
+        int py = (iy + 128) >> 8;
+        if (px == lastX && py == lastY)
+            continue;
+        if (px < 0 || px >= m_width || py < 0 || py >= m_height)
+            return;
+        lastX = px;
+        lastY = py;
+        Stamp<true>(ix, iy);
+    }
+}
+
+void CGlyphRenderer::StrokeOutline(const uint8_t* outline, uint32_t size) {
+    auto toX = [this](const FIXED& f) {
+        return m_originX + 256 * f.value + ((int(f.fract) + 128) >> 8);
+    };
+    auto toY = [this](const FIXED& f) {
+        return m_originY - 256 * f.value - ((int(f.fract) + 128) >> 8);
+    };
+    uint32_t offset = 0;
+    while (size - offset >= sizeof(TTPOLYGONHEADER)) {
+        TTPOLYGONHEADER header;
+        std::memcpy(&header, outline + offset, sizeof header);
+        // a polygon that claims more than the outline holds ends the walk
+        if (header.cb < sizeof header || header.cb > size - offset)
+            return;
+        const uint32_t end = offset + header.cb;
+        if (header.dwType == TT_POLYGON_TYPE) {
+            const int startX = toX(header.pfxStart.x);
+            const int startY = toY(header.pfxStart.y);
+            int cx = startX;
+            int cy = startY;
+            uint32_t at = offset + sizeof header;
+            while (end - at >= 4) {
+                WORD type, count;
+                std::memcpy(&type, outline + at, 2);
+                std::memcpy(&count, outline + at + 2, 2);
+                at += 4;
+                if (uint32_t(count) * sizeof(POINTFX) > end - at)
+                    return;
+                auto point = [&](int k, int& px, int& py) {
+                    POINTFX p;
+                    std::memcpy(&p, outline + at + k * sizeof(POINTFX), sizeof p);
+                    px = toX(p.x);
+                    py = toY(p.y);
+                };
+                if (type == TT_PRIM_LINE) {
+                    for (int k = 0; k < count; k++) {
+                        int px, py;
+                        point(k, px, py);
+                        StrokeLine(cx, cy, px, py);
+                        cx = px;
+                        cy = py;
+                    }
+                } else if (type == TT_PRIM_QSPLINE) {
+                    // every point but the last is a control point; segments end midway
+                    // between two controls, the last at the last point
+                    for (int k = 0; k + 1 < count; k++) {
+                        int qx, qy, nx, ny;
+                        point(k, qx, qy);
+                        point(k + 1, nx, ny);
+                        if (k + 2 < count) {
+                            nx = (qx + nx) / 2;
+                            ny = (qy + ny) / 2;
+                        }
+                        StrokeCurve(cx, cy, qx, qy, nx, ny);
+                        cx = nx;
+                        cy = ny;
+                    }
+                }
+                at += uint32_t(count) * sizeof(POINTFX);
+            }
+            StrokeCurve(cx, cy, cx, cy, startX, startY);
+        }
+        offset = end;
+    }
+}
