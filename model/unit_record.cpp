@@ -158,6 +158,7 @@ void CTitleUnit::FromRecord(const UnitRecord* r, int mask) {
         m_rect = r->rect;
         if (m_rect.left > m_rect.right) std::swap(m_rect.left, m_rect.right);
         if (m_rect.top > m_rect.bottom) std::swap(m_rect.top, m_rect.bottom);
+        const bool wasFreehand = IsFreehand(m_kind);
         m_kind = r->kind;
         m_screen = r->screen;
         m_item = r->item;
@@ -170,7 +171,8 @@ void CTitleUnit::FromRecord(const UnitRecord* r, int mask) {
         if (IsFreehand(m_kind)) {
             // the points come from the transfer buffers, which hold no more than this
             m_pointCount = std::clamp(m_pointCount, 0, kPointBufferSize);
-            if (!m_freehandX || !m_freehandY || oldCount < m_pointCount) {
+            // arrays of a drawing hold its point count; any others are of unknown size
+            if (!m_freehandX || !m_freehandY || !wasFreehand || oldCount < m_pointCount) {
                 delete[] m_freehandX;
                 delete[] m_freehandY;
                 m_freehandX = new int32_t[m_pointCount];
