@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "platform/win/kernel.h"
+#include "platform/win/registry.h"
+
 CHostDialog* g_hostDialog = nullptr;
 int32_t g_hostNewTitle = 0;
 char g_hostFilePath[260];
@@ -31,3 +34,25 @@ uint32_t* g_backgroundImage = nullptr;
 HDC g_glyphDC = nullptr;
 int32_t g_toolSubMode = 0;
 CInplaceEdit* g_inplaceEdit = nullptr;
+
+bool ReadAppRegValue(const char* valueName, char* buffer) {
+    static const char* const kPath[] = {"SOFTWARE", "Kmx(Podak)公司", "Quib字幕", "2.84"};
+    HKEY key = HKEY_LOCAL_MACHINE;
+    for (const char* name : kPath) {
+        HKEY next = nullptr;
+        const LONG opened = RegOpenKeyExA(key, name, 0, KEY_READ, &next);
+        if (key != HKEY_LOCAL_MACHINE) RegCloseKey(key);
+        if (opened != ERROR_SUCCESS) return false;
+        key = next;
+    }
+    char value[256];
+    DWORD size = sizeof(value);
+    DWORD type = 0;
+    const LONG read = RegQueryValueExA(key, valueName, nullptr, &type,
+                                       reinterpret_cast<LPBYTE>(value), &size);
+    RegCloseKey(key);
+    if (read != ERROR_SUCCESS) return false;
+    value[sizeof(value) - 1] = '\0';
+    std::memcpy(buffer, value, std::strlen(value) + 1);
+    return true;
+}

@@ -38,6 +38,10 @@ enum HostSelector {
 extern HostCallback g_hostCallback;  // null when the importer opened the editor
 extern int32_t g_hostContext;
 
+// A string value of the program's registry key (HKEY_LOCAL_MACHINE\SOFTWARE\...) into a
+// 256-byte buffer; false, with the buffer untouched, when the key or the value is missing.
+bool ReadAppRegValue(const char* valueName, char* buffer);
+
 // ---- main frame and settings ----
 extern SettingsRecord g_settings;
 extern CCardWrap* g_card;              // null under a host
