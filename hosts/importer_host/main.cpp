@@ -8,7 +8,6 @@
 //
 // Options for every command: --plugin PATH (default $ZOLCG_PLUGIN, else ../lib/Zol_CG.prm
 // beside this program). Exit status 0 on success, 2 with a one-line message on failure.
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include "host_tables.h"
 #include "platform/host/importer_records.h"
 #include "platform/win/gdi.h"
+#include "platform/win/kernel.h"
 #include "platform/win/paths.h"
 #include "platform/win/resource.h"
 #include "tga_file.h"
@@ -53,17 +53,20 @@ uint32_t Le32(const uint8_t* p) {
 class Plugin {
 public:
     explicit Plugin(const std::string& path) {
-        lib_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec))
+            throw HostError("no plug-in at " + path);
+        lib_ = LoadLibraryA(WindowsNameForPath(path).c_str());
         if (!lib_)
-            throw HostError("cannot load the plug-in " + path + ": " + dlerror());
-        entry_ = reinterpret_cast<ImportEntryFn>(dlsym(lib_, "xImportEntry"));
+            throw HostError("cannot load the plug-in " + path);
+        entry_ = reinterpret_cast<ImportEntryFn>(reinterpret_cast<void*>(GetProcAddress(lib_, "xImportEntry")));
         if (!entry_)
             throw HostError("the plug-in " + path + " has no xImportEntry");
         ReadPropertyList();
     }
     ~Plugin() {
         if (lib_)
-            dlclose(lib_);
+            FreeLibrary(lib_);
     }
     Plugin(const Plugin&) = delete;
     Plugin& operator=(const Plugin&) = delete;
@@ -78,7 +81,7 @@ private:
     // The property list: a 16-bit version, a 32-bit 0, the count, then properties of vendor,
     // key (both four characters, stored reversed), 0, data length and data padded to four.
     void ReadPropertyList() {
-        HMODULE module = reinterpret_cast<HMODULE>(lib_);
+        HMODULE module = lib_;
         HRSRC res = FindResourceA(module, MAKEINTRESOURCEA(16000), "PIPL");
         if (!res)
             throw HostError("the plug-in carries no property list");
@@ -113,7 +116,7 @@ private:
         importCode_.assign(code + 2, 4);
     }
 
-    void* lib_ = nullptr;
+    HMODULE lib_ = nullptr;
     ImportEntryFn entry_ = nullptr;
     std::string name_;
     std::string importCode_;
@@ -191,7 +194,7 @@ class HostFile {
 public:
     HostFile(const Plugin& plugin, HostTables& tables, const std::string& path)
         : plugin_(plugin), tables_(tables) {
-        std::string name = Utf8ToGbk(std::filesystem::absolute(path).lexically_normal().string());
+        std::string name = WindowsNameForPath(path);
         if (name.size() >= sizeof record_.path)
             throw HostError("the file name is too long: " + path);
         std::memcpy(record_.path, name.c_str(), name.size() + 1);

@@ -1,14 +1,13 @@
-// Resource registry over the loader's module list. In glibc a dlopen handle is the module's
-// link map, so the link map of the registering address serves as the module handle.
+// Resource registry keyed by module handle.
 #include "platform/win/resource.h"
 
-#include <dlfcn.h>
-#include <link.h>
 #include <strings.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/win/kernel.h"
 
 namespace {
 
@@ -35,13 +34,8 @@ bool KeyMatches(bool isId, WORD id, const std::string& text, LPCSTR key) {
     return !isId && strcasecmp(text.c_str(), key) == 0;
 }
 
-const void* MainModule() {
-    static void* main = dlopen(nullptr, RTLD_LAZY | RTLD_NOLOAD);
-    return main;
-}
-
 const void* ModuleKey(HMODULE module) {
-    return module ? static_cast<const void*>(module) : MainModule();
+    return module ? module : GetModuleHandleA(nullptr);
 }
 
 Resource* FindEntry(const void* module, LPCSTR type, LPCSTR name) {
@@ -60,20 +54,11 @@ bool IsRegistered(HRSRC resource) {
     return false;
 }
 
-// The module holding an address: its link map, which is also its dlopen handle.
-const void* ModuleOf(const void* address) {
-    Dl_info info;
-    struct link_map* map = nullptr;
-    if (!address || !dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP))
-        return nullptr;
-    return map;
-}
-
 }  // namespace
 
 BOOL RegisterResource(const void* addressInModule, LPCSTR type, LPCSTR name, const void* data,
                       DWORD size) {
-    const void* key = ModuleOf(addressInModule);
+    const void* key = ModuleFromAddress(addressInModule);
     if (!key || !type || !name || (!data && size))
         return FALSE;
     Resource* r = FindEntry(key, type, name);
@@ -97,7 +82,7 @@ BOOL RegisterResource(const void* addressInModule, LPCSTR type, LPCSTR name, con
 }
 
 void UnregisterModuleResources(const void* addressInModule) {
-    const void* key = ModuleOf(addressInModule);
+    const void* key = ModuleFromAddress(addressInModule);
     if (!key)
         return;
     auto& reg = Registry();

@@ -2,8 +2,8 @@
 // bitmaps, string tables, the plug-in's property lists) when it is loaded, and anyone finds
 // them by module handle, type and name as the Windows calls do.
 //
-// A module handle is the loader's handle of a loaded shared object (what dlopen returns,
-// LoadLibraryA and GetModuleHandleA give); a null module handle names the main program.
+// A module handle is what LoadLibraryA, GetModuleHandleA and ModuleFromAddress give; a null
+// module handle names the main program.
 // Names and types are either strings (compared without regard to case) or 16-bit numbers
 // made with MAKEINTRESOURCEA. The registry keeps
 // pointers to the registering module's data, which must stay valid until the module

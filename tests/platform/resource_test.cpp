@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/win/kernel.h"
 #include "platform/win/resource.h"
 
 namespace {
@@ -22,7 +23,7 @@ TEST(Resources, FoundByNumberOrCaseInsensitiveText) {
     EXPECT_EQ(SizeofResource(nullptr, pipl), sizeof kPipl);
     EXPECT_EQ(LockResource(LoadResource(nullptr, pipl)), static_cast<const void*>(kPipl));
 
-    HRSRC impt = FindResourceA(nullptr, MAKEINTRESOURCEA(1000), "IMPT");
+    HRSRC impt = FindResourceA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1000), "IMPT");
     ASSERT_NE(impt, nullptr);
     EXPECT_EQ(std::memcmp(LockResource(LoadResource(nullptr, impt)), kImpt, 6), 0);
 
@@ -32,6 +33,31 @@ TEST(Resources, FoundByNumberOrCaseInsensitiveText) {
     EXPECT_EQ(FindResourceA(nullptr, MAKEINTRESOURCEA(1000), RT_DIALOG), nullptr);
     EXPECT_EQ(FindResourceA(nullptr, "1000", "IMPT"), nullptr);
     UnregisterModuleResources(self);
+}
+
+TEST(Resources, EachModuleSeesOnlyItsOwn) {
+    // an address inside the platform library names that library as the owner
+    const void* platform = reinterpret_cast<const void*>(&FindResourceA);
+    HMODULE lib = ModuleFromAddress(platform);
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(GetModuleHandleA("libcgplatform.so"), lib);
+
+    ASSERT_TRUE(RegisterResource(platform, "IMPT", MAKEINTRESOURCEA(1000), kImpt, 2));
+    EXPECT_EQ(FindResourceA(nullptr, MAKEINTRESOURCEA(1000), "IMPT"), nullptr);
+    HRSRC r = FindResourceA(lib, MAKEINTRESOURCEA(1000), "IMPT");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(SizeofResource(lib, r), 2u);
+
+    // registering again replaces the entry
+    ASSERT_TRUE(RegisterResource(platform, "impt", MAKEINTRESOURCEA(1000), kImpt, 6));
+    EXPECT_EQ(FindResourceA(lib, MAKEINTRESOURCEA(1000), "IMPT"), r);
+    EXPECT_EQ(SizeofResource(lib, r), 6u);
+
+    UnregisterModuleResources(platform);
+    EXPECT_EQ(FindResourceA(lib, MAKEINTRESOURCEA(1000), "IMPT"), nullptr);
+    // a handle left over from before is refused rather than followed
+    EXPECT_EQ(LoadResource(lib, r), nullptr);
+    EXPECT_EQ(SizeofResource(lib, r), 0u);
 }
 
 }  // namespace
