@@ -24,8 +24,9 @@ struct Extent {
     bool flip;
 };
 
+// A negative extent runs from pos back over |size| pixels, pos included.
 Extent Normalise(int pos, int size) {
-    if (size < 0) return {pos + size, -size, true};
+    if (size < 0) return {pos + size + 1, -size, true};
     return {pos, size, false};
 }
 
