@@ -1,0 +1,3 @@
+#include "effects/effects_globals.h"
+
+KeyFrameRecord* g_pieceKeyBuffers[kPieceKeyBuffers] = {};
