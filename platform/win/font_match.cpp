@@ -23,7 +23,8 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// Windows face names (UTF-8) and the installed family that stands in for each.
+// Windows face names (GBK, as every literal of the system) and the installed family (UTF-8)
+// that stands in for each.
 struct Alias {
     const char* windows;
     const char* family;
@@ -132,8 +133,9 @@ bool Resolve(const LOGFONTA& lf, FaceChoice& out) {
     const std::string lower = Lower(name);
     if (!lower.empty()) {
         if (MatchAdded(lower, lf, out)) return true;
+        const std::string gbk = Lower(std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
         for (const Alias& a : kAliases)
-            if (Lower(a.windows) == lower && MatchFamily(a.family, lf, out)) return true;
+            if (Lower(a.windows) == gbk && MatchFamily(a.family, lf, out)) return true;
         if (MatchFamily(name, lf, out)) return true;
     }
     const BYTE cs = lf.lfCharSet;
@@ -316,7 +318,7 @@ std::vector<EnumEntry> ListFaces() {
         for (const EnumEntry& e : out)
             if (e.family == gbkTarget) {
                 EnumEntry copy = e;
-                Utf8NameToGbk(name, copy.family);
+                copy.family = name;
                 aliases.push_back(std::move(copy));
             }
     }

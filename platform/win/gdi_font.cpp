@@ -1,9 +1,12 @@
 // The font calls: creating fonts, their metrics and glyph outlines, and the enumeration of
 // installed faces.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include "platform/win/font_engine.h"
+#include "platform/win/paths.h"
 
 using namespace gdi;
 
@@ -67,4 +70,114 @@ DWORD GetGlyphOutlineA(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, 
     FontObject* font = SelectedFont(hdc);
     if (!font) return GDI_ERROR;
     return GlyphOutline(*font, code, format, metrics, size, buffer, matrix);
+}
+
+// ---- enumeration ----
+
+namespace {
+
+bool SameName(const std::string& a, const char* b) {
+    if (a.size() != std::strlen(b)) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+const char* ScriptName(BYTE charSet) {
+    switch (charSet) {
+        case GB2312_CHARSET: return "CHINESE_GB2312";
+        case SYMBOL_CHARSET: return "Symbol";
+        default: return "Western";
+    }
+}
+
+// The records one face is announced with, measured at a cell of 16 pixels.
+void Describe(const EnumEntry& e, ENUMLOGFONTEXA& elf, NEWTEXTMETRICEXA& ntm) {
+    elf = {};
+    ntm = {};
+    LOGFONTA& lf = elf.elfLogFont;
+    lf.lfHeight = 16;
+    lf.lfWeight = e.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = e.italic ? 1 : 0;
+    lf.lfCharSet = e.charSet;
+    lf.lfOutPrecision = OUT_STROKE_PRECIS;
+    lf.lfClipPrecision = CLIP_STROKE_PRECIS;
+    lf.lfQuality = DRAFT_QUALITY;
+    std::memcpy(lf.lfFaceName, e.family.data(), std::min<size_t>(e.family.size(), LF_FACESIZE - 1));
+    std::unique_ptr<FontObject> font = MakeFont(lf);
+    const TEXTMETRICA& tm = font->tm;
+    lf.lfHeight = tm.tmHeight;
+    lf.lfWidth = tm.tmAveCharWidth;
+    lf.lfPitchAndFamily = BYTE(((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH : FIXED_PITCH) |
+                               (tm.tmPitchAndFamily & 0xF0));
+    std::string full = e.family;
+    if (e.style != "Regular" && e.style != "Book" && !e.style.empty()) full += " " + e.style;
+    std::memcpy(elf.elfFullName, full.data(), std::min<size_t>(full.size(), LF_FULLFACESIZE - 1));
+    std::memcpy(elf.elfStyle, e.style.data(), std::min<size_t>(e.style.size(), LF_FACESIZE - 1));
+    const char* script = ScriptName(e.charSet);
+    std::memcpy(elf.elfScript, script, std::strlen(script));
+    NEWTEXTMETRICA& n = ntm.ntmTm;
+    std::memcpy(&n, &tm, sizeof tm);
+    n.tmCharSet = e.charSet;
+    n.ntmFlags = (e.bold ? NTM_BOLD : 0) | (e.italic ? NTM_ITALIC : 0) | (!e.bold && !e.italic ? NTM_REGULAR : 0);
+    n.ntmSizeEM = UINT(tm.tmHeight - tm.tmInternalLeading);
+    n.ntmCellHeight = UINT(tm.tmHeight);
+    n.ntmAvgWidth = UINT(tm.tmAveCharWidth);
+    ntm.ntmFontSig.fsCsb[0] = e.charSet == GB2312_CHARSET ? 1u << 18 : e.charSet == SYMBOL_CHARSET ? 1u << 31 : 1u;
+}
+
+// One call per family (no name given) or per style of the named family, among the faces of
+// the character set asked (DEFAULT_CHARSET: all); perCharset names a face once per set.
+int Enumerate(const char* family, int charSet, bool perCharset, FONTENUMPROCA proc,
+              LPARAM lParam) {
+    if (!proc) return 0;
+    std::vector<EnumEntry> faces = ListFaces();
+    std::vector<std::string> seen;
+    int result = 1;
+    for (const EnumEntry& e : faces) {
+        if (charSet != DEFAULT_CHARSET && e.charSet != charSet) continue;
+        std::string key;
+        if (family && *family) {
+            if (!SameName(e.family, family)) continue;
+            key = e.style;
+        } else {
+            key = e.family;
+        }
+        if (perCharset) key += '\n' + std::string(1, char(e.charSet));
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+        seen.push_back(key);
+        ENUMLOGFONTEXA elf;
+        NEWTEXTMETRICEXA ntm;
+        Describe(e, elf, ntm);
+        result = proc(&elf.elfLogFont, reinterpret_cast<const TEXTMETRICA*>(&ntm), TRUETYPE_FONTTYPE, lParam);
+        if (result == 0) break;
+    }
+    return result;
+}
+
+}  // namespace
+
+int EnumFontFamiliesA(HDC hdc, LPCSTR family, FONTENUMPROCA proc, LPARAM lParam) {
+    if (!GetDC(hdc)) return 0;
+    return Enumerate(family, DEFAULT_CHARSET, false, proc, lParam);
+}
+
+int EnumFontFamiliesExA(HDC hdc, LPLOGFONTA font, FONTENUMPROCA proc, LPARAM lParam, DWORD) {
+    if (!GetDC(hdc) || !font) return 0;
+    char name[LF_FACESIZE + 1] = {};
+    std::memcpy(name, font->lfFaceName, LF_FACESIZE);
+    return Enumerate(name, font->lfCharSet, true, proc, lParam);
+}
+
+// ---- fonts added at run time ----
+
+int AddFontResourceA(LPCSTR fileName) {
+    if (!fileName || !*fileName) return 0;
+    return AddFontFile(MapWindowsPath(fileName));
+}
+
+BOOL RemoveFontResourceA(LPCSTR fileName) {
+    if (!fileName || !*fileName) return FALSE;
+    return RemoveFontFile(MapWindowsPath(fileName)) ? TRUE : FALSE;
 }

@@ -153,6 +153,21 @@ TEST_F(FontTest, CjkAndLatinMetricsAtFortyPixels) {
     EXPECT_GT(tm.tmInternalLeading, 0);
 }
 
+TEST_F(FontTest, ChineseFaceNamesReachDistinctFaces) {
+    std::vector<DWORD> sizes;
+    for (const char* face : {"宋体", "黑体", "楷体"}) {
+        Use(-40, 0, 0, GB2312_CHARSET, face);
+        GLYPHMETRICS gm{};
+        sizes.push_back(GetGlyphOutlineA(dc, Code("永"), GGO_NATIVE, &gm, 0, nullptr, &kIdentity));
+        char name[LF_FACESIZE];
+        EXPECT_EQ(GetTextFaceA(dc, sizeof name, name), int(std::strlen(face)));
+        EXPECT_STREQ(name, face);
+    }
+    EXPECT_NE(sizes[0], sizes[1]);
+    EXPECT_NE(sizes[1], sizes[2]);
+    EXPECT_NE(sizes[0], sizes[2]);
+}
+
 TEST_F(FontTest, GreyBitmapLevelsAndRowPadding) {
     Use(-40, 0, 0, GB2312_CHARSET, "黑体");
     GLYPHMETRICS gm{};
