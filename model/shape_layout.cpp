@@ -102,3 +102,162 @@ bool FitFreehandStrokeBounds(int n, const int32_t* x, const int32_t* y, float* o
     }
     return true;
 }
+
+// ---- the frame and fitting of drawing units ----
+
+void CTitleUnit::LayoutShape(FrameGeometry& out) {
+    int x[4] = {0, m_charWidth, m_charWidth, 0}, y[4] = {0, 0, m_charHeight, m_charHeight};
+    ExpandBox(x, y);
+    m_area = (x[1] - x[0]) * (y[2] - y[1]);
+    out.area = m_area;
+    FinishFrame(x, y, out);
+}
+
+void CTitleUnit::FitShapeToRect() {
+    int x[4] = {m_rect.left, m_rect.right, m_rect.right, m_rect.left};
+    int y[4] = {m_rect.top, m_rect.top, m_rect.bottom, m_rect.bottom};
+    ShrinkBox(x, y);
+    const int x0 = x[0], y0 = y[0], x2 = x[2], y2 = y[2];
+    const int cx = (x0 + x2) / 2, cy = (y0 + y2) / 2;
+    const int w = x2 - x0 + 1, h = y2 - y0 + 1;
+    const int r = std::min(w, h) / 2;
+    const int kind = m_kind;
+    if ((kind >= 20 && kind <= 24) || (kind >= 50 && kind <= 52) || (kind >= 60 && kind <= 62)) {
+        m_pointX[0] = cx, m_pointY[0] = cy;
+        m_radius = r;
+    } else if (kind >= 30 && kind <= 42) {
+        m_pointX[0] = x0, m_pointY[0] = y0;
+        m_pointX[1] = x2, m_pointY[1] = y2;
+    } else if (kind >= 70 && kind <= 72) {
+        // a degenerate arc of radius 0 keeps its offsets
+        const double k = m_radius > 0 ? static_cast<double>(r) / m_radius : 1.0;
+        const int ox = m_pointX[0], oy = m_pointY[0];
+        for (int i = 1; i <= 2; ++i) {
+            m_pointX[i] = static_cast<int>((m_pointX[i] - ox + 1) * k + cx);
+            m_pointY[i] = static_cast<int>((m_pointY[i] - oy + 1) * k + cy);
+        }
+        m_pointX[0] = cx, m_pointY[0] = cy;
+        m_radius = r;
+    } else if (kind >= 10 && kind <= 14 && m_pointCount > 0 && m_freehandX && m_freehandY) {
+        // an empty box cannot be scaled from
+        const double sx = m_charWidth != 0 ? static_cast<double>(w) / m_charWidth : 1.0;
+        const double sy = m_charHeight != 0 ? static_cast<double>(h) / m_charHeight : 1.0;
+        int left, top, width, height;
+        if (kind == 14) {
+            std::vector<float> fx, fy;
+            try {
+                fx.resize(kFreehandFitPoints), fy.resize(kFreehandFitPoints);
+            } catch (const std::bad_alloc&) {
+                return;
+            }
+            int fitted;
+            FitFreehandStrokeBounds(m_pointCount, m_freehandX, m_freehandY, fx.data(), fy.data(),
+                                    &fitted, &left, &top, &width, &height);
+        } else {
+            const auto [minX, maxX] = std::minmax_element(m_freehandX, m_freehandX + m_pointCount);
+            const auto [minY, maxY] = std::minmax_element(m_freehandY, m_freehandY + m_pointCount);
+            left = *minX, top = *minY, width = *maxX - *minX, height = *maxY - *minY;
+        }
+        const int bx = left + width / 2, by = top + height / 2;
+        for (int i = 0; i < m_pointCount; ++i) {
+            m_freehandX[i] = static_cast<int>((m_freehandX[i] - bx + 1) * sx) + cx;
+            m_freehandY[i] = static_cast<int>((m_freehandY[i] - by + 1) * sy) + cy;
+        }
+    } else {
+        return;
+    }
+    OffsetGeometry(0, 0);
+    Relayout();
+    m_originOffsetX = m_originX - m_rect.left;
+    m_originOffsetY = m_originY - m_rect.top;
+}
+
+// ---- outline paths ----
+
+namespace {
+
+struct PresetNode {
+    uint8_t kind, x, y;  // x and y in quarters of the rectangle
+};
+
+struct Preset {
+    int count;
+    PresetNode nodes[10];
+};
+
+constexpr Preset kArchPreset = {6, {{3, 0, 2}, {3, 2, 0}, {1, 4, 2}, {3, 4, 4}, {3, 2, 2}, {1, 0, 4}}};
+constexpr Preset kDiamondPreset = {4, {{1, 0, 2}, {1, 2, 0}, {1, 4, 2}, {1, 2, 4}}};
+
+// Presets 1 to 30; the list is closed with a copy of its first node when it is applied.
+constexpr Preset kPresets[30] = {
+    kArchPreset,
+    {6, {{3, 0, 0}, {3, 2, 1}, {1, 4, 0}, {3, 4, 4}, {3, 2, 3}, {1, 0, 4}}},
+    {6, {{3, 0, 0}, {3, 2, 2}, {1, 4, 0}, {3, 4, 2}, {3, 2, 4}, {1, 0, 2}}},
+    {10, {{2, 0, 1}, {2, 1, 0}, {2, 2, 1}, {2, 3, 2}, {1, 4, 1}, {2, 4, 3}, {2, 3, 4}, {2, 2, 3}, {2, 1, 2}, {1, 0, 3}}},
+    {6, {{1, 0, 2}, {1, 2, 0}, {1, 4, 2}, {1, 4, 4}, {1, 2, 3}, {1, 0, 4}}},
+    {4, {{1, 0, 4}, {1, 1, 0}, {1, 3, 0}, {1, 4, 4}}},
+    {4, {{2, 0, 0}, {1, 4, 4}, {2, 4, 0}, {2, 2, 1}}},
+    {4, {{1, 0, 0}, {1, 4, 1}, {1, 4, 2}, {1, 0, 4}}},
+    {4, {{2, 0, 0}, {1, 4, 2}, {2, 4, 4}, {1, 0, 2}}},
+    kArchPreset,
+    {6, {{3, 0, 0}, {3, 2, 2}, {1, 4, 0}, {3, 4, 1}, {3, 2, 4}, {1, 0, 1}}},
+    {5, {{1, 0, 2}, {1, 1, 0}, {1, 4, 2}, {1, 4, 4}, {1, 0, 4}}},
+    {5, {{1, 0, 2}, {1, 3, 0}, {1, 4, 2}, {1, 4, 4}, {1, 0, 4}}},
+    {5, {{1, 0, 0}, {1, 1, 1}, {1, 4, 0}, {1, 4, 4}, {1, 0, 4}}},
+    {5, {{1, 0, 0}, {1, 3, 1}, {1, 4, 0}, {1, 4, 4}, {1, 0, 4}}},
+    {6, {{1, 0, 0}, {1, 1, 2}, {1, 4, 0}, {1, 4, 2}, {1, 1, 4}, {1, 0, 2}}},
+    {6, {{1, 0, 2}, {1, 1, 0}, {1, 4, 2}, {1, 4, 4}, {1, 1, 2}, {1, 0, 4}}},
+    {6, {{1, 0, 1}, {1, 1, 0}, {1, 4, 1}, {1, 4, 3}, {1, 1, 4}, {1, 0, 3}}},
+    {6, {{1, 0, 0}, {1, 1, 1}, {1, 4, 0}, {1, 4, 4}, {1, 1, 3}, {1, 0, 4}}},
+    {10, {{3, 0, 0}, {3, 1, 2}, {3, 2, 0}, {3, 3, 2}, {1, 4, 0}, {3, 4, 3}, {3, 3, 4}, {3, 2, 3}, {3, 1, 4}, {1, 0, 3}}},
+    {4, {{3, 0, 2}, {3, 2, 0}, {3, 4, 2}, {3, 2, 4}}},
+    {5, {{2, 0, 0}, {2, 2, 2}, {1, 4, 0}, {1, 4, 4}, {1, 0, 4}}},
+    kDiamondPreset,
+    kDiamondPreset,
+    {3, {{1, 0, 4}, {1, 2, 0}, {1, 4, 4}}},
+    kArchPreset,
+    kArchPreset,
+    {7, {{2, 0, 1}, {2, 1, 0}, {2, 2, 1}, {2, 3, 2}, {1, 4, 1}, {1, 4, 4}, {1, 0, 4}}},
+    kArchPreset,
+    kArchPreset,
+};
+
+}  // namespace
+
+void CTitleUnit::SetPresetPath(int n) {
+    m_pathNodeCount = 0;
+    if (n < 1 || n > 30) return;
+    const Preset& preset = kPresets[n - 1];
+    const int w = m_rect.right - m_rect.left, h = m_rect.bottom - m_rect.top;
+    for (int i = 0; i <= preset.count; ++i) {
+        const PresetNode& node = preset.nodes[i == preset.count ? 0 : i];
+        m_pathKinds[i] = node.kind;
+        m_pathX[i] = static_cast<int16_t>(m_rect.left + node.x * w / 4);
+        m_pathY[i] = static_cast<int16_t>(m_rect.top + node.y * h / 4);
+    }
+    m_pathNodeCount = preset.count + 1;
+}
+
+int CTitleUnit::GetPathNodes(int out[]) {
+    const int count = std::clamp(m_pathNodeCount, 0, kUnitPathNodes);
+    for (int i = 0; i < count; ++i) {
+        out[2 * i] = out[56 + 2 * i] = m_pathX[i] + m_rect.left;
+        out[2 * i + 1] = out[56 + 2 * i + 1] = m_pathY[i] + m_rect.top;
+    }
+    return kUnitPathNodes + count;
+}
+
+void CTitleUnit::NormalisePath() {
+    if (m_pathNodeCount == 0 || m_kind == UK_DIGITAL_CLOCK) return;
+    const int count = std::clamp(m_pathNodeCount, 1, kUnitPathNodes);
+    const auto [minX, maxX] = std::minmax_element(m_pathX, m_pathX + count);
+    const auto [minY, maxY] = std::minmax_element(m_pathY, m_pathY + count);
+    const int x0 = *minX, y0 = *minY;
+    // a path without extent along an axis has nothing to scale there
+    const float sx = *maxX > x0 ? static_cast<float>(m_rect.right - m_rect.left - 2) / (*maxX - x0) : 0.0f;
+    const float sy = *maxY > y0 ? static_cast<float>(m_rect.bottom - m_rect.top - 2) / (*maxY - y0) : 0.0f;
+    for (int i = 0; i < count; ++i) {
+        m_pathX[i] = static_cast<int16_t>((m_pathX[i] - x0) * sx);
+        m_pathY[i] = static_cast<int16_t>((m_pathY[i] - y0) * sy);
+    }
+}

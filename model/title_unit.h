@@ -477,4 +477,5 @@ public:
     AnimParams m_anim;
 
     // ---- members added by other folders (one line each) ----
+    void FinishFrame(int x[4], int y[4], FrameGeometry& out);  // layout: corners to rect and handles
 };

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "render/path_raster.h"
+
+namespace {
+
+struct Path {
+    std::vector<uint16_t> kinds;
+    std::vector<int16_t> xs, ys;
+};
+
+// Warps an opaque w x h image and keeps the result.
+std::vector<uint32_t> Warp(int w, int h, const Path& path) {
+    std::vector<uint32_t> image(w * h, 0xFFFFFFFF);
+    int rect[4] = {100, 50, 100 + w, 50 + h};
+    CPathRaster raster;
+    std::unique_ptr<uint32_t[]> out(raster.Apply(image.data(), rect, static_cast<int>(path.kinds.size()),
+                                                 path.kinds.data(), path.xs.data(), path.ys.data()));
+    EXPECT_EQ(rect[0], 100);
+    EXPECT_EQ(rect[3], 50 + h);
+    if (!out) return {};
+    return std::vector<uint32_t>(out.get(), out.get() + w * h);
+}
+
+// First row of a column that holds anything, -1 for an empty column.
+int TopOf(const std::vector<uint32_t>& img, int w, int h, int x) {
+    for (int y = 0; y < h; ++y)
+        if (img[y * w + x]) return y;
+    return -1;
+}
+
+TEST(PathRasterTest, TriangleSqueezesEachColumnBetweenItsSides) {
+    const int w = 80, h = 40;
+    // the triangle of preset 25, laid into the rectangle less 2 pixels
+    const Path tri{{1, 1, 1, 1}, {0, 39, 78, 0}, {38, 0, 38, 38}};
+    const auto img = Warp(w, h, tri);
+    ASSERT_EQ(img.size(), size_t(w * h));
+    EXPECT_LE(TopOf(img, w, h, 39), 1);  // the apex column runs from the top
+    EXPECT_NEAR(TopOf(img, w, h, 20), 19, 2);
+    EXPECT_NEAR(TopOf(img, w, h, 60), 19, 2);
+    EXPECT_EQ(img[10 * w + 20], 0u);            // above the slanted side
+    EXPECT_NE(img[30 * w + 20], 0u);            // inside
+    EXPECT_EQ(img[(h - 1) * w + 39], 0u);       // the last row is never written
+    EXPECT_EQ(TopOf(img, w, h, 79), -1);        // past the outline: no marks, empty
+}
+
+TEST(PathRasterTest, ArcBulgesTheTopEdge) {
+    const int w = 100, h = 40;
+    // preset 1's top: an arc from the left middle over the top centre to the right middle
+    const Path arch{{3, 3, 1, 1, 1}, {0, 49, 98, 98, 0}, {19, 0, 19, 38, 38}};
+    const auto img = Warp(w, h, arch);
+    ASSERT_FALSE(img.empty());
+    EXPECT_LE(TopOf(img, w, h, 49), 1);
+    EXPECT_NEAR(TopOf(img, w, h, 2), 17, 3);
+    EXPECT_LT(TopOf(img, w, h, 25), TopOf(img, w, h, 5));
+}
+
+TEST(PathRasterTest, FourQuarterWavesMakeOnePeriodAndALineRestartsThePhase) {
+    CPathRaster raster;
+    raster.m_right = 80, raster.m_bottom = 40;
+    std::vector<uint32_t> edges(81 * 41, 0);
+    raster.m_edges = edges.data();
+    auto rowAt = [&](int x) {
+        for (int y = 0; y <= 40; ++y)
+            if (edges[y * 81 + x]) return y;
+        return -1;
+    };
+    // nodes a quarter period apart, each 5 rows from the next; rows are floored sines
+    const int ys[5] = {20, 25, 20, 15, 20};
+    for (int q = 0; q < 4; ++q) raster.MarkWave(q * 10, ys[q], q * 10 + 10, ys[q + 1]);
+    EXPECT_EQ(rowAt(0), 20);
+    EXPECT_NEAR(rowAt(5), 23, 1);
+    EXPECT_NEAR(rowAt(10), 25, 1);
+    EXPECT_NEAR(rowAt(20), 20, 1);
+    EXPECT_NEAR(rowAt(30), 15, 1);
+    EXPECT_NEAR(rowAt(40), 20, 1);
+    // a line resets the wave: the next one starts again at phase 0 from its own row
+    raster.MarkLine(40, 20, 50, 10);
+    raster.m_wavePhase = -1.0f;
+    raster.MarkWave(50, 10, 60, 14);
+    EXPECT_EQ(rowAt(50), 10);
+    EXPECT_NEAR(rowAt(60), 14, 1);
+    raster.m_edges = nullptr;
+}
+
+TEST(PathRasterTest, DegenerateSegmentsStayInsideTheBuffer) {
+    const int w = 30, h = 20;
+    const Path broken[] = {
+        {{1, 1, 1}, {5, 5, 5}, {5, 5, 5}},                  // a line of one point
+        {{3, 3, 1}, {0, 15, 29}, {10, 10, 10}},             // an arc whose apex is level
+        {{3, 3, 1}, {0, 1, 29}, {18, 17, 18}},              // a circle narrower than its span
+        {{2, 2, 1}, {7, 7, 7}, {0, 18, 0}},                 // a wave without width
+        {{4, 4, 1}, {-500, 3000, -30000}, {-7, 20000, 5}},  // nodes far outside
+        {{9, 9, 9}, {0, 10, 20}, {0, 10, 0}},               // unknown kinds
+    };
+    for (const Path& p : broken) {
+        const auto img = Warp(w, h, p);
+        EXPECT_EQ(img.size(), size_t(w * h));
+    }
+    CPathRaster raster;
+    int empty[4] = {10, 10, 10, 30};
+    const uint16_t kinds[2] = {1, 1};
+    const int16_t xs[2] = {0, 0}, ys[2] = {0, 5};
+    const uint32_t pixel = 0;
+    EXPECT_EQ(raster.Apply(&pixel, empty, 2, kinds, xs, ys), nullptr);
+}
+
+}  // namespace
