@@ -197,7 +197,7 @@ std::unique_ptr<FontObject> MakeFont(const LOGFONTA& log) {
     const double cell = face ? face->winAscent + face->winDescent : 1200;
     // Heights beyond any sane frame are cut, so that a bad record cannot ask FreeType for
     // gigantic bitmaps.
-    const double kLimit = 8192;
+    const double kLimit = 4096;
     double emY = lf.lfHeight < 0   ? -double(lf.lfHeight)
                  : lf.lfHeight > 0 ? lf.lfHeight * upem / cell
                                    : 16 * upem / cell;
@@ -340,19 +340,27 @@ CachedGlyph* Load(FontObject& font, FT_UInt gi, const MAT2& matrix) {
     return &g;
 }
 
-void PutFixed(std::vector<uint8_t>& out, FT_Pos v26_6) {
-    int32_t v = int32_t(v26_6 * 1024);  // 26.6 to 16.16
-    FIXED f{WORD(v & 0xFFFF), SHORT(v >> 16)};
-    const uint8_t* b = reinterpret_cast<const uint8_t*>(&f);
-    out.insert(out.end(), b, b + sizeof f);
+// Writes 16.16 values from 26.6 ones.
+uint8_t* PutPoint(uint8_t* p, const FT_Vector& v) {
+    const int32_t xy[2] = {int32_t(v.x * 1024), int32_t(v.y * 1024)};
+    for (int32_t c : xy) {
+        const FIXED f{WORD(c & 0xFFFF), SHORT(c >> 16)};
+        std::memcpy(p, &f, sizeof f);
+        p += sizeof f;
+    }
+    return p;
 }
 
 // TrueType polygons: one header per contour, then runs of lines and quadratic (or cubic)
 // splines. A spline run holds its control points and ends on an on-curve point; the closing
 // line back to the start is implied, a closing spline ends on the start point.
 void BuildNative(CachedGlyph& g) {
-    g.native.clear();
     const FT_Outline& o = g.outline;
+    // at most a header per contour and a record with one point per point (plus the start)
+    g.native.resize(size_t(o.n_contours) * (sizeof(TTPOLYGONHEADER) + 12) + size_t(o.n_points) * 12);
+    uint8_t* const base = g.native.data();
+    uint8_t* p = base;
+    static std::vector<std::pair<FT_Vector, char>> seq;  // points after the start, then the start
     int first = 0;
     for (int c = 0; c < o.n_contours; ++c) {
         const int last = o.contours[c];
@@ -362,117 +370,136 @@ void BuildNative(CachedGlyph& g) {
             continue;
         }
         auto pt = [&](int i) { return o.points[first + (i % n)]; };
-        auto tag = [&](int i) { return FT_CURVE_TAG(o.tags[first + (i % n)]); };
+        auto tag = [&](int i) { return char(FT_CURVE_TAG(o.tags[first + (i % n)])); };
         int s = 0;
         while (s < n && tag(s) != FT_CURVE_TAG_ON) ++s;
         FT_Vector start;
-        static std::vector<std::pair<FT_Vector, char>> seq;  // after the start, then the start
         seq.clear();
         if (s < n) {
             start = pt(s);
-            for (int k = 1; k < n; ++k) seq.push_back({pt(s + k), char(tag(s + k))});
+            for (int k = 1; k < n; ++k) seq.push_back({pt(s + k), tag(s + k)});
         } else {  // no on-curve point: start between the first two controls
             start = {(pt(0).x + pt(1).x) / 2, (pt(0).y + pt(1).y) / 2};
-            for (int k = 1; k <= n; ++k) seq.push_back({pt(k), char(tag(k))});
+            for (int k = 1; k <= n; ++k) seq.push_back({pt(k), tag(k)});
         }
         seq.push_back({start, char(FT_CURVE_TAG_ON)});
 
-        const size_t headerAt = g.native.size();
-        g.native.resize(headerAt + 8);  // cb and dwType, written below
-        PutFixed(g.native, start.x);
-        PutFixed(g.native, start.y);
-
+        uint8_t* header = p;
+        p = PutPoint(p + 8, start);
         size_t i = 0;
         while (i < seq.size()) {
             const bool line = seq[i].second == FT_CURVE_TAG_ON;
-            const WORD type = line ? TT_PRIM_LINE
-                              : seq[i].second == FT_CURVE_TAG_CUBIC ? TT_PRIM_CSPLINE
-                                                                    : TT_PRIM_QSPLINE;
-            static std::vector<FT_Vector> pts;
-            pts.clear();
+            WORD type = line ? TT_PRIM_LINE
+                        : seq[i].second == FT_CURVE_TAG_CUBIC ? TT_PRIM_CSPLINE
+                                                              : TT_PRIM_QSPLINE;
+            uint8_t* record = p;
+            p += 4;
+            WORD count = 0;
             if (line) {
-                while (i < seq.size() && seq[i].second == FT_CURVE_TAG_ON) {
-                    if (i + 1 == seq.size()) break;  // the closing line is implied
-                    pts.push_back(seq[i++].first);
+                // the closing line to the start is implied
+                while (i + 1 < seq.size() && seq[i].second == FT_CURVE_TAG_ON) {
+                    p = PutPoint(p, seq[i++].first);
+                    ++count;
                 }
-                if (pts.empty()) {
+                if (count == 0) {
+                    p = record;
                     ++i;
                     continue;
                 }
             } else {
-                while (i < seq.size() && seq[i].second != FT_CURVE_TAG_ON)
-                    pts.push_back(seq[i++].first);
-                if (i < seq.size()) pts.push_back(seq[i++].first);
+                while (i < seq.size() && seq[i].second != FT_CURVE_TAG_ON) {
+                    p = PutPoint(p, seq[i++].first);
+                    ++count;
+                }
+                if (i < seq.size()) {
+                    p = PutPoint(p, seq[i++].first);
+                    ++count;
+                }
             }
-            WORD head[2] = {type, WORD(pts.size())};
-            const uint8_t* hb = reinterpret_cast<const uint8_t*>(head);
-            g.native.insert(g.native.end(), hb, hb + sizeof head);
-            for (const FT_Vector& p : pts) {
-                PutFixed(g.native, p.x);
-                PutFixed(g.native, p.y);
-            }
+            std::memcpy(record, &type, 2);
+            std::memcpy(record + 2, &count, 2);
         }
-        DWORD cb = DWORD(g.native.size() - headerAt), type = TT_POLYGON_TYPE;
-        std::memcpy(&g.native[headerAt], &cb, 4);
-        std::memcpy(&g.native[headerAt + 4], &type, 4);
+        const DWORD cb = DWORD(p - header), polygon = TT_POLYGON_TYPE;
+        std::memcpy(header, &cb, 4);
+        std::memcpy(header + 4, &polygon, 4);
         first = last + 1;
     }
+    g.native.resize(size_t(p - base));
     g.nativeDone = true;
 }
 
-// Outline walk in bitmap coordinates for the coverage raster.
-struct GreyWalk {
-    CoverageRaster* raster;
-    double left, top;
-    double cx = 0, cy = 0;
-    double X(const FT_Vector* v) const { return v->x / 64.0 - left; }
-    double Y(const FT_Vector* v) const { return top - v->y / 64.0; }
-};
-
-int WalkMove(const FT_Vector* to, void* user) {
-    auto* w = static_cast<GreyWalk*>(user);
-    w->cx = w->X(to);
-    w->cy = w->Y(to);
-    return 0;
-}
-int WalkLine(const FT_Vector* to, void* user) {
-    auto* w = static_cast<GreyWalk*>(user);
-    double x = w->X(to), y = w->Y(to);
-    w->raster->Line(w->cx, w->cy, x, y);
-    w->cx = x;
-    w->cy = y;
-    return 0;
-}
-int WalkConic(const FT_Vector* c, const FT_Vector* to, void* user) {
-    auto* w = static_cast<GreyWalk*>(user);
-    double x = w->X(to), y = w->Y(to);
-    w->raster->Quad(w->cx, w->cy, w->X(c), w->Y(c), x, y);
-    w->cx = x;
-    w->cy = y;
-    return 0;
-}
-int WalkCubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
-    auto* w = static_cast<GreyWalk*>(user);
-    double x = w->X(to), y = w->Y(to);
-    w->raster->Cubic(w->cx, w->cy, w->X(c1), w->Y(c1), w->X(c2), w->Y(c2), x, y);
-    w->cx = x;
-    w->cy = y;
-    return 0;
+// The outline's contours as lines and curves, in bitmap coordinates (y down).
+void WalkOutline(const FT_Outline& o, double left, double top, CoverageRaster& r) {
+    auto X = [&](const FT_Vector& v) { return v.x / 64.0 - left; };
+    auto Y = [&](const FT_Vector& v) { return top - v.y / 64.0; };
+    int first = 0;
+    for (int c = 0; c < o.n_contours; ++c) {
+        const int last = o.contours[c];
+        const int n = last - first + 1;
+        if (n < 2) {
+            first = last + 1;
+            continue;
+        }
+        auto tag = [&](int i) { return FT_CURVE_TAG(o.tags[first + (i % n)]); };
+        auto pt = [&](int i) { return o.points[first + (i % n)]; };
+        int s = 0;
+        while (s < n && tag(s) != FT_CURVE_TAG_ON) ++s;
+        double sx, sy;
+        int k0, k1;  // points s+k0 .. s+k1 follow the start
+        if (s < n) {
+            sx = X(pt(s)), sy = Y(pt(s));
+            k0 = 1, k1 = n;
+        } else {  // no on-curve point: start between the first two controls
+            s = 0;
+            sx = (X(pt(0)) + X(pt(1))) / 2, sy = (Y(pt(0)) + Y(pt(1))) / 2;
+            k0 = 1, k1 = n + 1;
+        }
+        double cx = sx, cy = sy;
+        for (int k = k0; k < k1; ++k) {
+            const int i = s + k;
+            const int t = tag(i);
+            const double x = X(pt(i)), y = Y(pt(i));
+            if (t == FT_CURVE_TAG_ON) {
+                r.Line(cx, cy, x, y);
+                cx = x, cy = y;
+            } else if (t == FT_CURVE_TAG_CONIC) {
+                // the end is the next on-curve point, or the midpoint with the next control
+                const bool more = k + 1 < k1;
+                const int nt = more ? tag(i + 1) : FT_CURVE_TAG_ON;
+                double ex = more ? X(pt(i + 1)) : sx, ey = more ? Y(pt(i + 1)) : sy;
+                if (nt == FT_CURVE_TAG_CONIC) {
+                    ex = (x + ex) / 2, ey = (y + ey) / 2;
+                } else if (more) {
+                    ++k;
+                }
+                r.Quad(cx, cy, x, y, ex, ey);
+                cx = ex, cy = ey;
+            } else {  // cubic: two controls, then the end
+                const bool more = k + 2 < k1;
+                const double c2x = k + 1 < k1 ? X(pt(i + 1)) : sx, c2y = k + 1 < k1 ? Y(pt(i + 1)) : sy;
+                const double ex = more ? X(pt(i + 2)) : sx, ey = more ? Y(pt(i + 2)) : sy;
+                r.Cubic(cx, cy, x, y, c2x, c2y, ex, ey);
+                cx = ex, cy = ey;
+                k += 2;
+            }
+        }
+        r.Line(cx, cy, sx, sy);
+        first = last + 1;
+    }
 }
 
 void BuildGrey(CachedGlyph& g) {
     g.greyDone = true;
-    g.grey.clear();
-    if (g.outline.n_points == 0) return;
+    if (g.outline.n_points == 0) {
+        g.grey.clear();
+        return;
+    }
     const int w = int(g.gm.gmBlackBoxX), h = int(g.gm.gmBlackBoxY);
     const int pitch = (w + 3) & ~3;
-    g.grey.assign(size_t(pitch) * size_t(h), 0);
+    g.grey.resize(size_t(pitch) * size_t(h));  // every byte is written below
     static CoverageRaster raster;
     raster.Reset(w, h);
-    GreyWalk walk{&raster, double(g.gm.gmptGlyphOrigin.x), double(g.gm.gmptGlyphOrigin.y)};
-    static const FT_Outline_Funcs funcs{WalkMove, WalkLine, WalkConic, WalkCubic, 0, 0};
-    // contours close themselves: the walk ends each one with a segment to its start
-    FT_Outline_Decompose(&g.outline, &funcs, &walk);
+    WalkOutline(g.outline, double(g.gm.gmptGlyphOrigin.x), double(g.gm.gmptGlyphOrigin.y), raster);
     raster.Finish(g.grey.data(), pitch);
 }
 

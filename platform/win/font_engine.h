@@ -84,14 +84,14 @@ struct EnumEntry {
 std::vector<EnumEntry> ListFaces();
 
 // Coverage of a flattened outline in a w x h image (x right, y down, pixel units), written as
-// levels 0..64 (font_raster.cpp).
+// levels 0..64 in rows of `pitch` bytes, padding zeroed (font_raster.cpp).
 struct CoverageRaster {
     void Reset(int w, int h);
     void Line(double x0, double y0, double x1, double y1);
     void Quad(double x0, double y0, double cx, double cy, double x1, double y1);
     void Cubic(double x0, double y0, double c1x, double c1y, double c2x, double c2y, double x1,
                double y1);
-    void Finish(uint8_t* out, int pitch) const;
+    void Finish(uint8_t* out, int pitch);  // also clears the raster for the next glyph
     int width = 0, height = 0, stride = 0;
     std::vector<float> acc;
 };

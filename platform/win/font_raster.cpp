@@ -13,11 +13,12 @@
 
 namespace gdi {
 
+// The accumulation buffer is all zero between glyphs: Finish clears what it reads.
 void CoverageRaster::Reset(int w, int h) {
     width = w;
     height = h;
     stride = w + 2;
-    acc.assign(size_t(stride) * size_t(h), 0.0f);
+    if (acc.size() < size_t(stride) * size_t(h)) acc.assign(size_t(stride) * size_t(h), 0.0f);
 }
 
 void CoverageRaster::Line(double dx0, double dy0, double dx1, double dy1) {
@@ -45,9 +46,10 @@ void CoverageRaster::Line(double dx0, double dy0, double dx1, double dy1) {
         float xa = x < xNext ? x : xNext, xb = x < xNext ? xNext : x;
         xa = xa < 0 ? 0 : (xa > xMax ? xMax : xa);
         xb = xb < 0 ? 0 : (xb > xMax ? xMax : xb);
-        const float xaFloor = std::floor(xa);
-        const int ia = int(xaFloor);
-        const int ib = int(std::ceil(xb));
+        // both ends are clamped to 0 or more, so truncation is the floor
+        const int ia = int(xa);
+        const float xaFloor = float(ia);
+        const int ib = int(xb) + (xb > float(int(xb)) ? 1 : 0);
         if (ib <= ia + 1) {
             const float mid = 0.5f * (xa + xb) - xaFloor;
             row[ia] += d - d * mid;
@@ -106,16 +108,19 @@ void CoverageRaster::Cubic(double x0, double y0, double c1x, double c1y, double 
     }
 }
 
-void CoverageRaster::Finish(uint8_t* out, int pitch) const {
+void CoverageRaster::Finish(uint8_t* out, int pitch) {
     for (int y = 0; y < height; ++y) {
-        const float* row = acc.data() + size_t(y) * stride;
+        float* row = acc.data() + size_t(y) * stride;
         uint8_t* o = out + size_t(y) * pitch;
         float sum = 0;
         for (int x = 0; x < width; ++x) {
             sum += row[x];
-            const float c = std::min(1.0f, std::fabs(sum));
-            o[x] = uint8_t(c * 64 + 0.5f);
+            row[x] = 0;
+            const int level = int(std::fabs(sum) * 64 + 0.5f);
+            o[x] = uint8_t(level < 64 ? level : 64);
         }
+        row[width] = row[width + 1] = 0;
+        for (int x = width; x < pitch; ++x) o[x] = 0;
     }
 }
 
