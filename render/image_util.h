@@ -36,7 +36,6 @@ public:
     static int LoadBmp(const char* path, int width, int height, uint32_t* destination);
     static int LoadJpg(const char* path, int width, int height, uint32_t* destination);
     static int LoadWmf(const char* path, int width, int height, uint32_t* destination);
-    static int LoadFlsFrame(const char* path, int width, int height, uint32_t* destination);
 
     // One row of w TGA pixels of b bytes (2: 555, 3: BGR, 4: BGRA) into ARGB.
     static void StoreTgaRow(uint32_t* row, int b, int w, const uint8_t* bytes);

@@ -1,0 +1,144 @@
+#include "render/jpeg_file.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <jpeglib.h>
+
+#include "platform/afx/afx.h"
+#include "platform/win/paths.h"
+#include "platform/win/user.h"
+
+namespace {
+
+// Pictures beyond this are refused as a shortage of memory (8192 x 8192).
+constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
+
+// The library's standard error manager followed by the point the error exit returns to.
+struct ErrorManager {
+    jpeg_error_mgr standard;
+    jmp_buf recovery;
+};
+
+void ErrorExit(j_common_ptr info) {
+    char message[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, message);
+    MessageBoxA(nullptr, message, "JPEG Fatal Error", MB_ICONSTOP | MB_OK);
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->recovery, 1);
+}
+
+void OutputMessage(j_common_ptr info) {
+    char message[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, message);
+    MessageBoxA(nullptr, message, "JPEG Error", MB_OK);
+}
+
+FILE* OpenPicture(const char* path) {
+    FILE* file = std::fopen(MapWindowsPath(path).c_str(), "rb");
+    if (!file) {
+        char text[600];
+        std::snprintf(text, sizeof(text), "JPEG :\nCan't open %s\n", path);
+        AfxMessageBox(text, MB_OK);
+    }
+    return file;
+}
+
+// The decoding itself, kept free of objects with destructors because the error exit jumps
+// out of the library back to the recovery point.
+uint8_t* Decode(FILE* file, jpeg_decompress_struct& info, ErrorManager& errors, int& width,
+                int& height) {
+    uint8_t* volatile picture = nullptr;
+    if (setjmp(errors.recovery)) {
+        std::free(picture);
+        return nullptr;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    jpeg_start_decompress(&info);
+    const uint64_t pixels = uint64_t(info.output_width) * info.output_height;
+    if (pixels <= kMaxPixels)
+        picture = static_cast<uint8_t*>(std::calloc(pixels, 3));  // rows of other layouts stay black
+    if (!picture) {
+        AfxMessageBox("JpegFile :\nOut of memory", MB_ICONSTOP);
+        return nullptr;
+    }
+    const int components = info.output_components;
+    const JDIMENSION w = info.output_width;
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                               w * JDIMENSION(components), 1);
+    while (info.output_scanline < info.output_height) {
+        jpeg_read_scanlines(&info, row, 1);
+        uint8_t* out = picture + size_t(info.output_scanline - 1) * w * 3;
+        if (components == 3) {
+            std::memcpy(out, row[0], size_t(w) * 3);
+        } else if (components == 1) {
+            for (JDIMENSION x = 0; x < w; ++x)
+                out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = row[0][x];
+        }
+    }
+    jpeg_finish_decompress(&info);
+    width = int(info.output_width);
+    height = int(info.output_height);
+    return picture;
+}
+
+int Measure(FILE* file, jpeg_decompress_struct& info, ErrorManager& errors, int& width, int& height) {
+    if (setjmp(errors.recovery))
+        return 0;
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    width = int(info.image_width);
+    height = int(info.image_height);
+    return 1;
+}
+
+void SetUpErrors(jpeg_decompress_struct& info, ErrorManager& errors) {
+    std::memset(&info, 0, sizeof(info));
+    info.err = jpeg_std_error(&errors.standard);
+    errors.standard.error_exit = ErrorExit;
+    errors.standard.output_message = OutputMessage;
+}
+
+}  // namespace
+
+uint8_t* JpegFile::ReadRgb(const char* path, int& width, int& height) {
+    width = 0;
+    height = 0;
+    FILE* file = OpenPicture(path);
+    if (!file)
+        return nullptr;
+    jpeg_decompress_struct info;
+    ErrorManager errors;
+    SetUpErrors(info, errors);
+    int w = 0, h = 0;
+    uint8_t* picture = Decode(file, info, errors, w, h);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    if (picture) {
+        width = w;
+        height = h;
+    }
+    return picture;
+}
+
+int JpegFile::ReadSize(const char* path, int& width, int& height) {
+    FILE* file = OpenPicture(path);
+    if (!file)
+        return 0;
+    jpeg_decompress_struct info;
+    ErrorManager errors;
+    SetUpErrors(info, errors);
+    int w = 0, h = 0;
+    const int result = Measure(file, info, errors, w, h);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    if (result) {
+        width = w;
+        height = h;
+    }
+    return result;
+}
