@@ -1,10 +1,11 @@
 // The importer host's records and function tables, as a host hands them to xImportEntry.
 //
-// The host's wire form is packed and little-endian. In this 64-bit build every record keeps
-// its fields in their order and their integer widths; pointers and handles are pointer-sized,
-// so the offsets after the first pointer of a record move up. The host's function tables are
-// arrays of plain C functions: the entry at byte offset +k of a 32-bit table is slot k/4 here.
-// Slots the plug-in never calls are typed as HostUnusedFn.
+// The host's 32-bit wire form is packed and little-endian. In this 64-bit build every record
+// keeps its fields in their order and their integer widths, with pointers and handles
+// pointer-sized and every field at its natural alignment, so offsets differ from the 32-bit
+// ones (the comments give those). The host's function tables are arrays of plain C
+// functions: the entry at byte offset +k of a 32-bit table is slot k/4 here. Slots the
+// plug-in never calls are typed as HostUnusedFn.
 #pragma once
 
 #include <cstddef>
@@ -20,14 +21,12 @@ typedef void (*HostUnusedFn)();
 typedef char** HostHandle;
 
 // A host picture: the handle's block starts with this header (the pixels are the host's).
-#pragma pack(push, 1)
 struct HostPicture {
     RECT bounds;       // +0
     int32_t rowBytes;  // +16
     uint16_t depth;    // +20 bits per pixel
     uint16_t reserved; // +22
 };
-#pragma pack(pop)
 static_assert(offsetof(HostPicture, depth) == 20);
 typedef HostPicture** HostPictureHandle;
 
@@ -80,8 +79,6 @@ struct HostFuncs {
 static_assert(offsetof(HostFuncs, memoryFuncs) == 1 * sizeof(void*));
 static_assert(offsetof(HostFuncs, timelineFuncs) == 5 * sizeof(void*));
 
-#pragma pack(push, 1)
-
 // Standard parameters: the second argument of every call.
 struct ImportStdParms {
     int32_t interfaceVersion; // +0
@@ -102,8 +99,6 @@ struct ImportFileRecord {
     HANDLE file;             // +270, INVALID_HANDLE_VALUE when the host has not opened it
     HostHandle privateData;  // +274, the file's session
 };
-static_assert(offsetof(ImportFileRecord, path) == 14);
-static_assert(offsetof(ImportFileRecord, file) == 270);
 
 // Selectors 7 and 8: a record whose first field is a file handle.
 struct ImportFileHandleRecord {
@@ -117,8 +112,6 @@ struct ImportPrefsRecord {
     uint8_t reserved8;
     uint32_t timeline;  // +9 the host's timeline reference, 0 none
 };
-static_assert(offsetof(ImportPrefsRecord, size) == sizeof(void*));
-static_assert(offsetof(ImportPrefsRecord, timeline) == sizeof(void*) + 5);
 
 // Information record (selector 4's fourth argument).
 struct ImportFileInfo {
@@ -142,11 +135,6 @@ struct ImportFileInfo {
     uint8_t reserved175[147];
     HostHandle privateData;  // +322
 };
-static_assert(offsetof(ImportFileInfo, depth) == 12);
-static_assert(offsetof(ImportFileInfo, flag32) == 32);
-static_assert(offsetof(ImportFileInfo, rate) == 162);
-static_assert(offsetof(ImportFileInfo, flag174) == 174);
-static_assert(offsetof(ImportFileInfo, privateData) == 322);
 
 // Image record (selector 5's fourth argument).
 struct ImportImageRecord {
@@ -163,9 +151,6 @@ struct ImportImageRecord {
     int32_t position;         // +84
     HostHandle privateData;   // +88
 };
-static_assert(offsetof(ImportImageRecord, dc) == 40);
-static_assert(offsetof(ImportImageRecord, pixels) == 40 + sizeof(void*) + 4);
-static_assert(offsetof(ImportImageRecord, timeScale) == 2 * sizeof(void*) + 64);
 
 // Format record (selector 14's fourth argument).
 struct ImportFormatRecord {
@@ -176,10 +161,6 @@ struct ImportFormatRecord {
     char fileTypeName[32];   // +268
     char extensions[256];    // +300
 };
-static_assert(offsetof(ImportFormatRecord, fileTypeName) == 268);
-static_assert(offsetof(ImportFormatRecord, extensions) == 300);
-
-#pragma pack(pop)
 
 // The plug-in's exported entry.
 typedef int32_t (*ImportEntryFn)(int32_t selector, ImportStdParms* stdParms, void* arg3, void* arg4);

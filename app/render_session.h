@@ -1,0 +1,22 @@
+// The importer's render session: the renderer and frame buffer of one open file, and the
+// title-model globals as they stood when it was opened.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win/win_types.h"
+
+struct ImportSession;
+
+// Makes the glyph device context when none exists and takes the program folder from the
+// registry.
+void InitImporterGlobals();
+// Reads the file into a renderer held by the session; an earlier renderer of the session is
+// closed first. False when the frame buffer cannot be had.
+bool OpenRenderSession(const char* path, ImportSession* session);
+// Frame n into the session's frame buffer, with the title model's globals set from it.
+void RenderSessionFrame(int n, ImportSession* session);
+void CloseRenderSession(ImportSession* session);
+// One StretchDIBits copy of a top-down 32-bit picture into the rectangle.
+void StretchFrameToDC(HDC dc, int x, int y, int width, int height, const uint32_t* pixels,
+                      int sourceWidth, int sourceHeight);
