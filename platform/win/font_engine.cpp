@@ -39,6 +39,8 @@ struct FaceEntry {
     FT_CharMap symbol = nullptr;
     bool cjk = false;
     bool fixedPitch = false;
+    bool bold = false;
+    bool italic = false;
     int upem = 0;
     int winAscent = 0;
     int winDescent = 0;
@@ -147,8 +149,11 @@ FaceEntry* OpenFace(const std::string& path, int index) {
     if (entry->unicode)
         entry->cjk = FT_Get_Char_Index(f, 0x4E00) != 0 && FT_Get_Char_Index(f, 0x5B8B) != 0;
     entry->fixedPitch = FT_IS_FIXED_WIDTH(f);
+    entry->bold = (f->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    entry->italic = (f->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     entry->upem = f->units_per_EM > 0 ? f->units_per_EM : 1000;
     const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF && os2->usWeightClass >= FW_SEMIBOLD) entry->bold = true;
     const TT_HoriHeader* hhea =
         static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(f, FT_SFNT_HHEA));
     if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
@@ -192,6 +197,11 @@ std::unique_ptr<FontObject> MakeFont(const LOGFONTA& log) {
                                                     : CodePage::Gbk;
     if (MatchFace(lf, font->choice)) font->face = OpenFace(font->choice.path, font->choice.index);
     FaceEntry* face = font->face;
+    if (face) {
+        // styles the face itself lacks are made from its outlines
+        font->choice.fakeBold = lf.lfWeight >= FW_SEMIBOLD && !face->bold;
+        font->choice.fakeItalic = lf.lfItalic && !face->italic;
+    }
 
     const double upem = face ? face->upem : 1000;
     const double cell = face ? face->winAscent + face->winDescent : 1200;

@@ -19,7 +19,7 @@ struct FontSizing;  // the font's FreeType size and its cached glyphs
 struct FaceChoice {
     std::string path;  // UTF-8 file name
     int index = 0;     // face in a collection
-    bool fakeBold = false;
+    bool fakeBold = false;    // set by MakeFont from the face's own style
     bool fakeItalic = false;
 };
 

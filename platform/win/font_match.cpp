@@ -68,11 +68,6 @@ bool FcReady() {
 
 bool WantBold(const LOGFONTA& lf) { return lf.lfWeight >= FW_SEMIBOLD; }
 
-void SetSynthetic(const LOGFONTA& lf, int weight, int slant, FaceChoice& out) {
-    out.fakeBold = WantBold(lf) && weight < FC_WEIGHT_DEMIBOLD;
-    out.fakeItalic = lf.lfItalic && slant == FC_SLANT_ROMAN;
-}
-
 // The best style of an installed family, or false when fontconfig has no such family.
 bool MatchFamily(const std::string& family, const LOGFONTA& lf, FaceChoice& out) {
     if (!FcReady()) return false;
@@ -93,14 +88,11 @@ bool MatchFamily(const std::string& family, const LOGFONTA& lf, FaceChoice& out)
     for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
         if (Lower(reinterpret_cast<const char*>(name)) == want) same = true;
     FcChar8* file = nullptr;
-    int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    int index = 0;
     if (same && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-        FcPatternGetInteger(match, FC_SLANT, 0, &slant);
         out.path = reinterpret_cast<const char*>(file);
         out.index = index;
-        SetSynthetic(lf, weight, slant, out);
     } else {
         same = false;
     }
@@ -124,7 +116,6 @@ bool MatchAdded(const std::string& lowerName, const LOGFONTA& lf, FaceChoice& ou
     if (!best) return false;
     out.path = best->path;
     out.index = best->index;
-    SetSynthetic(lf, best->weight, best->slant, out);
     return true;
 }
 

@@ -5,9 +5,10 @@
 // - Coordinates are logical pixels; a device context maps them to its surface by the window and
 //   viewport origins (a translation). Rectangles exclude their right and bottom edges.
 // - Colours are COLORREF (0x00BBGGRR). Memory bitmaps of 32 bits hold pixels as blue, green, red
-//   and a fourth byte; raster operations change the colour bytes and leave the fourth byte as it
-//   was, so drawing a figure twice in R2_NOT or R2_XORPEN restores the pixels exactly; blits and
-//   DIB transfers of 32-bit pixels copy all four bytes.
+//   and a fourth byte. Pens, brushes and text colours carry 0 in the fourth byte and raster
+//   operations act on all four bytes, so R2_COPYPEN stores 0 there while drawing a figure twice
+//   in R2_NOT or R2_XORPEN restores the pixels exactly; blits and DIB transfers of 32-bit pixels
+//   copy all four bytes. Anti-aliased text keeps the fourth byte of the pixels it blends into.
 // - Fonts come from FreeType through fontconfig. lfHeight < 0 asks for that character (em) height,
 //   > 0 for that cell height (ascent + descent), 0 for a default. lfWidth is the average character
 //   width (0 keeps the face's aspect); in the Chinese faces the average is half the em, so a

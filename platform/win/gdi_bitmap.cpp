@@ -25,6 +25,9 @@ uint16_t To555(uint32_t p) {
     return uint16_t((((p >> 19) & 31) << 10) | (((p >> 11) & 31) << 5) | ((p >> 3) & 31));
 }
 
+// |height| of a DIB header without overflow (0 for the one value that has no magnitude).
+int Rows(LONG height) { return height == INT32_MIN ? 0 : height < 0 ? -height : height; }
+
 bool SizeOk(int width, int height, int bpp) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
     return size_t(DibStride(width, bpp)) * size_t(height) <= kMaxBytes;
@@ -217,7 +220,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
     if (!info || section || usage != DIB_RGB_COLORS) return nullptr;
     const BITMAPINFOHEADER& h = info->bmiHeader;
     const int bpp = h.biBitCount;
-    const int width = h.biWidth, height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    const int width = h.biWidth, height = Rows(h.biHeight);
     if (h.biSize < sizeof(BITMAPINFOHEADER) || (bpp != 1 && bpp != 16 && bpp != 24 && bpp != 32))
         return nullptr;
     if (h.biCompression != BI_RGB) {
@@ -258,7 +261,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage) {
     if (!header) return nullptr;
-    const int height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+    const int height = Rows(header->biHeight);
     HBITMAP h = header->biBitCount == 1 ? NewDeviceBitmap(header->biWidth, height, 1)
                                         : CreateCompatibleBitmap(hdc, header->biWidth, height);
     if (h && (init & CBM_INIT) && bits && info)
@@ -311,8 +314,8 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITM
     const int bpp = h.biBitCount;
     if ((bpp != 32 && bpp != 24 && bpp != 16) || h.biCompression != BI_RGB) return 0;
     const int width = std::min<int>(h.biWidth, s.width);
-    const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-    if (h.biWidth <= 0 || height == 0) return 0;
+    const int height = Rows(h.biHeight);
+    if (h.biWidth <= 0 || h.biWidth > kMaxSide || height == 0 || height > kMaxSide) return 0;
     const int stride = DibStride(h.biWidth, bpp);
     h.biSizeImage = DWORD(stride) * DWORD(height);
     if (!bits) return int(lines);

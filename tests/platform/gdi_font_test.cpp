@@ -267,6 +267,34 @@ TEST_F(FontTest, WidthNarrowsGlyphs) {
     EXPECT_EQ(narrow.gmBlackBoxY, wide.gmBlackBoxY);
 }
 
+TEST_F(FontTest, WeightAndItalic) {
+    auto metrics = [&](const char* face, int charset, int weight, int italic, UINT code) {
+        HFONT f = CreateFontA(-40, 0, 0, 0, weight, DWORD(italic), 0, 0, DWORD(charset), 0, 0,
+                              PROOF_QUALITY, 0, face);
+        HGDIOBJ prev = SelectObject(dc, f);
+        GLYPHMETRICS gm{};
+        EXPECT_NE(GetGlyphOutlineA(dc, code, GGO_METRICS, &gm, 0, nullptr, &kIdentity), GDI_ERROR);
+        SelectObject(dc, prev);
+        DeleteObject(f);
+        return gm;
+    };
+    // the Hei face has no bold or italic: both are made from its outlines
+    const UINT code = Code("田");
+    GLYPHMETRICS plain = metrics("黑体", GB2312_CHARSET, FW_NORMAL, 0, code);
+    GLYPHMETRICS bold = metrics("黑体", GB2312_CHARSET, FW_BOLD, 0, code);
+    GLYPHMETRICS italic = metrics("黑体", GB2312_CHARSET, FW_NORMAL, 1, code);
+    EXPECT_GT(bold.gmBlackBoxX, plain.gmBlackBoxX);
+    EXPECT_GT(bold.gmCellIncX, plain.gmCellIncX);
+    EXPECT_EQ(italic.gmCellIncX, plain.gmCellIncX);
+    EXPECT_GT(italic.gmBlackBoxX, plain.gmBlackBoxX + 8);  // slanted by about 20 degrees
+    EXPECT_EQ(italic.gmBlackBoxY, plain.gmBlackBoxY);
+    // Liberation has real bold faces, with their own advances
+    EXPECT_EQ(metrics("Arial", ANSI_CHARSET, FW_NORMAL, 0, 'a').gmCellIncX, 22);  // 1139 units
+    EXPECT_EQ(metrics("Arial", ANSI_CHARSET, FW_BOLD, 0, 'a').gmCellIncX, 22);
+    EXPECT_EQ(metrics("Arial", ANSI_CHARSET, FW_BOLD, 0, 'i').gmCellIncX, 11);   // 569 units
+    EXPECT_EQ(metrics("Arial", ANSI_CHARSET, FW_NORMAL, 0, 'i').gmCellIncX, 9);  // 455 units
+}
+
 TEST_F(FontTest, GbkCodesReachTheirCharacters) {
     Use(-40, 0, 0, GB2312_CHARSET, "黑体");
     // 一 is one flat stroke, 丨 one tall stroke; the ideographic space has no outline
