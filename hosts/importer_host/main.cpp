@@ -202,8 +202,11 @@ public:
         ImportFileInfo info{};
         int32_t r = plugin_.Call(kSelGetInfo, &tables_.stdParms, &record_, &info);
         record_.privateData = info.privateData;
-        if (r != 0)
+        if (r != 0) {
+            if (record_.privateData)
+                plugin_.Call(kSelDispose, &tables_.stdParms, &record_, record_.privateData);
             throw HostError("cannot read " + path + " (result " + std::to_string(r) + ")");
+        }
         width = info.width;
         height = info.height;
         frames = info.frameCount;
