@@ -40,6 +40,6 @@ void BM_GlyphOutlineCjk40(benchmark::State& state) {
     DeleteObject(font);
     DeleteDC(dc);
 }
-BENCHMARK(BM_GlyphOutlineCjk40)->Arg(1)->Arg(5)->Arg(3000)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GlyphOutlineCjk40)->Arg(1)->Arg(3000)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -294,7 +294,11 @@ CachedGlyph* Load(FontObject& font, FT_UInt gi, const MAT2& matrix) {
         FT_Activate_Size(sz.size);
         FT_Size_RequestRec req{FT_SIZE_REQUEST_TYPE_NOMINAL, FT_Long(std::lround(font.emX * 64)),
                                FT_Long(std::lround(font.emY * 64)), 0, 0};
-        if (FT_Request_Size(f, &req) != 0) return nullptr;
+        if (FT_Request_Size(f, &req) != 0) {
+            FT_Done_Size(sz.size);
+            sz.size = nullptr;
+            return nullptr;
+        }
     }
     FT_Activate_Size(sz.size);
     if (FT_Load_Glyph(f, gi, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
