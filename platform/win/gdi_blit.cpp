@@ -26,6 +26,8 @@ struct Extent {
 
 // A negative extent runs from pos back over |size| pixels, pos included.
 Extent Normalise(int pos, int size) {
+    pos = DC::Clamp(pos);
+    size = DC::Clamp(size);
     if (size < 0) return {pos + size + 1, -size, true};
     return {pos, size, false};
 }
@@ -155,6 +157,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, in
             DWORD rop) {
     DC* dd = GetDC(dest);
     DC* sd = GetDC(src);
+    width = DC::Clamp(width), height = DC::Clamp(height);
     // the common case, a plain copy between distinct 32-bit surfaces, row by row
     if (dd && sd && rop == SRCCOPY && width > 0 && height > 0) {
         const Surface& ds = dd->Target();
@@ -180,6 +183,9 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int xSrc, int yS
     DibSource dib;
     if (!dc || usage != DIB_RGB_COLORS || !dib.Open(info, bits)) return 0;
     // the source origin of a bottom-up DIB is its lower-left corner
+    width = DC::Clamp(width), height = DC::Clamp(height);
+    srcWidth = DC::Clamp(srcWidth), srcHeight = DC::Clamp(srcHeight);
+    xSrc = DC::Clamp(xSrc), ySrc = DC::Clamp(ySrc);
     const int ys = dib.bottomUp ? dib.height - ySrc - srcHeight : ySrc;
     const Surface& s = dc->Target();
     if (rop == SRCCOPY && width == srcWidth && height == srcHeight && width > 0 && height > 0 &&
@@ -215,6 +221,8 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int xSrc
     const RECT c = dc->ClipBox();
     const int dx = dc->DX(x), dy = dc->DY(y);
     const int w = int(std::min<DWORD>(width, 32767)), h = int(std::min<DWORD>(height, 32767));
+    xSrc = DC::Clamp(xSrc);
+    ySrc = DC::Clamp(ySrc);
     const int available = int(std::min<UINT>(lines, UINT(dib.height)));
     Surface& out = const_cast<Surface&>(s);
     for (int j = std::max(0, int(c.top) - dy); j < h && dy + j < c.bottom; ++j) {

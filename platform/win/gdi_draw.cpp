@@ -27,7 +27,8 @@ PenInfo CurrentPen(const DC& dc) {
     const Pen* pen = Get<Pen>(dc.state.pen);
     if (!pen || pen->log.lopnStyle == PS_NULL) return p;
     p.visible = true;
-    p.width = std::max(1, int(pen->log.lopnWidth.x));
+    // wider than any surface is as wide as needed
+    p.width = std::clamp(int(pen->log.lopnWidth.x), 1, 4096);
     p.style = int(pen->log.lopnStyle);
     // wide pens are solid, as in GDI
     if (p.width > 1 && p.style != PS_INSIDEFRAME) p.style = PS_SOLID;
@@ -378,7 +379,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
 }
 
 BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height) {
-    const double a = std::abs(width) / 2.0, c = std::abs(height) / 2.0;
+    const double a = std::fabs(double(width)) / 2.0, c = std::fabs(double(height)) / 2.0;
     return ShapeInBox(
         hdc, left, top, right, bottom,
         [a, c](const Box& b, double shrink, double x, double y) {
@@ -442,11 +443,11 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     }
     const Surface& s = dc->Target();
     if (!s.top) return TRUE;
-    if (width < 0) x += width, width = -width;
-    if (height < 0) y += height, height = -height;
+    const int x0 = dc->DX(x), y0 = dc->DY(y);
+    const int x1 = DC::Clamp(int64_t(x0) + width), y1 = DC::Clamp(int64_t(y0) + height);
     const RECT c = dc->ClipBox();
-    const int l = std::max(dc->DX(x), int(c.left)), r = std::min(dc->DX(x) + width, int(c.right));
-    const int t = std::max(dc->DY(y), int(c.top)), b = std::min(dc->DY(y) + height, int(c.bottom));
+    const int l = std::max(std::min(x0, x1), int(c.left)), r = std::min(std::max(x0, x1), int(c.right));
+    const int t = std::max(std::min(y0, y1), int(c.top)), b = std::min(std::max(y0, y1), int(c.bottom));
     for (int row = t; row < b; ++row) PaintSpan(s, row, l, r, paint);
     return TRUE;
 }

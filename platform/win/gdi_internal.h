@@ -145,9 +145,13 @@ struct DC : Object {
 
     // The surface drawn into (empty for the screen DC).
     const Surface& Target() const;
-    // Logical to device coordinates.
-    int DX(int x) const { return x - state.windowOrg.x + state.viewportOrg.x; }
-    int DY(int y) const { return y - state.windowOrg.y + state.viewportOrg.y; }
+    // Logical to device coordinates, held within +-2^28 so that no later sum overflows.
+    int DX(int x) const { return Clamp(int64_t(x) - state.windowOrg.x + state.viewportOrg.x); }
+    int DY(int y) const { return Clamp(int64_t(y) - state.windowOrg.y + state.viewportOrg.y); }
+    static int Clamp(int64_t v) {
+        constexpr int64_t kLimit = int64_t(1) << 28;
+        return int(v < -kLimit ? -kLimit : v > kLimit ? kLimit : v);
+    }
     // The clip in device coordinates, cut to the surface (may be empty).
     RECT ClipBox() const;
 };

@@ -317,3 +317,34 @@ TEST(GdiDraw, ObjectsAndBitmaps) {
     DeleteDC(screen);
     DeleteDC(dc);
 }
+
+TEST(GdiDraw, ExtremeCoordinatesAreSafe) {
+    Canvas c(16, 16);
+    c.Fill(0);
+    const int big = 0x7FFFFFFF, small = -0x7FFFFFFF - 1;
+    HPEN wide = CreatePen(PS_SOLID, big, RGB(255, 255, 255));
+    HGDIOBJ old = SelectObject(c.dc, wide);
+    const POINT far[] = {{small, small}, {big, 8}, {8, big}};
+    Polyline(c.dc, far, 3);
+    Polygon(c.dc, far, 3);
+    const POINT curve[] = {{small, 0}, {big, big}, {0, small}, {big, 0}};
+    PolyBezier(c.dc, curve, 4);
+    Rectangle(c.dc, small, small, big, big);
+    RoundRect(c.dc, small, small, big, big, small, big);
+    Ellipse(c.dc, small, 0, big, 4);
+    Arc(c.dc, small, small, big, big, small, 0, big, 0);
+    PatBlt(c.dc, big, big, small, small, PATCOPY);
+    BitBlt(c.dc, big, small, big, big, c.dc, small, big, SRCCOPY);
+    StretchBlt(c.dc, small, small, big, small, c.dc, big, 0, small, big, SRCINVERT);
+    SetViewportOrgEx(c.dc, big, small, nullptr);
+    LineTo(c.dc, big, big);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 1, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    uint32_t pixel = 0xFFFFFFFF;
+    StretchDIBits(c.dc, small, small, big, big, small, big, big, small, &pixel, &bi, DIB_RGB_COLORS, SRCCOPY);
+    SetDIBitsToDevice(c.dc, big, small, 0xFFFFFFFFu, 0xFFFFFFFFu, small, big, 0, 1, &pixel, &bi, DIB_RGB_COLORS);
+    bi.bmiHeader.biHeight = small;
+    EXPECT_EQ(CreateDIBSection(c.dc, &bi, DIB_RGB_COLORS, nullptr, nullptr, 0), nullptr);
+    SelectObject(c.dc, old);
+    DeleteObject(wide);
+}
