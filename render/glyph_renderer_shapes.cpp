@@ -250,15 +250,15 @@ void CGlyphRenderer::FillPolygon(int n, const int* xs, const int* ys) {
     for (int i = 0; i < n; ++i) {
         const int j = i + 1 == n ? 0 : i + 1;
         int x = xs[i], y = ys[i];
-        const int dx = std::abs(xs[j] - x), dy = -std::abs(ys[j] - y);
+        const int dx = std::abs(xs[j] - x), dy = std::abs(ys[j] - y);
         const int sx = x < xs[j] ? 1 : -1, sy = y < ys[j] ? 1 : -1;
-        int err = dx + dy;
-        for (;;) {
+        // the platform pen's walk: each segment leaves its last pixel to the next
+        int err = dx - dy;
+        while (x != xs[j] || y != ys[j]) {
             clear(x, y);
-            if (x == xs[j] && y == ys[j]) break;
             const int e2 = 2 * err;
-            if (e2 >= dy) err += dy, x += sx;
-            if (e2 <= dx) err += dx, y += sy;
+            if (e2 > -dy) err -= dy, x += sx;
+            if (e2 < dx) err += dx, y += sy;
         }
     }
     for (int y = top; y <= bottom; ++y) {
@@ -269,11 +269,12 @@ void CGlyphRenderer::FillPolygon(int n, const int* xs, const int* ys) {
     }
 }
 
-// The ellipse inscribed in left..right - 1, top..bottom - 1, less its one-pixel outline.
+// Pixel centres inside the ellipse of the box left..right, top..bottom shrunk by the
+// one-pixel outline on every side.
 void CGlyphRenderer::FillEllipse(int left, int top, int right, int bottom) {
-    if (right - left < 1 || bottom - top < 1 || m_width <= 0 || m_height <= 0) return;
+    if (right - left < 3 || bottom - top < 3 || m_width <= 0 || m_height <= 0) return;
     const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
-    const double ax = (right - left) / 2.0, ay = (bottom - top) / 2.0;
+    const double ax = (right - left - 2) / 2.0, ay = (bottom - top - 2) / 2.0;
     auto inside = [&](int x, int y) {
         const double u = (x + 0.5 - cx) / ax, v = (y + 0.5 - cy) / ay;
         return u * u + v * v <= 1.0;
@@ -283,9 +284,7 @@ void CGlyphRenderer::FillEllipse(int left, int top, int right, int bottom) {
     for (int y = y0; y <= y1; ++y) {
         uint8_t* out = m_planeBase + static_cast<size_t>(y) * m_width;
         for (int x = x0; x <= x1; ++x) {
-            if (inside(x, y) && inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) &&
-                inside(x, y + 1))
-                out[x] = 64;
+            if (inside(x, y)) out[x] = 64;
         }
     }
 }
