@@ -1,0 +1,6 @@
+// Fuzz target: the BMP picture loader.
+#include "fuzz/picture_loader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return FuzzPictureLoader(data, size, ".bmp");
+}
