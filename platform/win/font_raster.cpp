@@ -6,18 +6,22 @@
 // each pixel; its magnitude, cut at 1, is the exact area covered under the non-zero rule for
 // outlines that do not overlap themselves, and a close one where contours overlap. One pass
 // over the segments and one over the pixels: a 40-pixel glyph takes a few microseconds.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/win/font_engine.h"
 
 namespace gdi {
 
-// The accumulation buffer is all zero between glyphs: Finish clears what it reads.
+// The accumulation buffer is all zero between glyphs: Finish clears what it reads. Rows are
+// a multiple of 4 cells long, with room for the cell after the last pixel.
 void CoverageRaster::Reset(int w, int h) {
     width = w;
     height = h;
-    stride = w + 2;
+    stride = ((w + 2) + 3) & ~3;
     if (acc.size() < size_t(stride) * size_t(h)) acc.assign(size_t(stride) * size_t(h), 0.0f);
 }
 
@@ -108,18 +112,34 @@ void CoverageRaster::Cubic(double x0, double y0, double c1x, double c1y, double 
     }
 }
 
+// Running sums four cells at a time: each group adds its own prefix to the carry of the
+// groups before it; levels are |sum| x 64 rounded, cut at 64.
 void CoverageRaster::Finish(uint8_t* out, int pitch) {
+    const __m128 sign = _mm_set1_ps(-0.0f), scale = _mm_set1_ps(64.0f), half = _mm_set1_ps(0.5f);
+    const __m128i top = _mm_set1_epi32(64);
+    const __m128 zero = _mm_setzero_ps();
     for (int y = 0; y < height; ++y) {
         float* row = acc.data() + size_t(y) * stride;
         uint8_t* o = out + size_t(y) * pitch;
-        float sum = 0;
-        for (int x = 0; x < width; ++x) {
-            sum += row[x];
-            row[x] = 0;
-            const int level = int(std::fabs(sum) * 64 + 0.5f);
-            o[x] = uint8_t(level < 64 ? level : 64);
+        __m128 carry = zero;
+        for (int x = 0; x < stride; x += 4) {
+            __m128 v = _mm_loadu_ps(row + x);
+            v = _mm_add_ps(v, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 4)));
+            v = _mm_add_ps(v, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 8)));
+            v = _mm_add_ps(v, carry);
+            carry = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3));
+            _mm_storeu_ps(row + x, zero);
+            if (x >= pitch) continue;
+            __m128i level = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_andnot_ps(sign, v), scale), half));
+            // min(level, 64) without SSE4: level - max(level - 64, 0)
+            __m128i over = _mm_sub_epi32(level, top);
+            over = _mm_and_si128(over, _mm_cmpgt_epi32(over, _mm_setzero_si128()));
+            level = _mm_sub_epi32(level, over);
+            const __m128i words = _mm_packs_epi32(level, level);
+            const __m128i bytes = _mm_packus_epi16(words, words);
+            const int packed = _mm_cvtsi128_si32(bytes);
+            std::memcpy(o + x, &packed, 4);
         }
-        row[width] = row[width + 1] = 0;
         for (int x = width; x < pitch; ++x) o[x] = 0;
     }
 }
