@@ -348,3 +348,36 @@ TEST(GdiDraw, ExtremeCoordinatesAreSafe) {
     SelectObject(c.dc, old);
     DeleteObject(wide);
 }
+
+TEST(GdiDraw, ArcsRunCounterClockwiseAndCornersRound) {
+    Canvas c(50, 50);
+    c.Fill(0);
+    SelectObject(c.dc, GetStockObject(WHITE_PEN));
+    SelectObject(c.dc, GetStockObject(NULL_BRUSH));
+    // from the east radial to the north one: the upper right quarter only
+    Arc(c.dc, 5, 5, 45, 45, 45, 25, 25, 5);
+    int upperRight = 0, other = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x)
+            if (c.At(x, y)) (x >= 24 && y <= 25 ? upperRight : other)++;
+    EXPECT_GT(upperRight, 25);
+    EXPECT_EQ(other, 0);
+    // a rounded rectangle leaves its corners and keeps its sides
+    c.Fill(0);
+    RoundRect(c.dc, 5, 5, 45, 35, 20, 20);
+    EXPECT_EQ(c.At(5, 5), 0u);
+    EXPECT_EQ(c.At(44, 34), 0u);
+    EXPECT_NE(c.At(25, 5), 0u);
+    EXPECT_NE(c.At(5, 20), 0u);
+    EXPECT_NE(c.At(44, 20), 0u);
+    EXPECT_NE(c.At(25, 34), 0u);
+    // PatBlt inverts the destination or paints the brush
+    c.Fill(0x00123456);
+    PatBlt(c.dc, 0, 0, 2, 2, DSTINVERT);
+    EXPECT_EQ(c.At(1, 1), ~0x00123456u);
+    EXPECT_EQ(c.At(2, 1), 0x00123456u);
+    SelectObject(c.dc, GetStockObject(GRAY_BRUSH));
+    PatBlt(c.dc, 10, 10, -2, -2, PATCOPY);  // negative extents run back from the origin
+    EXPECT_EQ(c.At(8, 8), 0x00808080u);
+    EXPECT_EQ(c.At(10, 10), 0x00123456u);
+}
