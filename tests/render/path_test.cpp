@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "common/model_reset.h"
+#include "model/title_unit.h"
 #include "render/path_raster.h"
 
 namespace {
@@ -106,6 +108,32 @@ TEST(PathRasterTest, DegenerateSegmentsStayInsideTheBuffer) {
     const int16_t xs[2] = {0, 0}, ys[2] = {0, 5};
     const uint32_t pixel = 0;
     EXPECT_EQ(raster.Apply(&pixel, empty, 2, kinds, xs, ys), nullptr);
+}
+
+TEST(PathOutlineTest, PiecesBecomeOneWarpedPiece) {
+    cgtest::ResetTitleModel();
+    auto unit = std::make_unique<CTitleUnit>(nullptr, 100, 200, 180, 240, 0);
+    unit->m_rect = {100, 200, 180, 240};  // 80 x 40
+    unit->SetPresetPath(25);
+    // two opaque pieces side by side
+    for (int i = 0; i < 2; ++i) {
+        unit->m_pieceImage[i] = new uint32_t[40 * 40];
+        std::fill(unit->m_pieceImage[i], unit->m_pieceImage[i] + 40 * 40, 0xFF00FF00u + i);
+        unit->m_pieceX[i] = 40 * i, unit->m_pieceY[i] = 0;
+        unit->m_pieceWidth[i] = unit->m_pieceHeight[i] = 40;
+    }
+    unit->m_pieceCount = 2;
+    unit->ApplyPathOutline();
+    ASSERT_EQ(unit->m_pieceCount, 1);
+    EXPECT_EQ(unit->m_pieceWidth[0], 80);
+    EXPECT_EQ(unit->m_pieceHeight[0], 40);
+    EXPECT_EQ(unit->m_pieceImage[1], nullptr);
+    const uint32_t* img = unit->m_pieceImage[0];
+    EXPECT_EQ(img[10 * 80 + 15], 0u);              // above the left slope
+    EXPECT_EQ(img[30 * 80 + 15], 0xFF00FF00u);     // the left piece, squeezed
+    EXPECT_EQ(img[30 * 80 + 65], 0xFF00FF01u);     // the right piece
+    EXPECT_EQ(unit->m_pathX[2], 78);               // normalised into the rectangle
+    cgtest::ResetTitleModel();
 }
 
 }  // namespace
