@@ -75,8 +75,6 @@ bool RemoveFontFile(const std::string& path);
 struct EnumEntry {
     std::string family;  // GBK
     std::string style;   // GBK
-    std::string path;
-    int index = 0;
     BYTE charSet = ANSI_CHARSET;
     bool bold = false;
     bool italic = false;

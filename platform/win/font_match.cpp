@@ -17,9 +17,22 @@ namespace gdi {
 
 namespace {
 
+// Lower case of the ASCII letters of a UTF-8 name.
 std::string Lower(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
+// The same for a GBK name: both bytes of a double-byte character are kept as they are.
+std::string LowerGbk(std::string s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x81 && c != 0xFF)
+            ++i;
+        else if (c >= 'A' && c <= 'Z')
+            s[i] = char(c - 'A' + 'a');
+    }
     return s;
 }
 
@@ -51,7 +64,6 @@ struct AddedFace {
     int weight = FC_WEIGHT_REGULAR;
     int slant = FC_SLANT_ROMAN;
     bool symbol = false;
-    bool cjk = false;
     int count = 1;  // AddFontResource calls not yet undone
 };
 
@@ -124,9 +136,9 @@ bool Resolve(const LOGFONTA& lf, FaceChoice& out) {
     const std::string lower = Lower(name);
     if (!lower.empty()) {
         if (MatchAdded(lower, lf, out)) return true;
-        const std::string gbk = Lower(std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
+        const std::string gbk = LowerGbk(std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
         for (const Alias& a : kAliases)
-            if (Lower(a.windows) == gbk && MatchFamily(a.family, lf, out)) return true;
+            if (LowerGbk(a.windows) == gbk && MatchFamily(a.family, lf, out)) return true;
         if (MatchFamily(name, lf, out)) return true;
     }
     const BYTE cs = lf.lfCharSet;
@@ -169,7 +181,7 @@ std::map<MatchKey, FaceChoice>& MatchCache() {
 }  // namespace
 
 bool MatchFace(const LOGFONTA& lf, FaceChoice& out) {
-    MatchKey key{Lower(std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE))),
+    MatchKey key{LowerGbk(std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE))),
                  lf.lfCharSet, WantBold(lf), lf.lfItalic != 0, lf.lfPitchAndFamily};
     auto it = MatchCache().find(key);
     if (it != MatchCache().end()) {
@@ -240,15 +252,13 @@ bool RemoveFontFile(const std::string& path) {
 
 std::vector<EnumEntry> ListFaces() {
     std::vector<EnumEntry> out;
-    auto push = [&](const std::string& family, const std::string& style, const std::string& path,
-                    int index, BYTE charSet, int weight, int slant) {
+    auto push = [&](const std::string& family, const std::string& style, BYTE charSet, int weight,
+                    int slant) {
         EnumEntry e;
         if (!Utf8NameToGbk(family, e.family) || e.family.empty() ||
             e.family.size() >= LF_FACESIZE)
             return;
         if (!Utf8NameToGbk(style, e.style)) e.style = "Regular";
-        e.path = path;
-        e.index = index;
         e.charSet = charSet;
         e.bold = weight >= FC_WEIGHT_DEMIBOLD;
         e.italic = slant != FC_SLANT_ROMAN;
@@ -256,16 +266,15 @@ std::vector<EnumEntry> ListFaces() {
     };
     for (const AddedFace& a : Added()) {
         if (a.symbol) {
-            push(a.family, a.style, a.path, a.index, SYMBOL_CHARSET, a.weight, a.slant);
+            push(a.family, a.style, SYMBOL_CHARSET, a.weight, a.slant);
             continue;
         }
-        push(a.family, a.style, a.path, a.index, ANSI_CHARSET, a.weight, a.slant);
+        push(a.family, a.style, ANSI_CHARSET, a.weight, a.slant);
     }
     if (!FcReady()) return out;
     FcPattern* pat = FcPatternCreate();
     FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, FC_WEIGHT,
-                                       FC_SLANT, FC_LANG, nullptr);
+    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_LANG, nullptr);
     FcFontSet* set = FcFontList(nullptr, pat, os);
     FcObjectSetDestroy(os);
     FcPatternDestroy(pat);
@@ -273,13 +282,10 @@ std::vector<EnumEntry> ListFaces() {
     if (set) {
         for (int i = 0; i < set->nfont; ++i) {
             FcPattern* p = set->fonts[i];
-            FcChar8 *family = nullptr, *style = nullptr, *file = nullptr;
-            if (FcPatternGetString(p, FC_FAMILY, 0, &family) != FcResultMatch ||
-                FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch)
-                continue;
+            FcChar8 *family = nullptr, *style = nullptr;
+            if (FcPatternGetString(p, FC_FAMILY, 0, &family) != FcResultMatch) continue;
             if (FcPatternGetString(p, FC_STYLE, 0, &style) != FcResultMatch) style = nullptr;
-            int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-            FcPatternGetInteger(p, FC_INDEX, 0, &index);
+            int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
             FcPatternGetInteger(p, FC_WEIGHT, 0, &weight);
             FcPatternGetInteger(p, FC_SLANT, 0, &slant);
             FcLangSet* langs = nullptr;
@@ -292,9 +298,8 @@ std::vector<EnumEntry> ListFaces() {
             }
             const std::string fam = reinterpret_cast<const char*>(family);
             const std::string sty = style ? reinterpret_cast<const char*>(style) : "Regular";
-            const std::string path = reinterpret_cast<const char*>(file);
-            if (zh) push(fam, sty, path, index, GB2312_CHARSET, weight, slant);
-            if (latin || !zh) push(fam, sty, path, index, ANSI_CHARSET, weight, slant);
+            if (zh) push(fam, sty, GB2312_CHARSET, weight, slant);
+            if (latin || !zh) push(fam, sty, ANSI_CHARSET, weight, slant);
         }
         FcFontSetDestroy(set);
     }
