@@ -120,6 +120,19 @@ TEST_F(ShapeTest, EveryKindDrawsItsCodes) {
     }
 }
 
+TEST_F(ShapeTest, LineCrossSectionGoesFaceFringeEdgeRim) {
+    // face width 4, edge band 4: across a horizontal line, downwards from it
+    Draw({10, {10, 110}, {60, 60}});
+    const int below[7] = {64, 64, 64, 21, 67, 213, 0};
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(At(60, 60 + k), below[k]) << "row +" << k;
+    // the other side's rim is drawn a quarter stronger
+    EXPECT_EQ(At(60, 57), 21);
+    EXPECT_EQ(At(60, 56), 67);
+    EXPECT_GT(At(60, 55), 164);
+    EXPECT_LT(At(60, 55), 213);
+    EXPECT_EQ(At(60, 54), 0);
+}
+
 TEST_F(ShapeTest, CircleWithoutFaceOrEdgeDrawsNothing) {
     Draw({20, {60}, {60}, 30}, kFaceAndEdge, 0, 0);
     EXPECT_EQ(CountIn(1, 255), 0);
