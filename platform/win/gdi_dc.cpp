@@ -1,5 +1,7 @@
 // Device contexts: creation, selection, saved states, attributes, origins and clipping.
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "platform/win/font_engine.h"
 #include "platform/win/gdi_internal.h"
