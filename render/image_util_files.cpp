@@ -178,8 +178,9 @@ bool ParseBmp(const std::vector<uint8_t>& f, BmpHeader& b) {
     if (b.bits != 1 && b.bits != 4 && b.bits != 8 && b.bits != 24 && b.bits != 32)
         return false;
     if (compression == BI_BITFIELDS && b.bits == 32) {
-        // only the plain layout, as alpha-aware writers store it
-        const size_t masks = b.headerSize >= 52 ? 14 + 40 : 14 + b.headerSize;
+        // only the plain layout, as alpha-aware writers store it; the masks follow the classic
+        // header, inside the later versions or after the 40-byte one
+        const size_t masks = 14 + 40;
         if (masks + 12 > f.size() || U32(&f[masks]) != 0x00FF0000u ||
             U32(&f[masks + 4]) != 0x0000FF00u || U32(&f[masks + 8]) != 0x000000FFu)
             return false;

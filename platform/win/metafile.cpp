@@ -321,11 +321,12 @@ private:
     void SetWindowExt(double x, double y) {
         m_state.winExtX = x == 0 ? 1 : x;
         m_state.winExtY = y == 0 ? 1 : y;
-        m_windowExtSet = true;
-        if (!m_state.vpExtSet) {
+        // the first window fixes the viewport (as the frame is fixed), so later windows scale
+        if (!m_windowExtSet && !m_state.vpExtSet) {
             m_state.vpExtX = std::fabs(m_state.winExtX);
             m_state.vpExtY = std::fabs(m_state.winExtY);
         }
+        m_windowExtSet = true;
     }
     void SetViewportExt(double x, double y) {
         m_state.vpExtX = x == 0 ? 1 : x;

@@ -404,6 +404,21 @@ TEST_F(ImageFileTest, NamesFindTheKindButOpenTheFileAsNamed) {
     EXPECT_EQ(pixels[4], reference.Pixel(4, false));
     g_programDir[0] = '\0';
 
+    // an animation reports its frame count and picture size; a file without the signature none
+    Bytes fls;
+    fls.u8('K').u8('M').u8('X').u8('D').u32(44820).u32(164).u32(12).u32(0).u32(0).u32(100).u32(50);
+    fls.fill(164 - 32);
+    WriteBytes(folder / "clip.fls", fls.b);
+    std::string clip = (folder / "clip.fls").string();
+    std::vector<char> clipName(clip.begin(), clip.end());
+    clipName.push_back('\0');
+    EXPECT_EQ(CImageUtil::GetImageSize(clipName.data(), w, h), 12);
+    EXPECT_EQ(w, 100);
+    EXPECT_EQ(h, 50);
+    fls.b[0] = 'X';
+    WriteBytes(folder / "clip.fls", fls.b);
+    EXPECT_EQ(CImageUtil::GetImageSize(clipName.data(), w, h), 0);
+
     // metafiles report a fixed size; other kinds nothing, the destination untouched
     char wmf[] = "whatever.wmf";
     EXPECT_EQ(CImageUtil::GetImageSize(wmf, w, h), 1);

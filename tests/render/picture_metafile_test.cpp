@@ -61,6 +61,12 @@ enum : uint16_t {
     kSetBkMode = 0x0102,
     kCreateFont = 0x02FB,
     kTextOut = 0x0521,
+    kPolyPolygon = 0x0538,
+    kPie = 0x081A,
+    kMoveTo = 0x0214,
+    kLineTo = 0x0213,
+    kSaveDc = 0x001E,
+    kRestoreDc = 0x0127,
 };
 
 // A null pen and a solid brush of colour (0x00BBGGRR), selected.
@@ -227,6 +233,32 @@ TEST_F(PictureMetafileTest, FiguresTextAndDibs) {
                 (x >= 10 && y >= 20 && y < 90 && x < 120 ? lit : outside)++;
     EXPECT_GT(lit, 200);
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(PictureMetafileTest, HolesPiesAndPensScaleWithTheMapping) {
+    // drawn at twice the window's size
+    Wmf w;
+    w.Add(kSetWindowExt, {100, 100});
+    Fill(w, 0x0000FF);
+    // a square ring: the inner square is a hole under the alternate fill
+    w.Add(kPolyPolygon, {2, 4, 4, 10, 10, 90, 10, 90, 90, 10, 90, 30, 30, 70, 30, 70, 70, 30, 70});
+    // in a window twice as large, saved and restored around it: the top-right quarter of a
+    // circle, counter-clockwise from three o'clock to twelve
+    w.Add(kSaveDc, {}).Add(kSetWindowExt, {200, 200});
+    w.Object(kCreateBrush, {0, 0, 0xFF, 0}).Add(kSelectObject, {2});
+    w.Add(kPie, {100, 150, 150, 200, 200, 200, 100, 100}).Add(kRestoreDc, {0xFFFF});
+    // a pen 4 units wide along y = 95, back in the first window: 8 pixels
+    w.Object(kCreatePen, {0, 4, 0, 0xFF00, 0}).Add(kSelectObject, {3});
+    w.Add(kMoveTo, {95, 0}).Add(kLineTo, {95, 100});
+    std::vector<uint32_t> p = Load(w.Bytes(), 200, 200);
+    EXPECT_EQ(p[40 * 200 + 100], kRed);     // on the ring
+    EXPECT_EQ(p[100 * 200 + 100], kBlack);  // in the hole
+    EXPECT_EQ(p[115 * 200 + 175], kBlue);   // the pie's quarter
+    EXPECT_EQ(p[115 * 200 + 125], kBlack);  // the quarter before it
+    EXPECT_EQ(p[160 * 200 + 175], kRed);    // below the pie's centre: still the ring
+    EXPECT_EQ(p[190 * 200 + 100], 0xFF00FF00u);
+    EXPECT_EQ(p[187 * 200 + 100], 0xFF00FF00u);
+    EXPECT_EQ(p[181 * 200 + 100], kBlack);
 }
 
 TEST_F(PictureMetafileTest, PlaceableHeaderFitsByModeAndBadFilesLoadAsNothing) {
