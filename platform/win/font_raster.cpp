@@ -40,11 +40,15 @@ void CoverageRaster::Line(double dx0, double dy0, double dx1, double dy1) {
         x -= y0 * dxdy;
         y0 = 0;
     }
+    if (y0 >= float(height)) return;
     const float yEnd = std::min(y1, float(height));
     const float xMax = float(width);  // cells 0..width: a span may end in the extra cell
-    for (int y = int(y0); y < height && float(y) < yEnd; ++y) {
-        float* row = acc.data() + size_t(y) * stride;
-        const float dy = std::min(float(y + 1), yEnd) - std::max(float(y), y0);
+    float yTop = y0;
+    float* row = acc.data() + size_t(int(y0)) * stride;
+    for (int y = int(y0); y < height && float(y) < yEnd; ++y, row += stride) {
+        const float yBottom = std::min(float(y + 1), yEnd);
+        const float dy = yBottom - yTop;
+        yTop = yBottom;
         const float xNext = x + dxdy * dy;
         const float d = dy * dir;
         float xa = x < xNext ? x : xNext, xb = x < xNext ? xNext : x;
