@@ -1,0 +1,596 @@
+// Rendering a unit into its pieces: one ARGB image per character of a text unit, one for a
+// symbol or a drawing. For each piece the glyph renderer fills four coverage planes (face and
+// edge codes, shadow codes, the extruded edge's light plane, blur densities); ComposePiece
+// colours them from the unit's fill patterns in the order its face, edge, shadow and blur
+// kinds ask for; SmoothPiece then softens the result vertically. A karaoke unit makes every
+// piece twice, in its normal and its sung colours, and merges each set into one line image.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "model/shell_services.h"
+#include "model/title_model.h"
+#include "model/title_unit.h"
+#include "platform/win/gdi.h"
+#include "render/frame_canvas.h"
+#include "render/glyph_renderer.h"
+#include "render/image_util.h"
+#include "render/raster_surface.h"
+
+namespace {
+
+// A cell larger than this is refused (a damaged unit): no glyph buffer is made for it.
+constexpr int kMaxCellSide = 4096;
+constexpr const char kClockDigits[] = "0123456789:";
+constexpr int kClockChars = 8;
+
+// The text without carriage returns and line feeds.
+void StripText(const char* text, char* out) {
+    int n = 0;
+    for (int i = 0; i < kUnitTextSize - 1 && text[i]; ++i)
+        if (text[i] != '\r' && text[i] != '\n') out[n++] = text[i];
+    out[n] = 0;
+}
+
+// The character at p: a double-byte GBK code or one byte; its length in bytes.
+UINT CharAt(const unsigned char* p, int& length) {
+    if (p[0] >= 0x80 && p[1]) {
+        length = 2;
+        return (UINT{p[0]} << 8) | p[1];
+    }
+    length = 1;
+    return p[0];
+}
+
+uint32_t WithAlpha(uint32_t colour, int alpha) {
+    return (colour & 0xFFFFFF) | (static_cast<uint32_t>(alpha & 0xFF) << 24);
+}
+
+// Scratch that a scaled piece is rendered into when the frame canvas cannot take it.
+std::vector<uint32_t>& ScaledScratch() {
+    static std::vector<uint32_t> scratch;
+    return scratch;
+}
+
+// The glyph device context, or a private one while no title window made it.
+class GlyphDC {
+public:
+    GlyphDC() : m_own(g_glyphDC ? nullptr : CreateCompatibleDC(nullptr)) {}
+    ~GlyphDC() {
+        if (m_own) DeleteDC(m_own);
+    }
+    HDC get() const { return m_own ? m_own : g_glyphDC; }
+
+private:
+    HDC m_own;
+};
+
+// The two drawing fonts of a text unit: A for double-byte characters, B for single bytes.
+struct UnitFonts {
+    explicit UnitFonts(const CTitleUnit& u) {
+        const int italic = (u.m_italic & 0xFF) ? 1 : 0;
+        a = CreateFontA(u.m_charHeight, u.m_charWidth, -10 * u.m_angle, 0, 400, italic, 0, 0,
+                        u.m_charsetChinese, 0, 0, 0, 2, u.m_faceChinese);
+        b = CreateFontA(u.m_charHeight, u.m_charWidth, -10 * u.m_angle, 0, 400, italic, 0, 0,
+                        u.m_charsetWestern, 0, 0, 0, u.m_pitchWestern, u.m_faceWestern);
+    }
+    ~UnitFonts() {
+        if (a) DeleteObject(a);
+        if (b) DeleteObject(b);
+    }
+    HFONT a = nullptr, b = nullptr;
+};
+
+// Rasterises a drawing unit into its glyph buffer with the pen at (penX, penY).
+void DrawUnitShape(CTitleUnit& u, int penX, int penY) {
+    const bool freehand = u.m_kind <= UK_FREEHAND_LAST;
+    // the round clock and the corner logo are drawn as the station logo
+    const int code =
+        (u.m_kind == UK_ROUND_CLOCK || u.m_kind == UK_CORNER_LOGO) ? UK_STATION_LOGO : u.m_kind;
+    g_glyphRenderer.DrawShape(code, u.m_glyphBuffer, u.m_cellWidth, u.m_cellHeight, u.m_edgeWidth,
+                              u.m_penWidth, u.m_effectFlags, freehand ? u.m_freehandX : u.m_pointX,
+                              freehand ? u.m_freehandY : u.m_pointY, u.m_radius, u.m_vertexCount,
+                              u.m_startAngle, u.m_innerRadius, u.m_pointCount, penX, penY);
+}
+
+// Planes for a symbol, which this renderer has no font table for: empty, so that the symbol
+// keeps its one (empty) piece.
+void ClearSymbolPlanes(CTitleUnit& u, HDC dc) {
+    g_glyphRenderer.DrawGlyph(0, dc, nullptr, u.m_cellWidth, u.m_cellHeight, 0, 0, u.m_edgeWidth,
+                              nullptr, u.m_effectFlags, 0);
+    std::memset(u.m_glyphBuffer, 0, static_cast<size_t>(u.m_cellWidth) * u.m_cellHeight * 4);
+    g_glyphRenderer.m_planeBase = u.m_glyphBuffer;
+}
+
+bool CellFits(const CTitleUnit& u) {
+    return u.m_cellWidth >= 1 && u.m_cellHeight >= 1 && u.m_cellWidth <= kMaxCellSide &&
+           u.m_cellHeight <= kMaxCellSide;
+}
+
+}  // namespace
+
+void CTitleUnit::Render(int mode) {
+    if (m_kind == UK_DIGITAL_CLOCK) {
+        char time[16];
+        CImageUtil::FormatTime(time);
+        std::snprintf(m_text, sizeof(m_text), "%.8s%s", time, kClockDigits);
+        Relayout();
+    }
+    char text[kUnitTextSize];
+    StripText(m_text, text);
+    if (m_pieceCount == 0) Relayout();
+
+    ComputeCell();
+    const int cw = m_cellWidth, ch = m_cellHeight;
+    int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
+    m_originOffsetX = m_originX - m_rect.left;
+    m_originOffsetY = m_originY - m_rect.top;
+    m_savedRect = m_rect;
+
+    for (int i = 0; i < kUnitMaxPieces; ++i) {
+        delete[] m_pieceImage[i];
+        m_pieceImage[i] = nullptr;
+    }
+    m_pieceCount = 0;
+    if (!CellFits(*this)) return;
+    std::vector<uint32_t> glyphBuffer(static_cast<size_t>(cw) * ch);
+    m_glyphBuffer = reinterpret_cast<uint8_t*>(glyphBuffer.data());
+    m_glyphBufWidth = cw;
+    m_glyphBufHeight = ch;
+    BuildFillPatterns();
+    const uint32_t flags = m_effectFlags;
+    const bool extra = m_karaokeSinger != 0;
+    const int maxPieces = extra ? kKaraokeMaxPieces : kUnitMaxPieces;
+    GlyphDC glyphDC;
+    const HDC dc = glyphDC.get();
+
+    // Shadow, blur and colouring of the planes just rasterised, into slot m_pieceCount.
+    auto finishPiece = [&](int x, int y, bool smooth, bool seeThrough) {
+        g_glyphRenderer.CastShadow(m_shadowX, m_shadowY);
+        g_glyphRenderer.BlurPlane(m_blurAmount, m_shadowX != 0 || m_shadowY != 0);
+        const int slot = m_pieceCount;
+        for (int set = 0; set <= (extra ? 1 : 0); ++set) {
+            uint32_t* image = new uint32_t[static_cast<size_t>(cw) * ch];
+            m_pieceImage[slot + set * kKaraokePieceOffset] = image;
+            m_currentImage = image;
+            ComposePiece(penX, penY, set * 5);
+            if (smooth) SmoothPiece(penY);
+            if (seeThrough) MarkSeeThrough();
+        }
+        for (int set = 0; set <= (extra ? 1 : 0); ++set) {
+            const int s = slot + set * kKaraokePieceOffset;
+            m_pieceX[s] = x;
+            m_pieceY[s] = y;
+            m_pieceWidth[s] = cw;
+            m_pieceHeight[s] = ch;
+        }
+        ++m_pieceCount;
+    };
+
+    if (m_kind >= UK_FREEHAND_FIRST) {
+        DrawUnitShape(*this, penX, penY);
+        finishPiece(penX - m_rect.left, penY - m_rect.top, true, true);
+    } else if (m_kind == UK_SYMBOL) {
+        ClearSymbolPlanes(*this, dc);
+        finishPiece(penX - m_rect.left, penY - m_rect.top, false, false);
+    } else {
+        UnitFonts fonts(*this);
+        const double a = m_angle * 0.017453292522222223;
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+        for (int index = 0; *p && m_pieceCount < maxPieces; ++index) {
+            int length;
+            const UINT code = CharAt(p, length);
+            p += length;
+            HGDIOBJ old = SelectObject(dc, length == 2 ? fonts.a : fonts.b);
+            GLYPHMETRICS gm = {};
+            g_glyphRenderer.DrawGlyph(code, dc, m_glyphBuffer, cw, ch, m_glyphOriginX,
+                                      m_glyphOriginY, m_edgeWidth, &gm, m_effectFlags,
+                                      -10 * m_angle);
+            SelectObject(dc, old);
+            const bool digit = m_kind == UK_DIGITAL_CLOCK && index >= kClockChars;
+            finishPiece(penX - m_rect.left, penY - m_rect.top, true, false);
+            if (digit) {
+                // the clock's digit pieces keep their advances instead of places
+                m_pieceX[m_pieceCount - 1] = gm.gmCellIncX + m_charSpacing;
+                m_pieceY[m_pieceCount - 1] = gm.gmCellIncY;
+            }
+            if (m_horizontal) {
+                penX += gm.gmCellIncX + m_charSpacing;
+                penY += gm.gmCellIncY;
+            } else {
+                const int d = m_charSpacing + m_charHeight;
+                penX -= static_cast<int>(d * std::sin(a));
+                penY += static_cast<int>(d * std::cos(a));
+            }
+        }
+    }
+
+    if (m_kind == UK_DIGITAL_CLOCK) {
+        // eight pieces show the time; pieces 8 to 18 keep the digits and the colon
+        m_text[kClockChars] = 0;
+        m_pieceCount = std::min(m_pieceCount, kClockChars);
+        Relayout();
+    }
+    if (m_pathNodeCount != 0) ApplyPathOutline();
+
+    m_renderOriginX = g_viewOriginX;
+    m_renderOriginY = g_viewOriginY;
+    (void)mode;  // modes 0 and 2 also show the unit in the edit view, which the editor does
+    m_glyphBuffer = nullptr;
+    m_currentImage = nullptr;
+    m_rendered = 1;
+    FreeFillPatterns();
+    m_effectFlags = flags;
+    if (extra) MergeExtraLayerPieces();
+    CentreKeyFrames();
+}
+
+void CTitleUnit::RenderPieceScaled(int n) {
+    const int angle = m_angle, width = m_charWidth, height = m_charHeight;
+    const uint32_t flags = m_effectFlags;
+    m_angle = m_scaled.angle;
+    m_charWidth = m_scaled.width;
+    m_charHeight = m_scaled.height;
+    m_scaled.image = nullptr;
+    m_scaled.imageWidth = m_scaled.imageHeight = 0;
+    ComputeCell();
+    if (CellFits(*this)) {
+        const int cw = m_cellWidth, ch = m_cellHeight;
+        const int64_t pixels = static_cast<int64_t>(cw) * ch;
+        // plane 1 of the frame canvas when there is one and the piece fits in it; else (the
+        // importer has no canvas) a buffer of this file
+        uint32_t* target = nullptr;
+        if (g_frameCanvas && g_frameCanvas->m_plane1 && pixels <= g_frameCanvas->m_planePixels) {
+            target = g_frameCanvas->m_plane1;
+        } else {
+            ScaledScratch().resize(static_cast<size_t>(pixels));
+            target = ScaledScratch().data();
+        }
+        std::vector<uint32_t> glyphBuffer(static_cast<size_t>(pixels));
+        m_glyphBuffer = reinterpret_cast<uint8_t*>(glyphBuffer.data());
+        m_glyphBufWidth = cw;
+        m_glyphBufHeight = ch;
+        m_currentImage = target;
+        BuildFillPatterns();
+        GlyphDC glyphDC;
+        const HDC dc = glyphDC.get();
+        const int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
+        bool drawn = true;
+        if (m_kind >= UK_FREEHAND_FIRST) {
+            DrawUnitShape(*this, penX, penY);
+        } else if (m_kind == UK_SYMBOL) {
+            ClearSymbolPlanes(*this, dc);
+        } else {
+            char text[kUnitTextSize];
+            StripText(m_text, text);
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+            int length = 0;
+            UINT code = 0;
+            for (int i = 0; i <= n && *p; ++i, p += length) code = CharAt(p, length);
+            drawn = n >= 0 && n < CountChars(text);
+            if (drawn) {
+                UnitFonts fonts(*this);
+                HGDIOBJ old = SelectObject(dc, length == 2 ? fonts.a : fonts.b);
+                GLYPHMETRICS gm = {};
+                g_glyphRenderer.DrawGlyph(code, dc, m_glyphBuffer, cw, ch, m_glyphOriginX,
+                                          m_glyphOriginY, m_edgeWidth, &gm, m_effectFlags,
+                                          -10 * m_angle);
+                SelectObject(dc, old);
+            }
+        }
+        if (drawn) {
+            g_glyphRenderer.CastShadow(m_shadowX, m_shadowY);
+            g_glyphRenderer.BlurPlane(m_blurAmount, m_shadowX != 0 || m_shadowY != 0);
+            ComposePiece(penX, penY, -1);
+            if (m_kind != UK_SYMBOL) SmoothPiece(penY);
+            if (m_kind >= UK_FREEHAND_FIRST) MarkSeeThrough();
+            m_scaled.image = target;
+            m_scaled.imageWidth = cw;
+            m_scaled.imageHeight = ch;
+        }
+        FreeFillPatterns();
+        m_glyphBuffer = nullptr;
+        m_currentImage = nullptr;
+    }
+    m_angle = angle;
+    m_charWidth = width;
+    m_charHeight = height;
+    m_effectFlags = flags;
+    ComputeCell();
+}
+
+void CTitleUnit::RenderShapeStep(int, int step) {
+    if (g_glyphDC) {
+        HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+        const RECT r = {0, 0, m_rect.right - m_rect.left - 1, m_rect.bottom - m_rect.top - 1};
+        FillRect(g_glyphDC, &r, black);
+        DeleteObject(black);
+    }
+    if (step >= m_strokeStepCount) return;
+    m_rendered = step == m_strokeStepCount - 1 ? 1 : 0;
+    if (m_kind < UK_FREEHAND_FIRST) return;
+    if (m_pieceCount == 0) Relayout();
+    ComputeCell();
+    const int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
+    m_originOffsetX = m_originX - m_rect.left;
+    m_originOffsetY = m_originY - m_rect.top;
+    m_savedRect = m_rect;
+    for (int i = 0; i < kUnitMaxPieces; ++i) {
+        delete[] m_pieceImage[i];
+        m_pieceImage[i] = nullptr;
+    }
+    m_pieceCount = 0;
+    if (!CellFits(*this)) return;
+    const uint32_t flags = m_effectFlags;
+    const int cw = m_cellWidth, ch = m_cellHeight;
+    std::vector<uint32_t> glyphBuffer(static_cast<size_t>(cw) * ch);
+    m_glyphBuffer = reinterpret_cast<uint8_t*>(glyphBuffer.data());
+    m_glyphBufWidth = cw;
+    m_glyphBufHeight = ch;
+    BuildFillPatterns();
+    DrawUnitShape(*this, penX, penY);
+    g_glyphRenderer.m_freehandSteps = m_strokeStepCount;
+    g_glyphRenderer.DrawFreehandStep(step, m_glyphBuffer, 1);
+    g_glyphRenderer.CastShadow(m_shadowX, m_shadowY);
+    g_glyphRenderer.BlurPlane(m_blurAmount, m_shadowX != 0 || m_shadowY != 0);
+    uint32_t* image = new uint32_t[static_cast<size_t>(cw) * ch];
+    m_pieceImage[0] = image;
+    m_currentImage = image;
+    ComposePiece(penX, penY, 0);
+    SmoothPiece(penY);
+    MarkSeeThrough();
+    m_pieceX[0] = penX - m_rect.left;
+    m_pieceY[0] = penY - m_rect.top;
+    m_pieceWidth[0] = cw;
+    m_pieceHeight[0] = ch;
+    m_pieceCount = 1;
+    FreeFillPatterns();
+    m_glyphBuffer = nullptr;
+    m_currentImage = nullptr;
+    m_effectFlags = flags;
+}
+
+void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
+    const int cw = m_glyphBufWidth, ch = m_glyphBufHeight;
+    const size_t plane = static_cast<size_t>(cw) * ch;
+    const uint8_t* P0 = m_glyphBuffer;
+    const uint8_t* P1 = P0 + plane;
+    const uint8_t* P2 = P1 + plane;
+    const uint8_t* P3 = P2 + plane;
+    uint32_t* dst = m_currentImage;
+    std::fill_n(dst, plane, 0u);
+    CGlyphRenderer& g = g_glyphRenderer;
+    const uint32_t flags = g.m_flags.m_word;
+
+    const int base = layerSet == 5 ? 5 : 0;
+    const FillLayer* layers[4];
+    for (int k = 0; k < 4; ++k) layers[k] = base == 5 ? m_extraFill[k] : &m_fill[k];
+
+    // Sampling: layer k's pattern wraps; even options sample at the character's place inside
+    // the unit from the third piece on.
+    struct Sampler {
+        const UnitPattern* pattern;
+        int ox, oy;
+        uint32_t at(int x, int y) const {
+            if (!pattern->pixels || pattern->width < 1 || pattern->height < 1) return 0;
+            int sx = (x + ox) % pattern->width, sy = (y + oy) % pattern->height;
+            if (sx < 0) sx += pattern->width;
+            if (sy < 0) sy += pattern->height;
+            return pattern->pixels[static_cast<size_t>(sy) * pattern->width + sx];
+        }
+    };
+    Sampler s[4];
+    for (int k = 0; k < 4; ++k) {
+        const bool placed = layerSet >= 0 && layers[k]->option % 2 == 0 && m_pieceCount >= 2;
+        s[k] = {&m_patterns[base + k], placed ? penX - m_rect.left : 0,
+                placed ? penY - m_rect.top : 0};
+    }
+    const Sampler &F = s[0], &E = s[1], &S = s[2], &B = s[3];
+    const uint32_t Cf = WithAlpha(layers[0]->colour, layers[0]->alphaValue);
+    const uint32_t Ce = WithAlpha(layers[1]->colour, layers[1]->alphaValue);
+    const uint32_t Cs = layers[2]->colour;
+    const bool edgeOn = flags & CEffectFlags::kEdge;
+
+    g.BuildEdgeColours(Ce, 0);
+    g.BuildShadowColours(Cs);
+
+    if (flags & CEffectFlags::kBlur) {
+        const bool moved = flags & CEffectFlags::kBlurHalf;
+        const int bx = moved ? m_blurOffsetX : 0, by = moved ? m_blurOffsetY : 0;
+        for (int y = 0; y < ch; ++y) {
+            for (int x = 0; x < cw; ++x) {
+                const int d = P3[y * cw + x];
+                const int tx = x + bx, ty = y + by;
+                if (d == 0 || tx < 0 || ty < 0 || tx >= cw || ty >= ch) continue;
+                dst[ty * cw + tx] = CGlyphRenderer::BlurColour(B.at(x, y), d);
+            }
+        }
+    }
+
+    auto each = [&](auto&& body) {
+        for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x) body(x, y, static_cast<size_t>(y) * cw + x);
+    };
+
+    if (flags & CEffectFlags::kFaceOverEdge) {
+        g.BuildEdgeColours(Ce, Cf);
+        if (flags & CEffectFlags::kShadow)
+            each([&](int x, int y, size_t i) {
+                if (P0[i] != 64 && P1[i]) dst[i] = g.ShadowColour(S.at(x, y), dst[i], P1[i], 1);
+            });
+        each([&](int x, int y, size_t i) {
+            const int c = P0[i];
+            if (c == 0) return;
+            if (c < 64)
+                dst[i] = g.EdgeColour(E.at(x, y), dst[i], c, 0);
+            else if (c == 64)
+                dst[i] = F.at(x, y);
+            else
+                dst[i] = g.EdgeColour(E.at(x, y), F.at(x, y), c, 1);
+        });
+    } else if (flags & CEffectFlags::kShadowOutline) {
+        each([&](int x, int y, size_t i) {
+            if (P0[i] >= 1 && P0[i] <= 64) dst[i] = F.at(x, y);
+        });
+        each([&](int x, int y, size_t i) {
+            if (P1[i] > 64) dst[i] = g.ShadowColour(S.at(x, y), dst[i], P1[i], 1);
+        });
+        each([&](int x, int y, size_t i) {
+            const int c = P2[i];
+            if (c == 64)
+                dst[i] = E.at(x, y);
+            else if (c >= 1 && c < 64)
+                dst[i] = g.EdgeColour(E.at(x, y), dst[i], c, 0);
+        });
+    } else if (flags & CEffectFlags::kShadowCopy) {
+        each([&](int x, int y, size_t i) {
+            const int c = P1[i];
+            if (P0[i] == 64 || c == 0) return;
+            const uint32_t e = edgeOn ? E.at(x, y) : dst[i];
+            if (c == 64)
+                dst[i] = S.at(x, y);
+            else if (c < 64)
+                dst[i] = g.EdgeColour(S.at(x, y), e, c, 1);
+            else
+                dst[i] = g.EdgeColour(e, dst[i], c, 0);
+        });
+        each([&](int x, int y, size_t i) {
+            const int c = P0[i];
+            if (c == 64)
+                dst[i] = F.at(x, y);
+            else if (c >= 1 && c < 64)
+                dst[i] = g.EdgeColour(F.at(x, y), dst[i], c, 0);
+        });
+    } else {
+        if (flags & CEffectFlags::kShadowForced) {
+            each([&](int, int, size_t i) {
+                if (P0[i] == 64) return;
+                if (P2[i]) dst[i] = g.ShadowColour(0xFFFFFFFFu, dst[i], P2[i], 0);
+                if (P1[i]) dst[i] = g.ShadowColour(Cs, dst[i], P1[i], 0);
+            });
+        } else if (flags & CEffectFlags::kShadow) {
+            each([&](int x, int y, size_t i) {
+                if (P0[i] != 64 && P1[i]) dst[i] = g.ShadowColour(S.at(x, y), dst[i], P1[i], 1);
+            });
+        }
+        each([&](int x, int y, size_t i) {
+            const int c = P0[i];
+            if (c == 0) return;
+            if (c < 64)
+                dst[i] = g.EdgeColour(F.at(x, y), edgeOn ? E.at(x, y) : dst[i], c, 0);
+            else if (c == 64)
+                dst[i] = F.at(x, y);
+            else
+                dst[i] = g.EdgeColour(E.at(x, y), dst[i], c, 1);
+        });
+    }
+}
+
+void CTitleUnit::SmoothPiece(int) {
+    const int w = m_glyphBufWidth, h = m_glyphBufHeight;
+    if (w >= 2000 || h >= 2000 || h < 3 || !m_currentImage) return;
+    uint32_t* img = m_currentImage;
+    const std::vector<uint32_t> before(img, img + static_cast<size_t>(w) * h);
+    for (int y = 1; y < h - 1; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint32_t up = before[(y - 1) * w + x], mid = before[y * w + x],
+                           down = before[(y + 1) * w + x];
+            if (mid == up && mid == down) continue;
+            const uint32_t px[3] = {up, mid, down};
+            const int weight[3] = {4, 7, 4};
+            uint32_t sum[3] = {0, 0, 0}, total = 0;
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t a = (px[k] >> 24) + 1;
+                total += a * weight[k];
+                for (int c = 0; c < 3; ++c) sum[c] += ((px[k] >> (8 * c)) & 255) * a * weight[k];
+            }
+            const uint32_t alpha = (7 * (mid >> 24) + 4 * ((up >> 24) + (down >> 24))) / 15;
+            img[y * w + x] = (alpha << 24) | ((sum[2] / total) << 16) | ((sum[1] / total) << 8) |
+                             (sum[0] / total);
+        }
+    }
+}
+
+void CTitleUnit::MarkSeeThrough() {
+    if (!m_throughLayer || !m_currentImage || !m_glyphBuffer) return;
+    const size_t n = static_cast<size_t>(m_glyphBufWidth) * m_glyphBufHeight;
+    for (size_t i = 0; i < n; ++i) {
+        if (m_glyphBuffer[i] == 0) continue;
+        uint32_t& p = m_currentImage[i];
+        if (p == kKeyPixel) p = 0x02000000u;
+        if (p == 0) p = kKeyPixel;
+    }
+}
+
+void CTitleUnit::TrimPieces() {
+    m_trimCount = std::min(m_pieceCount, kKaraokeMaxPieces);
+    for (int i = 0; i < m_trimCount; ++i) {
+        int left = m_pieceWidth[i], top = m_pieceHeight[i], right = -1, bottom = -1;
+        const uint32_t* img = m_pieceImage[i];
+        for (int y = 0; img && y < m_pieceHeight[i]; ++y)
+            for (int x = 0; x < m_pieceWidth[i]; ++x)
+                if (img[y * m_pieceWidth[i] + x]) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        if (right < 0) {
+            m_trimX[i] = m_trimY[i] = m_trimWidth[i] = m_trimHeight[i] = 0;
+            continue;
+        }
+        m_trimX[i] = m_pieceX[i] + left;
+        m_trimY[i] = m_pieceY[i] + top;
+        m_trimWidth[i] = right - left + 1;
+        m_trimHeight[i] = bottom - top + 1;
+    }
+}
+
+void CTitleUnit::MergeExtraLayerPieces() {
+    TrimPieces();
+    const int n = std::min(m_pieceCount, kKaraokeMaxPieces);
+    if (n <= 0) return;
+    int left = m_pieceX[0], top = m_pieceY[0];
+    int right = left + m_pieceWidth[0], bottom = top + m_pieceHeight[0];
+    for (int i = 1; i < n; ++i) {
+        left = std::min(left, m_pieceX[i]);
+        top = std::min(top, m_pieceY[i]);
+        right = std::max(right, m_pieceX[i] + m_pieceWidth[i]);
+        bottom = std::max(bottom, m_pieceY[i] + m_pieceHeight[i]);
+    }
+    const int w = right - left + 1, h = bottom - top + 1;
+    uint32_t* line[2] = {new uint32_t[static_cast<size_t>(w) * h](),
+                         new uint32_t[static_cast<size_t>(w) * h]()};
+    for (int set = 0; set < 2; ++set) {
+        for (int i = 0; i < n; ++i) {
+            uint32_t*& image = m_pieceImage[i + set * kKaraokePieceOffset];
+            if (image)
+                CImageUtil::ArgbBlendBlit(image, m_pieceX[i] - left, m_pieceY[i] - top,
+                                          m_pieceWidth[i], m_pieceHeight[i], line[set], w, h, 0,
+                                          0);
+            delete[] image;
+            image = nullptr;
+        }
+    }
+    for (int set = 0; set < 2; ++set) {
+        const int s = set * kKaraokePieceOffset;
+        m_pieceImage[s] = line[set];
+        m_pieceX[s] = left;
+        m_pieceY[s] = top;
+        m_pieceWidth[s] = w;
+        m_pieceHeight[s] = h;
+    }
+    m_pieceCount = 1;
+}
+
+void CTitleUnit::CentreKeyFrames() {
+    if (m_keyFrameCount <= 0) return;
+    const int count = std::min(m_keyFrameCount, kUnitMaxKeyFrames);
+    const int dx = (m_rect.left + m_rect.right) / 2 - m_keyFrames[count - 1].x;
+    const int dy = (m_rect.top + m_rect.bottom) / 2 - m_keyFrames[count - 1].y;
+    for (int i = 0; i < count; ++i) {
+        m_keyFrames[i].x = static_cast<int16_t>(m_keyFrames[i].x + dx);
+        m_keyFrames[i].y = static_cast<int16_t>(m_keyFrames[i].y + dy);
+    }
+}
