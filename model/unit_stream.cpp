@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "model/title_model.h"
 #include "model/title_unit.h"
@@ -28,6 +29,28 @@ bool ReadValues(CFile& file, std::vector<int32_t>& values, int count) {
     return ReadExact(file, values.data(), size_t(count) * sizeof(int32_t));
 }
 
+// Coordinates, sizes and frame numbers beyond this are no title's: they are refused so that
+// the layout and animation arithmetic on them cannot overflow.
+constexpr int32_t kMaxMagnitude = 1 << 20;
+
+bool Moderate(int32_t v) { return v >= -kMaxMagnitude && v <= kMaxMagnitude; }
+
+bool AllModerate(const int32_t* values, int count) {
+    return std::all_of(values, values + count, Moderate);
+}
+
+bool GeometryModerate(const UnitRecord& r) {
+    const int32_t fields[] = {r.rect.left, r.rect.top, r.rect.right, r.rect.bottom,
+                              r.originX, r.originY, r.charWidth, r.charHeight, r.charSpacing,
+                              r.penWidth, r.edgeWidth, r.angle, r.shadowX, r.shadowY,
+                              r.blurAmount, r.radius, r.vertexCount, r.startAngle,
+                              r.innerRadius, r.effectLength, r.startFrame};
+    // the record's own points are those of shapes and of the oldest drawings
+    const int points = std::min(r.pointCount, kUnitShapePoints);
+    return AllModerate(fields, int(std::size(fields))) && AllModerate(r.pointX, points) &&
+           AllModerate(r.pointY, points);
+}
+
 // The counts and indexes of a record that later code uses to index the unit's tables.
 bool RecordFits(const UnitRecord& r, int screen) {
     const int pointLimit = IsFreehand(r.kind) ? kPointBufferSize : kUnitShapePoints;
@@ -38,7 +61,7 @@ bool RecordFits(const UnitRecord& r, int screen) {
            r.strokeCount >= 0 && r.strokeCount <= 100 &&
            r.handwritingPointCount >= 0 &&
            target >= 0 && target < kMaxScreens &&
-           r.item >= 0 && r.item < kMaxItems;
+           r.item >= 0 && r.item < kMaxItems && GeometryModerate(r);
 }
 
 }  // namespace
@@ -71,6 +94,9 @@ bool ReadStagedUnit(CFile& file, int version, int screen, StagedUnit& out) {
             if (Remaining(file) < uint64_t(r.pointCount) * 8) return false;
             if (!ReadValues(file, out.pointsX, r.pointCount)) return false;
             if (!ReadValues(file, out.pointsY, r.pointCount)) return false;
+            if (!AllModerate(out.pointsX.data(), r.pointCount) ||
+                !AllModerate(out.pointsY.data(), r.pointCount))
+                return false;
         } else {
             out.pointsX.assign(r.pointX, r.pointX + r.pointCount);
             out.pointsY.assign(r.pointY, r.pointY + r.pointCount);
