@@ -56,10 +56,10 @@ struct Target {
     uint32_t* pixels;
 
     Target(int& W, int& H, int w, int h, uint32_t* destination) {
-        if (W < 1 || H < 1) {
+        if (W < 1)
             W = w;
+        if (H < 1)
             H = h;
-        }
         width = W;
         height = H;
         if (W == w && H == h) {

@@ -279,7 +279,6 @@ private:
     double PicY(double y) const { return (y - m_state.winOrgY) * FactorY() + m_state.vpOrgY; }
     double ScaleX() const { return std::fabs(FactorX() * m_kx); }
     double ScaleY() const { return std::fabs(FactorY() * m_ky); }
-    bool Flipped() const { return (FactorX() * m_kx < 0) != (FactorY() * m_ky < 0); }
 
     // A logical point in device pixels; while measuring it widens the bounds.
     POINT Map(int x, int y) {
@@ -390,10 +389,6 @@ void Player::Select(unsigned index) {
             LOGFONTA font = s.font;
             font.lfHeight = Round(font.lfHeight * ScaleY(), kMaxObjectSize);
             font.lfWidth = Round(font.lfWidth * ScaleX(), kMaxObjectSize);
-            if (Flipped()) {
-                font.lfEscapement = -font.lfEscapement;
-                font.lfOrientation = -font.lfOrientation;
-            }
             s.realised = CreateFontIndirectA(&font);
         }
     }
@@ -402,15 +397,14 @@ void Player::Select(unsigned index) {
 }
 
 // Arc, chord and pie: the start and end points fix two rays from the centre; the figure runs
-// counter-clockwise on the screen from the first to the second.
+// counter-clockwise on the screen from the first to the second, whatever the mapping (as
+// figures and text angles keep to the device in a metafile's context).
 void Player::DrawArcFigure(const Record& r, int kind) {
     const int yEnd = r.S(0), xEnd = r.S(1), yStart = r.S(2), xStart = r.S(3);
     const RECT box = MapRect(r.S(7), r.S(6), r.S(5), r.S(4));
-    POINT start = Map(xStart, yStart), end = Map(xEnd, yEnd);
+    const POINT start = Map(xStart, yStart), end = Map(xEnd, yEnd);
     if (!m_dc)
         return;
-    if (Flipped())
-        std::swap(start, end);
     if (kind == kArc) {
         Arc(m_dc, box.left, box.top, box.right, box.bottom, start.x, start.y, end.x, end.y);
         return;
