@@ -42,4 +42,20 @@ void BM_GlyphOutlineCjk40(benchmark::State& state) {
 }
 BENCHMARK(BM_GlyphOutlineCjk40)->Arg(1)->Arg(3000)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The unit renderer's pattern: a new font for every pass over the same character.
+void BM_GlyphOutlineCjk40NewFont(benchmark::State& state) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    std::vector<unsigned char> buffer;
+    for (auto _ : state) {
+        HFONT font = CreateFontA(-40, 20, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0,
+                                 PROOF_QUALITY, 2, "宋体");
+        HGDIOBJ old = SelectObject(dc, font);
+        Fetch(dc, 0xD3C0, buffer);
+        SelectObject(dc, old);
+        DeleteObject(font);
+    }
+    DeleteDC(dc);
+}
+BENCHMARK(BM_GlyphOutlineCjk40NewFont)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace

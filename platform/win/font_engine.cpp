@@ -4,9 +4,10 @@
 // A font is a FreeType size of em width emX and em height emY (lfWidth scales x), then, in
 // glyph space with y up, a synthetic slant, the escapement's rotation and the caller's MAT2.
 // Outlines are loaded unhinted and without embedded bitmaps, so the native outline and the grey
-// image of a glyph come from the same points and agree. The last few glyphs of every font are
-// kept with their outline, native records and grey image, because callers ask for the size
-// and then for the data of each format.
+// image of a glyph come from the same points and agree. FreeType sizes and glyphs (outline,
+// native records, grey image) are kept for every font of the same face, size and turn, since
+// callers ask for the size and then the data of each format, and the text layout and the unit
+// renderer make new fonts for every pass over the same characters.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -23,7 +24,10 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <list>
 #include <map>
+#include <tuple>
+#include <unordered_map>
 
 #include "platform/win/font_engine.h"
 
@@ -61,12 +65,39 @@ FT_Library Library() {
 }
 
 constexpr double kItalicSlant = 0.36397;  // tan 20 degrees, the slant the text layout allows for
-constexpr int kCacheSize = 4;
+// What makes one glyph image: the face at a size, its synthetic styles and turn, the glyph.
+struct GlyphKey {
+    const FaceEntry* face;
+    long emX64, emY64;
+    int escapement;
+    bool bold, italic;
+    FT_UInt index;
+    MAT2 matrix;
+    bool operator==(const GlyphKey& o) const {
+        return face == o.face && emX64 == o.emX64 && emY64 == o.emY64 &&
+               escapement == o.escapement && bold == o.bold && italic == o.italic &&
+               index == o.index && std::memcmp(&matrix, &o.matrix, sizeof matrix) == 0;
+    }
+};
+
+struct GlyphKeyHash {
+    size_t operator()(const GlyphKey& k) const {
+        size_t h = std::hash<const void*>()(k.face);
+        auto mix = [&h](uint64_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+        mix(uint64_t(k.emX64));
+        mix(uint64_t(k.emY64));
+        mix(uint64_t(uint32_t(k.escapement)) << 2 | uint64_t(k.bold) << 1 | uint64_t(k.italic));
+        mix(k.index);
+        uint64_t m[2];
+        std::memcpy(m, &k.matrix, sizeof m);
+        mix(m[0]);
+        mix(m[1]);
+        return h;
+    }
+};
 
 struct CachedGlyph {
-    bool used = false;
-    FT_UInt index = 0;
-    MAT2 matrix{};
+    GlyphKey key{};
     FT_Outline outline{};  // over the three arrays below, which keep their room between glyphs
     std::vector<FT_Vector> points;
     std::vector<char> tags;
@@ -80,10 +111,44 @@ struct CachedGlyph {
 };
 
 void Clear(CachedGlyph& g) {
-    g.used = g.nativeDone = g.greyDone = false;
+    g.nativeDone = g.greyDone = false;
     g.outline = FT_Outline{};
     g.native.clear();
     g.grey.clear();
+}
+
+// The glyphs last used, most recent first; a full cache reuses its oldest entry's storage.
+constexpr size_t kGlyphCacheSize = 256;
+struct GlyphCache {
+    std::list<CachedGlyph> order;
+    std::unordered_map<GlyphKey, std::list<CachedGlyph>::iterator, GlyphKeyHash> index;
+};
+GlyphCache& Glyphs() {
+    static GlyphCache cache;
+    return cache;
+}
+
+// FreeType sizes by face and em size; dropped all at once when too many pile up.
+constexpr size_t kSizeCacheSize = 64;
+FT_Size SizeFor(FaceEntry* face, long emX64, long emY64) {
+    static std::map<std::tuple<FaceEntry*, long, long>, FT_Size> sizes;
+    auto key = std::make_tuple(face, emX64, emY64);
+    auto it = sizes.find(key);
+    if (it != sizes.end()) return it->second;
+    if (sizes.size() >= kSizeCacheSize) {
+        for (auto& entry : sizes) FT_Done_Size(entry.second);
+        sizes.clear();
+    }
+    FT_Size size = nullptr;
+    if (FT_New_Size(face->face, &size) != 0) return nullptr;
+    FT_Activate_Size(size);
+    FT_Size_RequestRec req{FT_SIZE_REQUEST_TYPE_NOMINAL, emX64, emY64, 0, 0};
+    if (FT_Request_Size(face->face, &req) != 0) {
+        FT_Done_Size(size);
+        return nullptr;
+    }
+    sizes.emplace(key, size);
+    return size;
 }
 
 void CopyOutline(const FT_Outline& src, CachedGlyph& g) {
@@ -99,18 +164,6 @@ void CopyOutline(const FT_Outline& src, CachedGlyph& g) {
 }
 
 }  // namespace
-
-struct FontSizing {
-    FT_Size size = nullptr;
-    CachedGlyph glyphs[kCacheSize];
-    int next = 0;
-    ~FontSizing() {
-        if (size) FT_Done_Size(size);
-    }
-};
-
-FontObject::FontObject() : Object(kKind), sizing(std::make_unique<FontSizing>()) {}
-FontObject::~FontObject() = default;
 
 FaceEntry* OpenFace(const std::string& path, int index) {
     static std::map<std::pair<std::string, int>, std::unique_ptr<FaceEntry>> faces;
@@ -275,39 +328,44 @@ FT_UInt GlyphIndex(FontObject& font, UINT code, UINT format) {
     return FT_Get_Char_Index(f, u);
 }
 
-bool SameMatrix(const MAT2& a, const MAT2& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 double Fixed(const FIXED& f) { return f.value + f.fract / 65536.0; }
 
-// Loads, transforms and measures a glyph into the font's cache.
+// Loads, transforms and measures a glyph into the glyph cache.
 CachedGlyph* Load(FontObject& font, FT_UInt gi, const MAT2& matrix) {
-    FontSizing& sz = *font.sizing;
-    for (CachedGlyph& g : sz.glyphs)
-        if (g.used && g.index == gi && SameMatrix(g.matrix, matrix)) return &g;
+    const GlyphKey key{font.face,
+                       std::lround(font.emX * 64),
+                       std::lround(font.emY * 64),
+                       int(font.log.lfEscapement),
+                       font.choice.fakeBold,
+                       font.choice.fakeItalic,
+                       gi,
+                       matrix};
+    GlyphCache& cache = Glyphs();
+    auto hit = cache.index.find(key);
+    if (hit != cache.index.end()) {
+        cache.order.splice(cache.order.begin(), cache.order, hit->second);
+        return &*hit->second;
+    }
 
     FT_Face f = font.face->face;
-    if (!sz.size) {
-        if (FT_New_Size(f, &sz.size) != 0) {
-            sz.size = nullptr;
-            return nullptr;
-        }
-        FT_Activate_Size(sz.size);
-        FT_Size_RequestRec req{FT_SIZE_REQUEST_TYPE_NOMINAL, FT_Long(std::lround(font.emX * 64)),
-                               FT_Long(std::lround(font.emY * 64)), 0, 0};
-        if (FT_Request_Size(f, &req) != 0) {
-            FT_Done_Size(sz.size);
-            sz.size = nullptr;
-            return nullptr;
-        }
-    }
-    FT_Activate_Size(sz.size);
+    FT_Size size = SizeFor(font.face, key.emX64, key.emY64);
+    if (!size) return nullptr;
+    FT_Activate_Size(size);
     if (FT_Load_Glyph(f, gi, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
         f->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return nullptr;
 
-    CachedGlyph& g = sz.glyphs[sz.next];
-    sz.next = (sz.next + 1) % kCacheSize;
+    if (cache.order.size() >= kGlyphCacheSize) {
+        cache.index.erase(cache.order.back().key);
+        cache.order.splice(cache.order.begin(), cache.order, std::prev(cache.order.end()));
+    } else {
+        cache.order.emplace_front();
+    }
+    CachedGlyph& g = cache.order.front();
     Clear(g);
+    g.key = key;
+    cache.index.emplace(key, cache.order.begin());
     CopyOutline(f->glyph->outline, g);
 
     double advance = f->glyph->linearHoriAdvance / 65536.0;
@@ -333,9 +391,6 @@ CachedGlyph* Load(FontObject& font, FT_UInt gi, const MAT2& matrix) {
         FT_Outline_Transform(&g.outline, &ft);
     }
 
-    g.used = true;
-    g.index = gi;
-    g.matrix = matrix;
     g.advance = int(std::lround(advance));
     g.gm.gmCellIncX = SHORT(std::lround(t[0] * advance));
     g.gm.gmCellIncY = SHORT(-std::lround(t[2] * advance));

@@ -12,8 +12,7 @@
 
 namespace gdi {
 
-struct FaceEntry;   // one FreeType face of a font file, shared by the fonts that use it
-struct FontSizing;  // the font's FreeType size and its cached glyphs
+struct FaceEntry;  // one FreeType face of a font file, shared by the fonts that use it
 
 // Where a LOGFONTA lands.
 struct FaceChoice {
@@ -28,8 +27,7 @@ enum class CodePage { Gbk, Latin, Symbol };
 
 struct FontObject : Object {
     static constexpr Kind kKind = Kind::Font;
-    FontObject();
-    ~FontObject() override;
+    FontObject() : Object(kKind) {}
     LOGFONTA log{};
     FaceEntry* face = nullptr;  // null: no usable face was found (every glyph call fails)
     FaceChoice choice;
@@ -38,7 +36,6 @@ struct FontObject : Object {
     double emX = 0;    // em width in pixels (lfWidth scales it)
     double angle = 0;  // escapement in radians, counter-clockwise on screen
     TEXTMETRICA tm{};
-    std::unique_ptr<FontSizing> sizing;
 };
 
 std::unique_ptr<FontObject> MakeFont(const LOGFONTA& log);
