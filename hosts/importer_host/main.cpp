@@ -288,7 +288,7 @@ void Render(const Plugin& plugin, HostTables& tables, const Options& o) {
             char name[32];
             std::snprintf(name, sizeof name, "/frame_%05d.tga", n);
             // a device context holds rows top-down; the host's buffer bottom-up
-            if (!WriteTga32(o.out + name, pixels.data(), o.width, o.height, dc != nullptr))
+            if (!WriteTga32(o.out + name, pixels.data(), o.width, o.height, dc == nullptr))
                 throw HostError("cannot write " + o.out + name);
             ++written;
         }
