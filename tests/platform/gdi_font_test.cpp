@@ -295,6 +295,20 @@ TEST_F(FontTest, WeightAndItalic) {
     EXPECT_EQ(metrics("Arial", ANSI_CHARSET, FW_NORMAL, 0, 'i').gmCellIncX, 9);  // 455 units
 }
 
+TEST_F(FontTest, AdvancesFollowTheHeightOverManySizes) {
+    // more sizes than are kept at once, twice over
+    for (int round = 0; round < 2; ++round) {
+        int previous = 0;
+        for (int h = 10; h < 90; ++h) {
+            Use(-h, 0, 0, GB2312_CHARSET, "黑体");
+            GLYPHMETRICS gm = Metrics(Code("国"));
+            EXPECT_EQ(gm.gmCellIncX, h);
+            EXPECT_GE(int(gm.gmBlackBoxX), previous - 1);  // the pixel grid may take one
+            previous = int(gm.gmBlackBoxX);
+        }
+    }
+}
+
 TEST_F(FontTest, GbkCodesReachTheirCharacters) {
     Use(-40, 0, 0, GB2312_CHARSET, "黑体");
     // 一 is one flat stroke, 丨 one tall stroke; the ideographic space has no outline
