@@ -18,13 +18,15 @@
 // - Character codes of the A calls are GBK: a double-byte character is lead x 256 + trail. Fonts
 //   of SYMBOL_CHARSET look codes up in the face's symbol encoding; ANSI_CHARSET reads single
 //   bytes 0x80..0xFF as Windows-1252.
-// - GetGlyphOutlineA: GGO_METRICS fills the metrics only; GGO_NATIVE gives TTPOLYGONHEADER
+// - GetGlyphOutlineA: GGO_METRICS (1, the value the system passes) fills the metrics and, given
+//   a buffer, a one-bit image with rows padded to 4 bytes; GGO_NATIVE gives TTPOLYGONHEADER
 //   records (type TT_POLYGON_TYPE) followed by TTPOLYCURVE records of TT_PRIM_LINE and
 //   TT_PRIM_QSPLINE, points in 16.16 fixed point relative to the glyph origin with y up;
-//   GGO_GRAY8_BITMAP gives 65 levels (0..64), one byte per pixel, rows top-down padded to
-//   4 bytes. With a null buffer or a size of 0 the call returns the size it needs. A code the
-//   font cannot give returns GDI_ERROR. gmptGlyphOrigin is the black box's top-left relative to
-//   the glyph origin (y up); gmCellIncX/Y are the advance in device axes (y down).
+//   GGO_GRAY8_BITMAP gives 65 levels (0..64; GGO_GRAY4 17, GGO_GRAY2 5), one byte per pixel,
+//   rows top-down padded to 4 bytes. With a null buffer or a size of 0 the call returns the size
+//   it needs; a buffer too small, or a code the font cannot give, returns GDI_ERROR.
+//   gmptGlyphOrigin is the black box's top-left relative to the glyph origin (y up);
+//   gmCellIncX/Y are the advance in device axes (y down).
 #pragma once
 
 #include "platform/win/win_types.h"
