@@ -81,8 +81,9 @@ double FixedScale(int mode) {
 
 constexpr int64_t kMaxDibPixels = int64_t(1) << 24;
 
-// Device coordinates and sizes are kept within what a surface can mean, whatever the mapping.
-LONG Round(double v, double limit = 1 << 24) { return LONG(std::lround(std::clamp(v, -limit, limit))); }
+// Device coordinates and sizes are kept within what a surface can mean, whatever the mapping:
+// the drawing calls' cost grows with a figure's extent even where it is clipped away.
+LONG Round(double v, double limit = 1 << 16) { return LONG(std::lround(std::clamp(v, -limit, limit))); }
 constexpr double kMaxObjectSize = 4096;
 
 struct Picture {
