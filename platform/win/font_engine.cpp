@@ -118,7 +118,8 @@ void Clear(CachedGlyph& g) {
 }
 
 // The glyphs last used, most recent first; a full cache reuses its oldest entry's storage.
-constexpr size_t kGlyphCacheSize = 256;
+// Kept small: a larger cache makes every new glyph slower through memory that has gone cold.
+constexpr size_t kGlyphCacheSize = 64;
 struct GlyphCache {
     std::list<CachedGlyph> order;
     std::unordered_map<GlyphKey, std::list<CachedGlyph>::iterator, GlyphKeyHash> index;
