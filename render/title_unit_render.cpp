@@ -372,21 +372,27 @@ void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
     // Sampling: layer k's pattern wraps; even options sample at the character's place inside
     // the unit from the third piece on.
     struct Sampler {
-        const UnitPattern* pattern;
-        int ox, oy;
+        const uint32_t* pixels;
+        int w, h, ox, oy;  // offsets already wrapped into the pattern
         uint32_t at(int x, int y) const {
-            if (!pattern->pixels || pattern->width < 1 || pattern->height < 1) return 0;
-            int sx = (x + ox) % pattern->width, sy = (y + oy) % pattern->height;
-            if (sx < 0) sx += pattern->width;
-            if (sy < 0) sy += pattern->height;
-            return pattern->pixels[static_cast<size_t>(sy) * pattern->width + sx];
+            if (!pixels) return 0;
+            int sx = x + ox, sy = y + oy;
+            if (sx >= w) sx %= w;
+            if (sy >= h) sy %= h;
+            return pixels[static_cast<size_t>(sy) * w + sx];
         }
     };
     Sampler s[4];
     for (int k = 0; k < 4; ++k) {
+        const UnitPattern& p = m_patterns[base + k];
         const bool placed = layerSet >= 0 && layers[k]->option % 2 == 0 && m_pieceCount >= 2;
-        s[k] = {&m_patterns[base + k], placed ? penX - m_rect.left : 0,
-                placed ? penY - m_rect.top : 0};
+        if (!p.pixels || p.width < 1 || p.height < 1) {
+            s[k] = {nullptr, 1, 1, 0, 0};
+            continue;
+        }
+        const int ox = placed ? penX - m_rect.left : 0, oy = placed ? penY - m_rect.top : 0;
+        s[k] = {p.pixels, p.width, p.height, ((ox % p.width) + p.width) % p.width,
+                ((oy % p.height) + p.height) % p.height};
     }
     const Sampler &F = s[0], &E = s[1], &S = s[2], &B = s[3];
     const uint32_t Cf = WithAlpha(layers[0]->colour, layers[0]->alphaValue);
@@ -493,24 +499,35 @@ void CTitleUnit::SmoothPiece(int) {
     const int w = m_glyphBufWidth, h = m_glyphBufHeight;
     if (w >= 2000 || h >= 2000 || h < 3 || !m_currentImage) return;
     uint32_t* img = m_currentImage;
-    const std::vector<uint32_t> before(img, img + static_cast<size_t>(w) * h);
+    // every pixel is computed from the rows as they were before the pass
+    std::vector<uint32_t> rows(static_cast<size_t>(w) * 2);
+    uint32_t* up = rows.data();
+    uint32_t* mid = up + w;
+    std::copy_n(img, w, up);
     for (int y = 1; y < h - 1; ++y) {
+        uint32_t* row = img + static_cast<size_t>(y) * w;
+        const uint32_t* down = row + w;  // not yet changed
+        std::copy_n(row, w, mid);
         for (int x = 0; x < w; ++x) {
-            const uint32_t up = before[(y - 1) * w + x], mid = before[y * w + x],
-                           down = before[(y + 1) * w + x];
-            if (mid == up && mid == down) continue;
-            const uint32_t px[3] = {up, mid, down};
-            const int weight[3] = {4, 7, 4};
-            uint32_t sum[3] = {0, 0, 0}, total = 0;
-            for (int k = 0; k < 3; ++k) {
-                const uint32_t a = (px[k] >> 24) + 1;
-                total += a * weight[k];
-                for (int c = 0; c < 3; ++c) sum[c] += ((px[k] >> (8 * c)) & 255) * a * weight[k];
-            }
-            const uint32_t alpha = (7 * (mid >> 24) + 4 * ((up >> 24) + (down >> 24))) / 15;
-            img[y * w + x] = (alpha << 24) | ((sum[2] / total) << 16) | ((sum[1] / total) << 8) |
-                             (sum[0] / total);
+            const uint32_t u = up[x], m = mid[x], d = down[x];
+            if (m == u && m == d) continue;
+            const uint32_t au = (u >> 24) + 1, am = (m >> 24) + 1, ad = (d >> 24) + 1;
+            const uint32_t wu = au * 4, wm = am * 7, wd = ad * 4;
+            const uint32_t total = wu + wm + wd;
+            const float inverse = 1.0f / static_cast<float>(total);
+            // num / total truncated: a float estimate (sums stay below 2^24) corrected by one
+            auto channel = [&](int shift) {
+                const uint32_t num = ((u >> shift) & 255) * wu + ((m >> shift) & 255) * wm +
+                                     ((d >> shift) & 255) * wd;
+                uint32_t q = static_cast<uint32_t>(static_cast<float>(num) * inverse);
+                if (q * total > num) --q;
+                else if ((q + 1) * total <= num) ++q;
+                return q;
+            };
+            const uint32_t alpha = (7 * (m >> 24) + 4 * ((u >> 24) + (d >> 24))) / 15;
+            row[x] = (alpha << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
         }
+        std::swap(up, mid);
     }
 }
 

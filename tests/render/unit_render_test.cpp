@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "common/model_reset.h"
@@ -56,7 +57,9 @@ TEST_F(UnitRender, TextUnitMakesOnePiecePerCharacter) {
         EXPECT_EQ(u->m_pieceHeight[i], u->m_cellHeight);
         EXPECT_EQ(u->m_pieceY[i], u->m_pieceY[0]);
         EXPECT_GT(Covered(*u, i), 20) << i;
-        if (i > 0) EXPECT_GT(u->m_pieceX[i], u->m_pieceX[i - 1]) << i;
+        if (i > 0) {
+            EXPECT_GT(u->m_pieceX[i], u->m_pieceX[i - 1]) << i;
+        }
     }
     // the Chinese characters advance a full width, the letters about half
     EXPECT_GT(u->m_pieceX[3] - u->m_pieceX[2], u->m_pieceX[1] - u->m_pieceX[0] + 8);
@@ -293,6 +296,44 @@ TEST_F(Composer, SmoothingAndSeeThrough) {
     EXPECT_EQ(Pixel(1, 0), 0x02000000u);
     EXPECT_EQ(Pixel(2, 0), 0xFF000001u);
     EXPECT_EQ(Pixel(3, 0), 0u);  // not covered
+}
+
+// The smoothing filter against its plain definition on random pictures.
+TEST_F(Composer, SmoothingMatchesThePlainWeightedAverage) {
+    std::mt19937 random(7);
+    const int w = 23, h = 17;
+    std::vector<uint32_t> picture(w * h);
+    for (int round = 0; round < 20; ++round) {
+        for (uint32_t& p : picture) p = random() % 4 == 0 ? 0 : random();
+        if (round % 2) {
+            for (int x = 0; x < w; ++x) picture[5 * w + x] = picture[4 * w + x];
+        }
+        std::vector<uint32_t> expected = picture;
+        for (int y = 1; y < h - 1; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const uint32_t px[3] = {picture[(y - 1) * w + x], picture[y * w + x],
+                                        picture[(y + 1) * w + x]};
+                if (px[1] == px[0] && px[1] == px[2]) continue;
+                const uint32_t weight[3] = {4, 7, 4};
+                uint32_t out = ((7 * (px[1] >> 24) + 4 * ((px[0] >> 24) + (px[2] >> 24))) / 15) << 24;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    uint32_t num = 0, den = 0;
+                    for (int k = 0; k < 3; ++k) {
+                        num += ((px[k] >> shift) & 255) * ((px[k] >> 24) + 1) * weight[k];
+                        den += ((px[k] >> 24) + 1) * weight[k];
+                    }
+                    out |= (num / den) << shift;
+                }
+                expected[y * w + x] = out;
+            }
+        }
+        std::vector<uint32_t> smoothed = picture;
+        unit->m_glyphBufWidth = w;
+        unit->m_glyphBufHeight = h;
+        unit->m_currentImage = smoothed.data();
+        unit->SmoothPiece(0);
+        ASSERT_EQ(smoothed, expected) << round;
+    }
 }
 
 }  // namespace
