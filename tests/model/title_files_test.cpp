@@ -228,6 +228,25 @@ TEST_F(TitleFilesTest, ScreenFileLayout) {
     EXPECT_EQ(a.size(), 516 + kScreen + 4 + kUnit + 36);
 }
 
+TEST_F(TitleFilesTest, OverlaysAreStoredInScreenCoordinates) {
+    g_screenCount = 1;
+    g_screenTable[0].kind = SK_CRAWL;
+    CTitleUnit* clock = Add(new CTitleUnit(nullptr, 300, 40, 360, 100, 6), 0);  // round clock
+    CTitleUnit* box = Add(new CTitleUnit(nullptr, 300, 40, 360, 100, 0), 0);
+    g_viewOriginX = 100;
+    g_viewOriginY = 20;
+    ASSERT_TRUE(SaveScreenFile(Name("crawl.acg").c_str(), 0));
+    const Bytes b = ReadBytes(m_dir / "crawl.acg");
+    const size_t first = 516 + kScreen + 4;
+    EXPECT_EQ(U32At(b, first), 36u);
+    EXPECT_EQ(U32At(b, first + 8), 200u);     // first corner x, less the view origin
+    EXPECT_EQ(U32At(b, first + 408), 20u);    // and y
+    EXPECT_EQ(U32At(b, first + kUnit + 8), 300u);  // other units as they stand
+    EXPECT_EQ(clock->m_pointX[0], 300);       // the unit itself is put back
+    EXPECT_EQ(clock->m_originY, 40);
+    EXPECT_EQ(box->m_pointX[0], 300);
+}
+
 TEST_F(TitleFilesTest, ScreenPlayTimeOfATitleScreen) {
     g_screenCount = 1;
     g_screenTable[0].wipeInLength = 50;
