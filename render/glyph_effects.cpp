@@ -233,6 +233,10 @@ void CGlyphRenderer::BlurPlane(int radius, bool shadowPresent) {
     const int h = m_height;
     const int box = (2 * r + 1) * (2 * r + 1);
 
+    // density[m] = m x 255 / box for every count a box can hold
+    std::vector<uint8_t> density(box + 1);
+    for (int m = 0; m <= box; m++)
+        density[m] = uint8_t(m * 255 / box);
     // columns[x]: non-zero source bytes of column x within the rows of the current box
     std::vector<int> columns(w, 0);
     auto addRow = [&](int y, int sign) {
@@ -260,7 +264,7 @@ void CGlyphRenderer::BlurPlane(int radius, bool shadowPresent) {
                 if (x - r - 1 >= 0)
                     m -= columns[x - r - 1];
             }
-            out[x] = m != 0 ? uint8_t(m * 255 / box) : 0;
+            out[x] = density[m];
         }
     }
     if (m_flags.m_word & CEffectFlags::kBlurHalf) {

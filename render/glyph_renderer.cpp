@@ -172,6 +172,18 @@ void CGlyphRenderer::BuildBrush() {
             m_brush[j * side + i] = CellOutsideBrush(i, j) ? 0 : uint8_t(int(2 * d + 0.5) + 1);
         }
     }
+    // m_rimLimit[t]: below which squared distance (in 1/256 pixel) a stamp's rim offer
+    // replaces the code t. The rim code 192 + (trunc(sqrt(d2)) - R) / 2 is below t exactly
+    // when trunc(sqrt(d2)) is below R + 2k for k = t - 192 > 0, or below R + 2k - 1 for
+    // k <= 0 (the division truncates toward zero). Nothing replaces face or edge codes, an
+    // empty byte takes any offer inside the rim's outer circle.
+    const int big = r * 256;
+    const int outer = (big + 128) * (big + 128);
+    for (int t = 0; t < 256; t++) {
+        int k = t - 192;
+        int s = std::max(big + 2 * k - (k <= 0 ? 1 : 0), 0);
+        m_rimLimit[t] = t == 0 ? outer : t <= 128 ? 0 : std::min(s * s, outer);
+    }
 }
 
 // Stamps the brush at a 24.8 point; cells outside the plane are dropped. The walks stop at
@@ -182,37 +194,43 @@ void CGlyphRenderer::Stamp(int fx, int fy) {
     const int side = 2 * r + 1;
     const int px = (fx + 128) >> 8;
     const int py = (fy + 128) >> 8;
-    const int64_t big = int64_t(r) * 256;
-    const int64_t outer = (big + 128) * (big + 128);
-    const int64_t inner = (big - 128) * (big - 128);
-    const int deepest = m_edgeSize + (Curve ? 65 : 64);
-    uint8_t* plane = Plane(0);
-    for (int j = 0; j < side; j++) {
-        int cy = py - r + j;
-        if (cy < 0 || cy >= m_height)
-            continue;
+    // offsets stay within (r + 1) pixels, so squared distances fit in 32 bits
+    const int big = r * 256;
+    const int inner = (big - 128) * (big - 128);
+    const unsigned deepest = unsigned(m_edgeSize + (Curve ? 65 : 64));
+    // the part of the square inside the plane
+    const int i0 = std::max(0, r - px), i1 = std::min(side - 1, m_width - 1 - px + r);
+    const int j0 = std::max(0, r - py), j1 = std::min(side - 1, m_height - 1 - py + r);
+    int ox2[kBrushSide];
+    for (int i = i0; i <= i1; i++) {
+        const int ox = (px - r + i) * 256 - fx;
+        ox2[i] = ox * ox;
+    }
+    const int* rimLimit = m_rimLimit;
+    uint8_t* const plane = Plane(0);
+    for (int j = j0; j <= j1; j++) {
+        const int cy = py - r + j;
         const int oy = cy * 256 - fy;
-        for (int i = 0; i < side; i++) {
-            int cx = px - r + i;
-            if (cx < 0 || cx >= m_width)
-                continue;
-            uint8_t& byte = plane[cy * m_width + cx];
-            if (byte >= 1 && byte <= 64)
-                continue;
-            int b = m_brush[j * side + i];
-            if (b != 0) {
-                // lines replace only codes deeper than the next step of the brush
-                if (byte == 0 || byte > b + (Curve ? 64 : 65))
-                    byte = uint8_t(b + 64);
+        const int oy2 = oy * oy;
+        uint8_t* const row = plane + cy * m_width + (px - r);
+        const uint8_t* const brush = m_brush + j * side;
+        for (int i = i0; i <= i1; i++) {
+            const unsigned t = row[i];
+            const unsigned b = brush[i];
+            const int d2 = ox2[i] + oy2;
+            if (b == 0 && d2 > inner) {
+                // the rim band or beyond: only an empty byte or a deeper rim code can take
+                // the offer, which is the one case that needs the distance itself
+                if (d2 < rimLimit[t])
+                    row[i] = uint8_t(192 + (int(std::sqrt(double(d2))) - big) / 2);
                 continue;
             }
-            const int ox = cx * 256 - fx;
-            const int64_t d2 = int64_t(ox) * ox + int64_t(oy) * oy;
-            if (d2 >= outer)
-                continue;
-            int offered = d2 > inner ? 192 + (int(std::sqrt(double(d2))) - int(big)) / 2 : deepest;
-            if (byte == 0 || byte > offered)
-                byte = uint8_t(offered);
+            // brush cells offer b + 64 (lines replace only codes deeper than the next step
+            // of the brush), other cells within r - 1/2 the deepest code; t - 1 as unsigned
+            // puts an empty byte above every offer and face codes below all of them
+            const unsigned offer = b != 0 ? b + 64 : deepest;
+            const unsigned limit = b != 0 ? b + (Curve ? 64 : 65) : deepest;
+            row[i] = uint8_t(t - 1u >= limit ? offer : t);
         }
     }
 }

@@ -145,6 +145,9 @@ public:
 
 private:
     uint8_t* Plane(int k) const { return m_planeBase + k * m_width * m_height; }
+    // Per existing code, the squared distance below which a stamp's rim offer replaces it;
+    // filled by BuildBrush.
+    int m_rimLimit[256] = {};
     template <bool Curve>
     void Stamp(int fx, int fy);
 };

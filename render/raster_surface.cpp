@@ -11,6 +11,9 @@ inline uint32_t Alpha(uint32_t p) { return p >> 24; }
 
 inline uint16_t To1555(uint32_t p) { return CImageUtil::ArgbTo1555(p); }
 
+// v / 255 for v up to 255 x 255, without a division (exact over that range).
+inline uint32_t Div255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
+
 }  // namespace
 
 // ---- pixel operations of CImageUtil ----
@@ -175,25 +178,25 @@ bool CRasterSurface::PtInClip(int x, int y) const {
     return x >= m_clipLeft && x <= m_clipRight && y >= m_clipTop && y <= m_clipBottom;
 }
 
+// Every rule is evaluated and the result chosen with masks: which rule applies changes from
+// pixel to pixel along an anti-aliased edge, and a full frame goes through here.
 uint32_t CRasterSurface::BlendPixel(uint32_t source, uint32_t destination, int a, int key) {
-    // The key pixel is what through-layer images carry; it becomes a hole (0).
-    if (key && source == kKeyPixel)
-        return 0;
-    if (a == 255)
-        return source;
-    if (a == 0)
-        return destination;
-    uint32_t da = Alpha(destination);
-    uint32_t ua = uint32_t(a);
-    if (da == 0)
-        return (ua << 24) + (source & 0xFFFFFFu);
-    uint32_t result = std::max(ua, da) << 24;
-    for (int shift = 0; shift < 24; shift += 8) {
-        uint32_t s = (source >> shift) & 0xFFu;
-        uint32_t d = key ? 0u : (destination >> shift) & 0xFFu;
-        result |= (((255u - ua) * d + ua * s) >> 8) << shift;
-    }
-    return result;
+    const uint32_t ua = uint32_t(a);
+    const uint32_t da = Alpha(destination);
+    // in key mode the blend is taken against black
+    const uint32_t d = key ? 0u : destination;
+    const uint32_t rb = (((d & 0xFF00FFu) * (255u - ua) + (source & 0xFF00FFu) * ua) >> 8) & 0xFF00FFu;
+    const uint32_t g = (((d & 0xFF00u) * (255u - ua) + (source & 0xFF00u) * ua) >> 8) & 0xFF00u;
+    const uint32_t blended = (std::max(ua, da) << 24) | rb | g;
+    auto pick = [](bool condition, uint32_t yes, uint32_t no) {
+        const uint32_t mask = 0u - uint32_t(condition);
+        return (yes & mask) | (no & ~mask);
+    };
+    uint32_t result = pick(da == 0, (ua << 24) + (source & 0xFFFFFFu), blended);
+    result = pick(ua == 0, destination, result);
+    result = pick(ua == 255, source, result);
+    // the key pixel is what through-layer images carry; it becomes a hole (0)
+    return pick(key && source == kKeyPixel, 0u, result);
 }
 
 void CRasterSurface::Line(int x1, int y1, int x2, int y2, uint32_t colour) {
@@ -418,6 +421,9 @@ void CRasterSurface::BlitScaledAlpha(int x, int y, int w, int h, const uint32_t*
     }
 }
 
+// A full frame goes through here on every frame played; with AVX2 the loop below blends eight
+// pixels at a time (the same arithmetic, chosen at load time where the processor has it).
+__attribute__((target_clones("avx2", "default")))
 void CRasterSurface::AlphaBlit(int x, int y, int w, int h, const uint32_t* image, int alpha) {
     int left, top, right, bottom;
     if (!ClipRect(x, y, w, h, left, top, right, bottom))
@@ -433,19 +439,11 @@ void CRasterSurface::AlphaBlit(int x, int y, int w, int h, const uint32_t* image
             }
             continue;
         }
+        // Pixels of alpha 0 come out of the blend as the surface pixel, and alpha 255 scales
+        // nothing (a x 255 / 255 = a), so one loop without tests serves every alpha.
         uint32_t* dst = m_pixels + sy * m_width;
-        if (alpha == 255) {
-            for (int sx = left; sx <= right; sx++) {
-                uint32_t p = src[sx];
-                if (Alpha(p) != 0)
-                    dst[sx] = BlendPixel(p, dst[sx], int(Alpha(p)), 0);
-            }
-        } else {
-            for (int sx = left; sx <= right; sx++) {
-                uint32_t p = src[sx];
-                dst[sx] = BlendPixel(p, dst[sx], int(Alpha(p) * uint32_t(alpha) / 255u), 0);
-            }
-        }
+        for (int sx = left; sx <= right; sx++)
+            dst[sx] = BlendPixel(src[sx], dst[sx], int(Div255(Alpha(src[sx]) * uint32_t(alpha))), 0);
     }
 }
 
@@ -466,10 +464,7 @@ void CRasterSurface::AlphaBlitOnTexture(const uint32_t* image, int x, int y, int
             if (p == kKeyPixel) {
                 result = b;
             } else {
-                uint32_t a = Alpha(p);
-                if (alpha != 255)
-                    a = a * uint32_t(alpha) / 255u;
-                result = BlendPixel(p, b, int(a), 0);
+                result = BlendPixel(p, b, int(Div255(Alpha(p) * uint32_t(alpha))), 0);
             }
             if (m_is16)
                 m_pixels16[sy * m_width + sx] = To1555(result);

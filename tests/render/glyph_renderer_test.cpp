@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "platform/win/gdi.h"
@@ -101,6 +103,62 @@ TEST(GlyphStroke, DeepestInsideCodes) {
     EXPECT_EQ(line.g->m_brush[7 * 11 + 9], 0);
     EXPECT_EQ(line.at(12, 10), 11 + 64);
     EXPECT_EQ(curve.at(12, 10), 11 + 65);
+}
+
+// The stamp rules written out plainly, cell by cell.
+void ReferenceStamp(std::vector<uint8_t>& plane, int w, int h, const uint8_t* brush, int r, int fx,
+                    int fy, bool curve) {
+    const int px = (fx + 128) >> 8, py = (fy + 128) >> 8, R = r * 256, side = 2 * r + 1;
+    for (int j = 0; j < side; j++) {
+        for (int i = 0; i < side; i++) {
+            int cx = px - r + i, cy = py - r + j;
+            if (cx < 0 || cy < 0 || cx >= w || cy >= h)
+                continue;
+            uint8_t& t = plane[size_t(cy) * w + cx];
+            if (t >= 1 && t <= 64)
+                continue;
+            int b = brush[j * side + i], offered, limit;
+            if (b != 0) {
+                offered = b + 64;
+                limit = curve ? b + 64 : b + 65;
+            } else {
+                double ox = cx * 256.0 - fx, oy = cy * 256.0 - fy, d2 = ox * ox + oy * oy;
+                if (d2 >= (R + 128.0) * (R + 128.0))
+                    continue;
+                if (d2 > (R - 128.0) * (R - 128.0))
+                    offered = 192 + (int(std::sqrt(d2)) - R) / 2;
+                else
+                    offered = 2 * r + 1 + (curve ? 65 : 64);
+                limit = offered;
+            }
+            if (t == 0 || t > limit)
+                t = uint8_t(offered);
+        }
+    }
+}
+
+TEST(GlyphStroke, StampsMatchThePlainRules) {
+    std::mt19937 random(11);
+    const int w = 40, h = 30;
+    for (int r : {0, 1, 2, 3, 5, 9}) {
+        Stroker s(w, h, r);
+        std::vector<uint8_t> expected(size_t(w) * h);
+        for (int i = 0; i < w * h; i++)  // every kind of code already there
+            expected[i] = s.g->m_planeBase[i] = uint8_t(random() % 4 == 0 ? 0 : random() % 256);
+        for (int k = 0; k < 400; k++) {
+            int fx = int(random() % (w * P)), fy = int(random() % (h * P));
+            bool curve = random() % 2;
+            // a one-step segment stamps exactly at its end
+            if (curve)
+                s.g->StrokeCurve(fx - 300, fy, fx - 300, fy, fx, fy);
+            else
+                s.g->StrokeLine(fx - 300, fy, fx, fy);
+            if (((fx + 128) >> 8) < w && ((fy + 128) >> 8) < h)  // else the walk stops
+                ReferenceStamp(expected, w, h, s.g->m_brush, r, fx, fy, curve);
+        }
+        for (int i = 0; i < w * h; i++)
+            ASSERT_EQ(s.g->m_planeBase[i], expected[i]) << "r " << r << " at " << i % w << "," << i / w;
+    }
 }
 
 TEST(GlyphStroke, ShortSegmentsAndWalksLeavingTheBuffer) {

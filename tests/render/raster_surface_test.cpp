@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -79,6 +81,37 @@ TEST(PixelOps, BlendPixelRules) {
     for (const Case& c : cases)
         EXPECT_EQ(CRasterSurface::BlendPixel(c.source, c.destination, c.a, c.key), c.expected)
             << std::hex << c.source << " on " << c.destination << " a " << std::dec << c.a;
+}
+
+// BlendPixel's rules taken one by one, as the plain version the surface's must equal.
+uint32_t ReferenceBlend(uint32_t s, uint32_t d, int a, int key) {
+    if (key && s == kKeyPixel)
+        return 0;
+    if (a == 255)
+        return s;
+    if (a == 0)
+        return d;
+    if ((d >> 24) == 0)
+        return (uint32_t(a) << 24) + (s & 0xFFFFFFu);
+    uint32_t out = std::max(uint32_t(a), d >> 24) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        uint32_t dc = key ? 0 : (d >> shift) & 0xFF, sc = (s >> shift) & 0xFF;
+        out |= (((255 - a) * dc + a * sc) >> 8) << shift;
+    }
+    return out;
+}
+
+TEST(PixelOps, BlendPixelMatchesItsRulesOnRandomPixels) {
+    std::mt19937 random(3);
+    const uint32_t special[] = {0, kKeyPixel, 0x00FFFFFFu, 0xFFFFFFFFu, 0x01FFFFFFu};
+    for (int n = 0; n < 200000; n++) {
+        uint32_t s = n % 7 == 0 ? special[random() % 5] : uint32_t(random());
+        uint32_t d = n % 5 == 0 ? special[random() % 5] : uint32_t(random());
+        int a = n % 3 == 0 ? int(random() % 2) * 255 : int(random() % 256);
+        int key = int(random() % 2);
+        ASSERT_EQ(CRasterSurface::BlendPixel(s, d, a, key), ReferenceBlend(s, d, a, key))
+            << std::hex << s << " " << d << " " << std::dec << a << " " << key;
+    }
 }
 
 TEST(PixelOps, ScaleAlphaDividesBy255) {
