@@ -374,8 +374,10 @@ void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
     struct Sampler {
         const uint32_t* pixels;
         int w, h, ox, oy;  // offsets already wrapped into the pattern
+        bool direct;       // a cell-sized pattern read in place: its index is the pixel's
         uint32_t at(int x, int y) const {
             if (!pixels) return 0;
+            if (direct) return pixels[static_cast<size_t>(y) * w + x];
             int sx = x + ox, sy = y + oy;
             if (sx >= w) sx %= w;
             if (sy >= h) sy %= h;
@@ -387,12 +389,14 @@ void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
         const UnitPattern& p = m_patterns[base + k];
         const bool placed = layerSet >= 0 && layers[k]->option % 2 == 0 && m_pieceCount >= 2;
         if (!p.pixels || p.width < 1 || p.height < 1) {
-            s[k] = {nullptr, 1, 1, 0, 0};
+            s[k] = {nullptr, 1, 1, 0, 0, false};
             continue;
         }
         const int ox = placed ? penX - m_rect.left : 0, oy = placed ? penY - m_rect.top : 0;
-        s[k] = {p.pixels, p.width, p.height, ((ox % p.width) + p.width) % p.width,
-                ((oy % p.height) + p.height) % p.height};
+        const int wx = ((ox % p.width) + p.width) % p.width;
+        const int wy = ((oy % p.height) + p.height) % p.height;
+        s[k] = {p.pixels, p.width, p.height, wx, wy,
+                wx == 0 && wy == 0 && p.width == cw && p.height >= ch};
     }
     const Sampler &F = s[0], &E = s[1], &S = s[2], &B = s[3];
     const uint32_t Cf = WithAlpha(layers[0]->colour, layers[0]->alphaValue);
@@ -403,9 +407,12 @@ void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
     g.BuildEdgeColours(Ce, 0);
     g.BuildShadowColours(Cs);
 
-    if (flags & CEffectFlags::kBlur) {
-        const bool moved = flags & CEffectFlags::kBlurHalf;
-        const int bx = moved ? m_blurOffsetX : 0, by = moved ? m_blurOffsetY : 0;
+    // The blur is painted first. Every later step reads and writes one pixel only, so all of
+    // them run in one pass per pixel, in their order; a displaced blur gets a pass of its own.
+    const bool blurOn = flags & CEffectFlags::kBlur;
+    const bool displaced = blurOn && (flags & CEffectFlags::kBlurHalf);
+    if (displaced) {
+        const int bx = m_blurOffsetX, by = m_blurOffsetY;
         for (int y = 0; y < ch; ++y) {
             for (int x = 0; x < cw; ++x) {
                 const int d = P3[y * cw + x];
@@ -416,82 +423,80 @@ void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
         }
     }
 
-    auto each = [&](auto&& body) {
-        for (int y = 0; y < ch; ++y)
-            for (int x = 0; x < cw; ++x) body(x, y, static_cast<size_t>(y) * cw + x);
-    };
-
+    enum { kFaceOverEdge, kExtrudedEdge, kCopies, kPlain } mode = kPlain;
     if (flags & CEffectFlags::kFaceOverEdge) {
+        mode = kFaceOverEdge;
         g.BuildEdgeColours(Ce, Cf);
-        if (flags & CEffectFlags::kShadow)
-            each([&](int x, int y, size_t i) {
-                if (P0[i] != 64 && P1[i]) dst[i] = g.ShadowColour(S.at(x, y), dst[i], P1[i], 1);
-            });
-        each([&](int x, int y, size_t i) {
-            const int c = P0[i];
-            if (c == 0) return;
-            if (c < 64)
-                dst[i] = g.EdgeColour(E.at(x, y), dst[i], c, 0);
-            else if (c == 64)
-                dst[i] = F.at(x, y);
-            else
-                dst[i] = g.EdgeColour(E.at(x, y), F.at(x, y), c, 1);
-        });
     } else if (flags & CEffectFlags::kShadowOutline) {
-        each([&](int x, int y, size_t i) {
-            if (P0[i] >= 1 && P0[i] <= 64) dst[i] = F.at(x, y);
-        });
-        each([&](int x, int y, size_t i) {
-            if (P1[i] > 64) dst[i] = g.ShadowColour(S.at(x, y), dst[i], P1[i], 1);
-        });
-        each([&](int x, int y, size_t i) {
-            const int c = P2[i];
-            if (c == 64)
-                dst[i] = E.at(x, y);
-            else if (c >= 1 && c < 64)
-                dst[i] = g.EdgeColour(E.at(x, y), dst[i], c, 0);
-        });
+        mode = kExtrudedEdge;
     } else if (flags & CEffectFlags::kShadowCopy) {
-        each([&](int x, int y, size_t i) {
-            const int c = P1[i];
-            if (P0[i] == 64 || c == 0) return;
-            const uint32_t e = edgeOn ? E.at(x, y) : dst[i];
-            if (c == 64)
-                dst[i] = S.at(x, y);
-            else if (c < 64)
-                dst[i] = g.EdgeColour(S.at(x, y), e, c, 1);
-            else
-                dst[i] = g.EdgeColour(e, dst[i], c, 0);
-        });
-        each([&](int x, int y, size_t i) {
-            const int c = P0[i];
-            if (c == 64)
-                dst[i] = F.at(x, y);
-            else if (c >= 1 && c < 64)
-                dst[i] = g.EdgeColour(F.at(x, y), dst[i], c, 0);
-        });
-    } else {
-        if (flags & CEffectFlags::kShadowForced) {
-            each([&](int, int, size_t i) {
-                if (P0[i] == 64) return;
-                if (P2[i]) dst[i] = g.ShadowColour(0xFFFFFFFFu, dst[i], P2[i], 0);
-                if (P1[i]) dst[i] = g.ShadowColour(Cs, dst[i], P1[i], 0);
-            });
-        } else if (flags & CEffectFlags::kShadow) {
-            each([&](int x, int y, size_t i) {
-                if (P0[i] != 64 && P1[i]) dst[i] = g.ShadowColour(S.at(x, y), dst[i], P1[i], 1);
-            });
+        mode = kCopies;
+    }
+    const bool shadowOn = flags & CEffectFlags::kShadow;
+    const bool forced = flags & CEffectFlags::kShadowForced;
+
+    for (int y = 0; y < ch; ++y) {
+        for (int x = 0; x < cw; ++x) {
+            const size_t i = static_cast<size_t>(y) * cw + x;
+            const int c0 = P0[i], c1 = P1[i], c2 = P2[i];
+            if (blurOn && !displaced && P3[i]) dst[i] = CGlyphRenderer::BlurColour(B.at(x, y), P3[i]);
+            if ((c0 | c1 | c2) == 0) continue;
+            uint32_t& out = dst[i];
+            switch (mode) {
+            case kFaceOverEdge:
+                if (shadowOn && c0 != 64 && c1) out = g.ShadowColour(S.at(x, y), out, c1, 1);
+                if (c0 == 0) break;
+                if (c0 < 64)
+                    out = g.EdgeColour(E.at(x, y), out, c0, 0);
+                else if (c0 == 64)
+                    out = F.at(x, y);
+                else
+                    out = g.EdgeColour(E.at(x, y), F.at(x, y), c0, 1);
+                break;
+            case kExtrudedEdge:
+                // the extruded edge is painted over the face
+                if (c0 >= 1 && c0 <= 64) out = F.at(x, y);
+                if (c1 > 64) out = g.ShadowColour(S.at(x, y), out, c1, 1);
+                if (c2 == 64)
+                    out = E.at(x, y);
+                else if (c2 >= 1 && c2 < 64)
+                    out = g.EdgeColour(E.at(x, y), out, c2, 0);
+                break;
+            case kCopies:
+                // the copies carry the glyph's own codes; its edge codes are not drawn
+                if (c0 != 64 && c1) {
+                    const uint32_t e = edgeOn ? E.at(x, y) : out;
+                    if (c1 == 64)
+                        out = S.at(x, y);
+                    else if (c1 < 64)
+                        out = g.EdgeColour(S.at(x, y), e, c1, 1);
+                    else
+                        out = g.EdgeColour(e, out, c1, 0);
+                }
+                if (c0 == 64)
+                    out = F.at(x, y);
+                else if (c0 >= 1 && c0 < 64)
+                    out = g.EdgeColour(F.at(x, y), out, c0, 0);
+                break;
+            case kPlain:
+                if (forced) {
+                    if (c0 != 64) {
+                        if (c2) out = g.ShadowColour(0xFFFFFFFFu, out, c2, 0);
+                        if (c1) out = g.ShadowColour(Cs, out, c1, 0);
+                    }
+                } else if (shadowOn && c0 != 64 && c1) {
+                    out = g.ShadowColour(S.at(x, y), out, c1, 1);
+                }
+                if (c0 == 0) break;
+                if (c0 < 64)
+                    out = g.EdgeColour(F.at(x, y), edgeOn ? E.at(x, y) : out, c0, 0);
+                else if (c0 == 64)
+                    out = F.at(x, y);
+                else
+                    out = g.EdgeColour(E.at(x, y), out, c0, 1);
+                break;
+            }
         }
-        each([&](int x, int y, size_t i) {
-            const int c = P0[i];
-            if (c == 0) return;
-            if (c < 64)
-                dst[i] = g.EdgeColour(F.at(x, y), edgeOn ? E.at(x, y) : dst[i], c, 0);
-            else if (c == 64)
-                dst[i] = F.at(x, y);
-            else
-                dst[i] = g.EdgeColour(E.at(x, y), dst[i], c, 1);
-        });
     }
 }
 
@@ -511,6 +516,12 @@ void CTitleUnit::SmoothPiece(int) {
         for (int x = 0; x < w; ++x) {
             const uint32_t u = up[x], m = mid[x], d = down[x];
             if (m == u && m == d) continue;
+            const uint32_t alpha = (7 * (m >> 24) + 4 * ((u >> 24) + (d >> 24))) / 15;
+            // the same colour above, here and below (only alpha differs): the colour stays
+            if ((((m ^ u) | (m ^ d)) & 0xFFFFFF) == 0) {
+                row[x] = (alpha << 24) | (m & 0xFFFFFF);
+                continue;
+            }
             const uint32_t au = (u >> 24) + 1, am = (m >> 24) + 1, ad = (d >> 24) + 1;
             const uint32_t wu = au * 4, wm = am * 7, wd = ad * 4;
             const uint32_t total = wu + wm + wd;
@@ -524,7 +535,6 @@ void CTitleUnit::SmoothPiece(int) {
                 else if ((q + 1) * total <= num) ++q;
                 return q;
             };
-            const uint32_t alpha = (7 * (m >> 24) + 4 * ((u >> 24) + (d >> 24))) / 15;
             row[x] = (alpha << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
         }
         std::swap(up, mid);
