@@ -327,4 +327,32 @@ TEST_F(KeyFrameAnimation, OnScreenTest) {
     for (const auto& c : cases) EXPECT_EQ(unit->IsOnScreenAt(c[0], c[1]), c[2]) << c[0] << "," << c[1];
 }
 
+// Rows of a split: bottoms at H (r + 1) / rows - 1; restoring gives back the unit's own pieces.
+TEST_F(KeyFrameAnimation, SplitIntoRowsAndRestore) {
+    unit->m_rect = RECT{100, 50, 300, 150};  // 200 x 100
+    MakePieces(3);
+    ASSERT_EQ(unit->SplitIntoTiles(5, 1), 1);
+    ASSERT_EQ(unit->m_pieceCount, 5);
+    EXPECT_EQ(unit->m_savedPieceCount, 3);
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(unit->m_pieceY[r], 20 * r);
+        EXPECT_EQ(unit->m_pieceY[r] + unit->m_pieceHeight[r] - 1, 20 * r + 19);
+        EXPECT_EQ(unit->m_pieceWidth[r], 200);
+    }
+    EXPECT_EQ(unit->m_pieceImage[0][25], 0xFF000003u);  // row 0 holds the third piece's pixels
+    EXPECT_EQ(unit->m_pieceImage[1][0], 0u);
+    unit->RestorePieces();
+    EXPECT_EQ(unit->m_pieceCount, 3);
+    EXPECT_EQ(unit->m_savedPieceCount, 0);
+    EXPECT_EQ(unit->m_pieceX[1], 10);
+    EXPECT_EQ(unit->m_pieceImage[1][0], 0xFF000002u);
+    EXPECT_EQ(unit->m_pieceImage[3], nullptr);
+
+    // tiles never take slots that hold images of their own (a clock's digits)
+    unit->m_pieceImage[4] = new uint32_t[1];
+    EXPECT_EQ(unit->SplitIntoTiles(5, 1), 0);
+    EXPECT_EQ(unit->m_pieceCount, 3);
+    EXPECT_EQ(unit->SplitIntoTiles(200, 1), 0);  // rows of no pixel
+}
+
 }  // namespace
