@@ -295,7 +295,8 @@ void CTitleUnit::BuildAnimation(int extent, int flag) {
     m_anim.pieceCount = m_pieceCount;
     m_anim.trackMode = 0;
     m_anim.ease = 0;
-    m_pieceStartFrame[0] = m_startFrame;
+    // every piece starts with the unit unless a generator staggers them
+    std::fill_n(m_pieceStartFrame, kUnitMaxPieces, m_startFrame);
     if (!AllocPieceKeyBuffers()) return;
 
     if (flag >= 0 && extent == 0) {

@@ -278,6 +278,8 @@ TEST_F(KeyFrameAnimation, BuildChoosesNoTableForWipesAndModesWithoutGenerator) {
 TEST_F(KeyFrameAnimation, CrawlBuildKeepsPiecesAtRest) {
     MakePieces(3);
     unit->m_effectLength = 50;
+    unit->m_startFrame = 5;
+    unit->m_pieceStartFrame[2] = 40;  // left from an earlier build
     unit->BuildAnimation(0, -1);
     ASSERT_NE(unit->m_frameTable, nullptr);
     KeyFrameRecord rec;
