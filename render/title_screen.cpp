@@ -10,10 +10,8 @@
 #include "platform/win/kernel.h"
 #include "render/image_util.h"
 #include "render/raster_surface.h"
+#include "render/render_surfaces.h"
 #include "render/screen_renderer.h"
-
-// The play engine's two output surfaces, on which units draw their animation frames.
-extern CRasterSurface* g_renderSurface[2];
 
 namespace {
 

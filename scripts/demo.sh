@@ -1,4 +1,20 @@
 #!/usr/bin/env bash
-# The main job of `make demo`.
+# The main job of `make demo`: write the sample animation title file with the system's own
+# writer, then let the importer host list it and fetch all its frames through the plug-in.
 set -euo pipefail
-echo "built the release tree in build/release; the importer host that plays title files is not built yet"
+cd "$(dirname "$0")/.."
+tree=build/release
+out=demo-out
+rm -rf "$out"
+mkdir -p "$out"
+"$tree/hosts/title_writer" "$out/sample.acg" > /dev/null
+echo "sample title: $out/sample.acg"
+"$tree/hosts/importer_host" info "$out/sample.acg" | tee "$out/info.txt"
+frames=$(awk '$1 == "frames" { print $2 }' "$out/info.txt")
+if [ -z "$frames" ] || [ "$frames" -lt 1 ]; then
+    echo "the sample title has no frames" >&2
+    exit 2
+fi
+last=$((frames - 1))
+"$tree/hosts/importer_host" render "$out/sample.acg" --from 0 --to "$last" --out "$out/frames"
+printf 'frames: %s/frames/frame_00000.tga to frame_%05d.tga (720 x 576, 32-bit TGA with alpha)\n' "$out" "$last"

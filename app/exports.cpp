@@ -1,0 +1,43 @@
+// The plug-in's exports, with C linkage and default visibility, and the objects that loading
+// the library constructs: the application object and the registration of the resources that
+// hosts read.
+#include <cstdint>
+
+#include "app/import_entry.h"
+#include "app/plugin_resources.h"
+#include "app/titler_app.h"
+#include "platform/win/platform_api.h"
+
+extern "C" {
+CG_EXPORT int32_t xImportEntry(int32_t selector, ImportStdParms* stdParms, void* arg3, void* arg4);
+CG_EXPORT int ShutdownCG();
+CG_EXPORT HRESULT DllCanUnloadNow();
+}
+
+namespace {
+
+CTitlerApp theApp;
+
+// Runs after the application object is made (same file, later definition) and unregisters
+// the resources before the library's data goes away.
+struct LibraryLoad {
+    LibraryLoad() {
+        RegisterPluginResources(&theApp);
+        theApp.InitInstance();
+    }
+    ~LibraryLoad() { UnregisterPluginResources(&theApp); }
+} g_libraryLoad;
+
+}  // namespace
+
+int32_t xImportEntry(int32_t selector, ImportStdParms* stdParms, void* arg3, void* arg4) {
+    return ImportDispatch(selector, stdParms, arg3, arg4);
+}
+
+int ShutdownCG() {
+    return 1;
+}
+
+HRESULT DllCanUnloadNow() {
+    return AfxDllCanUnloadNow();
+}

@@ -1,0 +1,165 @@
+// End to end: the sample writer makes a title file, the importer host loads the plug-in and
+// lists, measures and renders it as a video editor would.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+};
+
+Outcome Start(const std::string& command) {
+    Outcome run{-1, {}};
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.out.append(buffer, n);
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Program(const char* name) {
+    return std::string(CG_BINARY_DIR) + "/hosts/" + name;
+}
+
+struct Tga {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // rows top-down
+};
+
+Tga ReadTga(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), {});
+    Tga t;
+    if (b.size() < 18 || b[2] != 2 || b[16] != 32)
+        return t;
+    t.width = b[12] | b[13] << 8;
+    t.height = b[14] | b[15] << 8;
+    bool topDown = b[17] & 0x20;
+    if (b.size() != 18 + size_t(t.width) * t.height * 4)
+        return {};
+    t.pixels.resize(size_t(t.width) * t.height);
+    for (int y = 0; y < t.height; ++y) {
+        int row = topDown ? y : t.height - 1 - y;
+        std::memcpy(&t.pixels[size_t(row) * t.width], &b[18 + size_t(y) * t.width * 4], size_t(t.width) * 4);
+    }
+    return t;
+}
+
+size_t Visible(const Tga& t) {
+    size_t n = 0;
+    for (uint32_t p : t.pixels)
+        n += (p >> 24) != 0;
+    return n;
+}
+
+class ImporterHost : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = fs::path(CG_BINARY_DIR) / "test-hosts";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        title = (dir / "sample.acg").string();
+        Outcome written = Start(Program("title_writer") + " '" + title + "'");
+        ASSERT_EQ(written.status, 0) << written.out;
+    }
+    Outcome Host(const std::string& args) { return Start(Program("importer_host") + " " + args); }
+    static fs::path dir;
+    static std::string title;
+};
+fs::path ImporterHost::dir;
+std::string ImporterHost::title;
+
+TEST_F(ImporterHost, InfoAndFormats) {
+    Outcome info = Host("info '" + title + "'");
+    EXPECT_EQ(info.status, 0) << info.out;
+    EXPECT_EQ(info.out, "width 720\nheight 576\nframes 100\nrate 25\n");
+    Outcome formats = Host("formats");
+    EXPECT_EQ(formats.status, 0) << formats.out;
+    EXPECT_NE(formats.out.find("plugin ZOL CG Files     \n"), std::string::npos) << formats.out;
+    EXPECT_NE(formats.out.find("import _ACG\n"), std::string::npos);
+    EXPECT_NE(formats.out.find("type _XMK\nname Zol CG\nfiles Zol CG Files\nextensions acg\n"),
+              std::string::npos);
+}
+
+TEST_F(ImporterHost, RendersFirstMiddleAndLastFrames) {
+    fs::path out = dir / "frames";
+    for (int n : {0, 50, 99}) {
+        Outcome r = Host("render '" + title + "' --from " + std::to_string(n) + " --to " +
+                     std::to_string(n) + " --out '" + out.string() + "'");
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out, "written 1\n");
+    }
+    char name[32];
+    auto frame = [&](int n) {
+        std::snprintf(name, sizeof name, "frame_%05d.tga", n);
+        return ReadTga(out / name);
+    };
+    Tga first = frame(0), middle = frame(50), last = frame(99);
+    ASSERT_EQ(middle.width, 720);
+    ASSERT_EQ(middle.height, 576);
+    // the hold shows the whole title; the first frame of the column wipe only its left edge;
+    // the last frame of the fade keeps no alpha
+    EXPECT_GT(Visible(middle), 5000u);
+    EXPECT_LT(Visible(first), Visible(middle) / 4);
+    EXPECT_EQ(Visible(last), 0u);
+    size_t rightHalf = 0;
+    for (int y = 0; y < 576; ++y)
+        for (int x = 360; x < 720; ++x)
+            rightHalf += (first.pixels[size_t(y) * 720 + x] >> 24) != 0;
+    EXPECT_EQ(rightHalf, 0u);
+
+    // the device-context target gives the same picture
+    fs::path viaDc = dir / "dc";
+    Outcome r = Host("render '" + title + "' --from 50 --to 50 --target dc --out '" + viaDc.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    Tga dc = ReadTga(viaDc / "frame_00050.tga");
+    EXPECT_EQ(dc.pixels, middle.pixels);
+
+    // the host's own size
+    fs::path small = dir / "small";
+    r = Host("render '" + title + "' --from 50 --to 51 --size 360x288 --out '" + small.string() + "'");
+    EXPECT_EQ(r.out, "written 2\n");
+    EXPECT_EQ(ReadTga(small / "frame_00051.tga").width, 360);
+}
+
+TEST_F(ImporterHost, FailuresExitWithOneLine) {
+    const char* cases[] = {
+        "info '/no/such/file.acg'",
+        "render SAMPLE --from 0 --to 100",
+        "render SAMPLE --from 5 --to 2",
+        "render SAMPLE --from 0",
+        "info SAMPLE --plugin /no/such/plugin.prm",
+        "info SAMPLE --size 0x10",
+        "dance",
+        "",
+    };
+    for (std::string args : cases) {
+        size_t at = args.find("SAMPLE");
+        if (at != std::string::npos)
+            args.replace(at, 6, "'" + title + "'");
+        Outcome r = Host(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(r.out.rfind("importer_host: ", 0), 0u) << args << ": " << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args << ": " << r.out;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,323 @@
+// The screen renderer: its reader of animation title files and the refusal of files that do
+// not fit, frame counts, logo overlays, backgrounds, the title region and luminance.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/model_reset.h"
+#include "model/title_files.h"
+#include "model/title_model.h"
+#include "model/title_unit.h"
+#include "model/unit_record.h"
+#include "platform/win/paths.h"
+#include "render/screen_renderer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int W = 720, H = 576;
+using Bytes = std::vector<uint8_t>;
+
+void Append(Bytes& b, const void* data, size_t size) {
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    b.insert(b.end(), p, p + size);
+}
+void Append32(Bytes& b, int32_t v) { Append(b, &v, 4); }
+
+// An animation title file put together byte by byte.
+struct TitleFileBytes {
+    explicit TitleFileBytes(uint32_t version = 300) {
+        ScreenFileHeader header{};
+        std::memcpy(header.signature, kTitleFileSignature, kSignatureLength);
+        header.magic = kScreenFileMagic;
+        header.version = version;
+        header.contentCode = kContentOther;
+        header.playTimeMs = 4000;
+        Append(bytes, &header, sizeof header);
+        Append32(bytes, 1);
+        ScreenRecord record{};
+        record.kind = SK_TITLE;
+        record.wipeInLength = 10;
+        record.holdLength = 20;
+        record.wipeOutLength = 30;
+        record.screenId = 5;
+        Append(bytes, &record, sizeof record);
+    }
+    ScreenRecord& Record() { return *reinterpret_cast<ScreenRecord*>(bytes.data() + 516); }
+    std::string Save(const std::string& name) const {
+        fs::path path = fs::path(SystemFolder()) / name;
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return WindowsNameForPath(path.string());
+    }
+    Bytes bytes;
+};
+
+UnitRecord BoxRecord(int kind, int left, int top) {
+    RECT r = {left, top, left + 19, top + 19};
+    auto unit = std::make_unique<CTitleUnit>(nullptr, r);
+    unit->m_kind = kind;
+    UnitRecord record;
+    unit->ToRecord(&record);
+    return record;
+}
+
+class ScreenRenderer : public ::testing::Test {
+protected:
+    void SetUp() override { cgtest::ResetTitleModel(); }
+    void TearDown() override { cgtest::ResetTitleModel(); }
+};
+
+TEST_F(ScreenRenderer, ReadsTheScreenAndItsUnits) {
+    TitleFileBytes file;
+    file.Record().crawl.overlaySwitch[CO_STATION_LOGO] = 1;
+    Append32(file.bytes, 3);
+    UnitRecord a = BoxRecord(UK_STYLE, 10, 10);
+    a.karaokeSinger = 2;  // not on a karaoke screen
+    a.screen = 2;         // saved from screen 2
+    Append(file.bytes, &a, sizeof a);
+    UnitRecord freehand = BoxRecord(12, 30, 30);
+    freehand.pointCount = 500;
+    Append(file.bytes, &freehand, sizeof freehand);
+    for (int axis = 0; axis < 2; ++axis)
+        for (int i = 0; i < 500; ++i)
+            Append32(file.bytes, axis * 1000 + i);
+    UnitRecord writing = BoxRecord(UK_STYLE, 50, 50);
+    writing.playMode = PM_HANDWRITING;
+    writing.handwritingPointCount = 3;
+    Append(file.bytes, &writing, sizeof writing);
+    for (int32_t v : {1, 2, 3, 4, 5, 6, 7, 8, 9})
+        Append32(file.bytes, v);
+
+    CScreenRenderer r(file.Save("units.acg").c_str(), W, H);
+    EXPECT_EQ(r.GetFrameCount(), 60);
+    EXPECT_EQ(r.Record().screenId, 0);
+    ASSERT_EQ(r.UnitCount(), 3);
+    EXPECT_EQ(r.Unit(0)->m_karaokeSinger, 0);
+    EXPECT_EQ(r.Unit(0)->m_screen, 2);
+    EXPECT_EQ(r.Unit(1)->m_pointCount, 500);
+    EXPECT_EQ(r.Unit(1)->m_freehandX[499], 499);
+    EXPECT_EQ(r.Unit(1)->m_freehandY[0], 1000);
+    ASSERT_NE(r.Unit(2)->m_handPoints[2], nullptr);
+    EXPECT_EQ(r.Unit(2)->m_handPoints[2][2], 9);
+    EXPECT_EQ(g_unitCount, 0);  // the title model is not touched
+
+    // the logo units of the file's screen are drawn whatever screen they were saved from
+    CTitleUnit* logo = r.Unit(0);
+    logo->m_kind = UK_STATION_LOGO;
+    for (int i = 0; i < logo->m_pieceCount; ++i) {
+        delete[] logo->m_pieceImage[i];
+        logo->m_pieceImage[i] = nullptr;
+    }
+    logo->m_pieceCount = 1;
+    logo->m_pieceImage[0] = new uint32_t[4]{0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u};
+    logo->m_pieceWidth[0] = logo->m_pieceHeight[0] = 2;
+    logo->m_pieceX[0] = logo->m_pieceY[0] = 0;
+    std::vector<uint32_t> out(size_t(W) * H, 0);
+    r.RenderFrame(100, out.data(), 0, 0);  // past the end: only the overlay
+    EXPECT_EQ(out[size_t(logo->m_rect.top) * W + logo->m_rect.left], 0xFFFF0000u);
+}
+
+TEST_F(ScreenRenderer, OlderRecordsAreConverted) {
+    for (uint32_t version : {100u, 200u}) {
+        TitleFileBytes file(version);
+        Append32(file.bytes, 2);
+        UnitRecord first = BoxRecord(UK_STYLE, 10, 10);
+        first.tag = 7;
+        uint8_t old[kOldUnitRecordSize] = {};
+        std::memcpy(old, &first, kOldRecordCommonBytes);
+        std::strcpy(reinterpret_cast<char*>(old + kOldEffectFileOffset), "fx.bmp");
+        file.bytes.insert(file.bytes.end(), old, old + sizeof old);
+        UnitRecord second = BoxRecord(UK_STYLE, 60, 70);
+        second.startFrame = 33;
+        std::memcpy(old, &second, kOldRecordCommonBytes);
+        file.bytes.insert(file.bytes.end(), old, old + sizeof old);
+
+        CScreenRenderer r(file.Save("old.acg").c_str(), W, H);
+        ASSERT_EQ(r.UnitCount(), 2) << "version " << version;
+        EXPECT_STREQ(r.Unit(0)->m_effectFile, "fx.bmp");
+        EXPECT_EQ(r.Unit(0)->m_tag, version < 200 ? 0 : 7);
+        EXPECT_EQ(r.Unit(1)->m_startFrame, 33);  // the second record read from its own place
+    }
+}
+
+TEST_F(ScreenRenderer, FilesThatDoNotFitGiveTheTitleDefaults) {
+    auto withUnits = [](int32_t count, std::function<void(Bytes&)> units) {
+        TitleFileBytes file;
+        Append32(file.bytes, count);
+        units(file.bytes);
+        return file;
+    };
+    auto box = [](Bytes& b) {
+        UnitRecord r = BoxRecord(UK_STYLE, 0, 0);
+        Append(b, &r, sizeof r);
+    };
+    struct Case {
+        const char* what;
+        TitleFileBytes file;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"too many units", withUnits(kUnitSlots, box)});
+    cases.push_back({"negative unit count", withUnits(-1, box)});
+    cases.push_back({"cut inside a record", withUnits(2, [&](Bytes& b) {
+                         box(b);
+                         box(b);
+                         b.resize(b.size() - 100);
+                     })});
+    cases.push_back({"too many points", withUnits(1, [](Bytes& b) {
+                         UnitRecord r = BoxRecord(12, 0, 0);
+                         r.pointCount = kPointBufferSize + 1;
+                         Append(b, &r, sizeof r);
+                         b.resize(b.size() + size_t(r.pointCount) * 8);
+                     })});
+    cases.push_back({"points cut short", withUnits(1, [](Bytes& b) {
+                         UnitRecord r = BoxRecord(12, 0, 0);
+                         r.pointCount = 10;
+                         Append(b, &r, sizeof r);
+                         b.resize(b.size() + 60);
+                     })});
+    cases.push_back({"negative handwriting count", withUnits(1, [](Bytes& b) {
+                         UnitRecord r = BoxRecord(UK_STYLE, 0, 0);
+                         r.playMode = PM_HANDWRITING;
+                         r.handwritingPointCount = -4;
+                         Append(b, &r, sizeof r);
+                     })});
+    cases.push_back({"handwriting cut short", withUnits(1, [](Bytes& b) {
+                         UnitRecord r = BoxRecord(UK_STYLE, 0, 0);
+                         r.playMode = PM_HANDWRITING;
+                         r.handwritingPointCount = 1000;
+                         Append(b, &r, sizeof r);
+                         b.resize(b.size() + 100);
+                     })});
+    TitleFileBytes wrongMagic;
+    wrongMagic.bytes[64] ^= 1;
+    cases.push_back({"not an animation title file", wrongMagic});
+    TitleFileBytes farBlock;
+    reinterpret_cast<ScreenFileHeader*>(farBlock.bytes.data())->blockSize = 0xFFFFFF00u;
+    cases.push_back({"line-time block past the end", farBlock});
+    TitleFileBytes header;
+    header.bytes.resize(300);
+    cases.push_back({"cut inside the header", header});
+
+    for (Case& c : cases) {
+        CScreenRenderer r(c.file.Save("bad.acg").c_str(), W, H);
+        EXPECT_EQ(r.UnitCount(), 0) << c.what;
+        EXPECT_EQ(r.GetFrameCount(), 150) << c.what;
+        EXPECT_EQ(r.Record().wipeInLength, 50) << c.what;
+        EXPECT_EQ(r.Record().rollBottom, H - 1) << c.what;
+    }
+    CScreenRenderer missing("no such file.acg", W, H);
+    EXPECT_EQ(missing.GetFrameCount(), 150);
+}
+
+TEST_F(ScreenRenderer, FrameCountsAndOverlaysBySource) {
+    // a sports screen on screen 1 with a station logo; another screen holds many more units
+    g_screenCount = 2;
+    g_screenTable[1].kind = SK_SPORTS;
+    g_screenTable[1].crawl.overlaySwitch[CO_STATION_LOGO] = 1;
+    g_screenTable[1].crawl.overlaySwitch[CO_CORNER_LOGO] = 1;
+    g_screenTable[0].crawl.overlaySwitch[CO_STATION_LOGO] = 1;
+    auto add = [](int screen, int kind, int x, uint32_t colour) {
+        RECT rect = {x, 10, x + 1, 11};
+        CTitleUnit* u = new CTitleUnit(nullptr, rect);
+        u->m_kind = kind;
+        u->m_screen = screen;
+        u->m_pieceCount = 1;
+        u->m_pieceImage[0] = new uint32_t[4]{colour, colour, colour, colour};
+        u->m_pieceWidth[0] = u->m_pieceHeight[0] = 2;
+        u->m_pieceX[0] = u->m_pieceY[0] = 0;
+        g_unitTable[g_unitCount++] = u;
+    };
+    for (int i = 0; i < 50; ++i)
+        add(0, UK_STATION_LOGO, 100 + 2 * i, 0xFF0000FFu);
+    add(1, UK_STATION_LOGO, 10, 0xFFFF0000u);
+    add(1, UK_CORNER_LOGO, 20, 0xFF00FF00u);
+    add(1, UK_STYLE, 30, 0xFFFFFFFFu);
+
+    CScreenRenderer r(1, W, H);
+    EXPECT_EQ(r.GetFrameCount(), 0);
+    EXPECT_EQ(r.UnitCount(), 3);
+    std::vector<uint32_t> out(size_t(W) * H, 0x11111111u);
+    EXPECT_EQ(r.RenderFrame(0, out.data(), 0, 0), 1);
+    EXPECT_EQ(out[10 * W + 10], 0xFFFF0000u);
+    EXPECT_EQ(out[10 * W + 20], 0xFF00FF00u);
+    EXPECT_EQ(out[10 * W + 30], 0x11111111u);   // not a logo
+    EXPECT_EQ(out[10 * W + 100], 0x11111111u);  // a logo of another screen
+    EXPECT_EQ(r.RenderFrame(0, nullptr, 0, 0), 0);
+
+    g_screenTable[1].kind = SK_ANIMATION;
+    g_screenTable[1].wipeInLength = 4;
+    g_screenTable[1].holdLength = 5;
+    g_screenTable[1].wipeOutLength = 6;
+    EXPECT_EQ(CScreenRenderer(1, W, H).GetFrameCount(), 15);
+}
+
+TEST_F(ScreenRenderer, TitleRegionIsTheUnitsBoxOrTheWholeFrame) {
+    g_screenCount = 1;
+    CScreenRenderer empty(0, W, H);
+    EXPECT_EQ(empty.m_regionWidth, 0);
+    EXPECT_EQ(empty.m_regionHeight, 0);
+
+    RECT a = {-20, 40, 100, 60}, b = {500, 300, 800, 320};
+    g_unitTable[g_unitCount++] = new CTitleUnit(nullptr, a);
+    g_unitTable[g_unitCount++] = new CTitleUnit(nullptr, b);
+    CScreenRenderer units(0, W, H);  // clamped to the frame
+    EXPECT_EQ(units.m_regionLeft, 0);
+    EXPECT_EQ(units.m_regionTop, 40);
+    EXPECT_EQ(units.m_regionWidth, W);
+    EXPECT_EQ(units.m_regionHeight, 281);
+
+    g_screenTable[0].background.colour = 0xFF000001u;
+    CScreenRenderer background(0, W, H);
+    EXPECT_EQ(background.m_regionTop, 0);
+    EXPECT_EQ(background.m_regionHeight, H);
+}
+
+TEST_F(ScreenRenderer, BackgroundAlphaFromAMaskOfTheLibrary) {
+    fs::path dir = fs::path(SystemFolder()) / "program";
+    fs::create_directories(dir / "libs");
+    {
+        // mask 1: value = column; stored bottom-up after a 1,352-byte head
+        std::ofstream pak(dir / "libs" / "alphamode.pak", std::ios::binary | std::ios::trunc);
+        std::vector<uint8_t> bytes(1352 + 2 * 65792, 0);
+        for (int row = 0; row < 256; ++row)
+            for (int x = 0; x < 256; ++x)
+                bytes[1352 + 65792 + size_t(row) * 256 + x] = uint8_t(x ^ (row == 0 ? 0xFF : 0));
+        pak.write(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    std::snprintf(g_programDir, sizeof g_programDir, "%s", WindowsNameForPath(dir.string()).c_str());
+    g_screenCount = 1;
+    FillLayer& layer = g_screenTable[0].background;
+    layer.fillKind = 0;
+    layer.colour = 0x00123456u;
+    layer.alphaMode = 2;
+    layer.alphaPattern = 1;
+    std::vector<uint32_t> still(size_t(W) * H);
+    CScreenRenderer(0, W, H).RenderStill(still.data());
+    EXPECT_EQ(still[0], 0x00123456u | uint32_t(0) << 24);
+    EXPECT_EQ(still[360], 0x00123456u | uint32_t(360 * 256 / 720) << 24);
+    EXPECT_EQ(still[719], 0x00123456u | uint32_t(719 * 256 / 720) << 24);
+    // the last row samples mask row 255, the first stored row (inverted above)
+    EXPECT_EQ(still[575 * W + 100], 0x00123456u | uint32_t((100 * 256 / 720) ^ 0xFF) << 24);
+}
+
+TEST_F(ScreenRenderer, Luminance) {
+    const struct {
+        uint32_t pixel;
+        int luminance;
+    } cases[] = {
+        {0x00FFFFFFu, 255}, {0xFF808080u, 127}, {0x00010101u, 0},
+        {0x00FF0000u, 76},  {0x0000FF00u, 150}, {0x000000FFu, 28},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetLuminance(c.pixel), c.luminance) << std::hex << c.pixel;
+}
+
+}  // namespace
