@@ -117,16 +117,42 @@ void CEffectFlags::SetLayerKind(int layer, int kind) {
 
 namespace {
 
-// One copy of plane 0 shifted by (ox, oy) into a target plane, merged byte by byte.
+// The rows and columns of a plane that hold any non-zero byte (ends exclusive).
+struct Box {
+    int x0, y0, x1, y1;
+};
+
+Box CoveredBox(const uint8_t* plane, int width, int height) {
+    Box box{width, height, 0, 0};
+    for (int y = 0; y < height; y++) {
+        const uint8_t* row = plane + y * width;
+        int first = 0;
+        while (first < width && row[first] == 0)
+            first++;
+        if (first == width)
+            continue;
+        int last = width - 1;
+        while (row[last] == 0)
+            last--;
+        box.x0 = std::min(box.x0, first);
+        box.x1 = std::max(box.x1, last + 1);
+        box.y0 = std::min(box.y0, y);
+        box.y1 = y + 1;
+    }
+    return box;
+}
+
+// One copy of the covered box of plane 0 shifted by (ox, oy) into a target plane, merged byte
+// by byte; bytes that would fall outside the target are dropped.
 template <typename Merge>
-void CopyPlane(const uint8_t* source, uint8_t* target, int width, int height, float ox, float oy,
-               Merge merge) {
+void CopyPlane(const uint8_t* source, const Box& box, uint8_t* target, int width, int height,
+               float ox, float oy, Merge merge) {
     int sx = int(ox);
     int sy = int(oy);
-    int x0 = std::max(0, -sx);
-    int x1 = std::min(width, width - sx);
-    int y0 = std::max(0, -sy);
-    int y1 = std::min(height, height - sy);
+    int x0 = std::max(box.x0, -sx);
+    int x1 = std::min(box.x1, width - sx);
+    int y0 = std::max(box.y0, -sy);
+    int y1 = std::min(box.y1, height - sy);
     for (int y = y0; y < y1; y++) {
         const uint8_t* src = source + y * width;
         uint8_t* dst = target + (y + sy) * width + sx;
@@ -148,10 +174,11 @@ void CGlyphRenderer::CastShadow(int dx, int dy) {
     const float sx = float(dx) / float(n);
     const float sy = float(dy) / float(n);
     const uint8_t* face = Plane(0);
+    const Box box = CoveredBox(face, m_width, m_height);
     uint8_t* shadow = Plane(1);
     const uint32_t word = m_flags.m_word;
     auto copy = [&](float ox, float oy, auto merge) {
-        CopyPlane(face, shadow, m_width, m_height, ox, oy, merge);
+        CopyPlane(face, box, shadow, m_width, m_height, ox, oy, merge);
     };
 
     if (word & CEffectFlags::kFaceOverEdge) {
@@ -181,7 +208,7 @@ void CGlyphRenderer::CastShadow(int dx, int dy) {
         }
         // the edge's coverage, moved by the whole offset
         uint8_t* light = Plane(2);
-        CopyPlane(face, light, m_width, m_height, float(dx), float(dy), [](int c, int t) {
+        CopyPlane(face, box, light, m_width, m_height, float(dx), float(dy), [](int c, int t) {
             if (c < 64)
                 return 64 - c;
             if (c > 128)
