@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -20,7 +18,6 @@
 #include "model/unit_stream.h"
 #include "platform/afx/afx.h"
 #include "platform/win/kernel.h"
-#include "render/screen_renderer.h"
 
 const char kTitleFileSignature[] = "QUASK 4400 For Window NT. Produced By Vantorix.   ID300";
 static_assert(sizeof(kTitleFileSignature) == kSignatureLength + 1);
@@ -187,11 +184,7 @@ bool WriteWhole(const char* path, Writer write) {
 
 int FramesToMs(int frames) { return int32_t(int64_t(frames) * 1000 / 25); }
 
-int GetScreenPlayTime(int screen) {
-    std::unique_ptr<CScreenRenderer> renderer(new (std::nothrow) CScreenRenderer(screen, 720, 576));
-    if (!renderer) return 0;
-    return FramesToMs(renderer->GetFrameCount());
-}
+int GetScreenPlayTime(int screen) { return FramesToMs(CountScreenFrames(screen)); }
 
 int WriteLineTimeBlock(CFile* file, int screen) {
     int highest = -1;

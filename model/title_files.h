@@ -62,4 +62,7 @@ bool LoadScreenFile(const char* path, int slot);
 // Size of a lyrics screen's line-time block; with a file, also writes it.
 int WriteLineTimeBlock(CFile* file, int screen);
 int GetScreenPlayTime(int screen);
+// The frames a screen plays for, counted by a renderer made for it at 720 x 576; 0 when
+// none can be made. Defined beside the renderer (render/screen_play_time.cpp).
+int CountScreenFrames(int screen);
 int FramesToMs(int frames);
