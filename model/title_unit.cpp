@@ -41,6 +41,19 @@ void DefaultFillLayer(FillLayer& layer, uint32_t colour) {
     layer.alphaPattern = 0;
 }
 
+// The start of the units drawn around a centre (circles, polygons, stars): the square
+// that holds the radius, and the centre as the one point.
+void StartRound(CTitleUnit& u, CTitleWnd* owner, int kind, int cx, int cy, int radius) {
+    u.m_owner = owner;
+    u.m_kind = kind;
+    u.m_rect = {cx - radius, cy - radius, cx + radius, cy + radius};
+    u.InitArrays();
+    u.m_pointCount = 1;
+    u.m_pointX[0] = cx;
+    u.m_pointY[0] = cy;
+    u.m_radius = radius;
+}
+
 }  // namespace
 
 // Every constructor starts from an all-zero unit, so that no work field is ever read
@@ -79,28 +92,14 @@ CTitleUnit::CTitleUnit(CTitleWnd* owner, int left, int top, int right, int botto
 
 CTitleUnit::CTitleUnit(CTitleWnd* owner, int cx, int cy, int radius, int subKind) {
     CG_ZERO_UNIT();
-    m_owner = owner;
-    m_kind = UK_CIRCLE + subKind;
-    m_rect = {cx - radius, cy - radius, cx + radius, cy + radius};
-    InitArrays();
-    m_pointCount = 1;
-    m_pointX[0] = cx;
-    m_pointY[0] = cy;
-    m_radius = radius;
+    StartRound(*this, owner, UK_CIRCLE + subKind, cx, cy, radius);
     OffsetGeometry(0, 0);
 }
 
 CTitleUnit::CTitleUnit(CTitleWnd* owner, int cx, int cy, int radius, int vertexCount,
                        double startAngle, int subKind) {
     CG_ZERO_UNIT();
-    m_owner = owner;
-    m_kind = UK_POLYGON + subKind;
-    m_rect = {cx - radius, cy - radius, cx + radius, cy + radius};
-    InitArrays();
-    m_pointCount = 1;
-    m_pointX[0] = cx;
-    m_pointY[0] = cy;
-    m_radius = radius;
+    StartRound(*this, owner, UK_POLYGON + subKind, cx, cy, radius);
     m_vertexCount = vertexCount;
     m_startAngle = static_cast<int32_t>(startAngle * 57.29577951307855);
     OffsetGeometry(0, 0);
@@ -109,14 +108,7 @@ CTitleUnit::CTitleUnit(CTitleWnd* owner, int cx, int cy, int radius, int vertexC
 CTitleUnit::CTitleUnit(CTitleWnd* owner, int cx, int cy, int radius, int vertexCount,
                        int innerRadius, double startAngle, int subKind) {
     CG_ZERO_UNIT();
-    m_owner = owner;
-    m_kind = UK_STAR + subKind;
-    m_rect = {cx - radius, cy - radius, cx + radius, cy + radius};
-    InitArrays();
-    m_pointCount = 1;
-    m_pointX[0] = cx;
-    m_pointY[0] = cy;
-    m_radius = radius;
+    StartRound(*this, owner, UK_STAR + subKind, cx, cy, radius);
     m_vertexCount = vertexCount;
     m_innerRadius = innerRadius;
     m_startAngle = static_cast<int32_t>(startAngle * 57.29577951307855);

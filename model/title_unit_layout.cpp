@@ -77,46 +77,44 @@ void CTitleUnit::Relayout() {
     m_savedRect = m_rect;
 }
 
+namespace {
+
+// Calls side(left, top, right, bottom) for each margin that the unit's edge, shadow and blur
+// add around its box, innermost first.
+template <class Side>
+void ForEachMargin(const CTitleUnit& u, Side side) {
+    const int e = IsTextKind(u.m_kind) ? u.m_edgeWidth : u.m_edgeWidth + u.m_penWidth;
+    side(e, e, e, e);
+    side(u.m_shadowX < 0 ? -u.m_shadowX : 0, u.m_shadowY < 0 ? -u.m_shadowY : 0,
+         u.m_shadowX >= 0 ? u.m_shadowX : 0, u.m_shadowY >= 0 ? u.m_shadowY : 0);
+    if (u.m_effectFlags & 0x10000) {
+        if (u.m_effectFlags & 0x20000)
+            side(u.m_blurOffsetX <= 0 ? -u.m_blurOffsetX : 0, u.m_blurOffsetY <= 0 ? -u.m_blurOffsetY : 0,
+                 u.m_blurOffsetX > 0 ? u.m_blurOffsetX : 0, u.m_blurOffsetY > 0 ? u.m_blurOffsetY : 0);
+        side(u.m_blurAmount, u.m_blurAmount, u.m_blurAmount, u.m_blurAmount);
+    }
+    side(2, 2, 2, 2);
+}
+
+}  // namespace
+
 int CTitleUnit::ExpandBox(int x[4], int y[4]) {
-    auto grow = [&](int left, int top, int right, int bottom) {
+    ForEachMargin(*this, [&](int left, int top, int right, int bottom) {
         x[0] -= left, x[3] -= left;
         x[1] += right, x[2] += right;
         y[0] -= top, y[1] -= top;
         y[2] += bottom, y[3] += bottom;
-    };
-    const int e = IsTextKind(m_kind) ? m_edgeWidth : m_edgeWidth + m_penWidth;
-    grow(e, e, e, e);
-    grow(m_shadowX < 0 ? -m_shadowX : 0, m_shadowY < 0 ? -m_shadowY : 0,
-         m_shadowX >= 0 ? m_shadowX : 0, m_shadowY >= 0 ? m_shadowY : 0);
-    if (m_effectFlags & 0x10000) {
-        if (m_effectFlags & 0x20000)
-            grow(m_blurOffsetX <= 0 ? -m_blurOffsetX : 0, m_blurOffsetY <= 0 ? -m_blurOffsetY : 0,
-                 m_blurOffsetX > 0 ? m_blurOffsetX : 0, m_blurOffsetY > 0 ? m_blurOffsetY : 0);
-        grow(m_blurAmount, m_blurAmount, m_blurAmount, m_blurAmount);
-    }
-    grow(2, 2, 2, 2);
+    });
     return 0;
 }
 
 void CTitleUnit::ShrinkBox(int x[4], int y[4]) {
-    // ExpandBox with every side moved back
-    auto shrink = [&](int left, int top, int right, int bottom) {
+    ForEachMargin(*this, [&](int left, int top, int right, int bottom) {
         x[0] += left, x[3] += left;
         x[1] -= right, x[2] -= right;
         y[0] += top, y[1] += top;
         y[2] -= bottom, y[3] -= bottom;
-    };
-    const int e = IsTextKind(m_kind) ? m_edgeWidth : m_edgeWidth + m_penWidth;
-    shrink(e, e, e, e);
-    shrink(m_shadowX < 0 ? -m_shadowX : 0, m_shadowY < 0 ? -m_shadowY : 0,
-           m_shadowX >= 0 ? m_shadowX : 0, m_shadowY >= 0 ? m_shadowY : 0);
-    if (m_effectFlags & 0x10000) {
-        if (m_effectFlags & 0x20000)
-            shrink(m_blurOffsetX <= 0 ? -m_blurOffsetX : 0, m_blurOffsetY <= 0 ? -m_blurOffsetY : 0,
-                   m_blurOffsetX > 0 ? m_blurOffsetX : 0, m_blurOffsetY > 0 ? m_blurOffsetY : 0);
-        shrink(m_blurAmount, m_blurAmount, m_blurAmount, m_blurAmount);
-    }
-    shrink(2, 2, 2, 2);
+    });
 }
 
 void CTitleUnit::SetInnerBox(const int x[4], const int y[4], FrameGeometry& out) {

@@ -103,37 +103,19 @@ void SetUpErrors(jpeg_decompress_struct& info, ErrorManager& errors) {
     errors.standard.output_message = OutputMessage;
 }
 
-}  // namespace
-
-uint8_t* JpegFile::ReadRgb(const char* path, int& width, int& height) {
-    width = 0;
-    height = 0;
+// Runs `step` (Decode or Measure) over the picture's file with the error exits in place,
+// releases the library and the file, and hands on the size only when the step succeeded.
+template <class Result>
+Result WithDecompressor(const char* path, int& width, int& height,
+                        Result (*step)(FILE*, jpeg_decompress_struct&, ErrorManager&, int&, int&)) {
     FILE* file = OpenPicture(path);
     if (!file)
-        return nullptr;
+        return Result{};
     jpeg_decompress_struct info;
     ErrorManager errors;
     SetUpErrors(info, errors);
     int w = 0, h = 0;
-    uint8_t* picture = Decode(file, info, errors, w, h);
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    if (picture) {
-        width = w;
-        height = h;
-    }
-    return picture;
-}
-
-int JpegFile::ReadSize(const char* path, int& width, int& height) {
-    FILE* file = OpenPicture(path);
-    if (!file)
-        return 0;
-    jpeg_decompress_struct info;
-    ErrorManager errors;
-    SetUpErrors(info, errors);
-    int w = 0, h = 0;
-    const int result = Measure(file, info, errors, w, h);
+    const Result result = step(file, info, errors, w, h);
     jpeg_destroy_decompress(&info);
     std::fclose(file);
     if (result) {
@@ -141,4 +123,16 @@ int JpegFile::ReadSize(const char* path, int& width, int& height) {
         height = h;
     }
     return result;
+}
+
+}  // namespace
+
+uint8_t* JpegFile::ReadRgb(const char* path, int& width, int& height) {
+    width = 0;
+    height = 0;
+    return WithDecompressor(path, width, height, Decode);
+}
+
+int JpegFile::ReadSize(const char* path, int& width, int& height) {
+    return WithDecompressor(path, width, height, Measure);
 }

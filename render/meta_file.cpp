@@ -90,6 +90,19 @@ void CMetaFile::Draw(HDC dc, const RECT* rect, int mode) {
     PlayEnhMetaFile(dc, m_handle, &target);
 }
 
+// One axis of a placement: a span of `size` at the start (0), the middle (1) or the end (2)
+// of lo..hi.
+static void Place(LONG& lo, LONG& hi, int size, int where) {
+    if (where == 0) {
+        hi = lo + size;
+    } else if (where == 1) {
+        lo = (hi - size + lo) / 2;
+        hi = lo + size;
+    } else {
+        lo = hi - size;
+    }
+}
+
 void CMetaFile::FitRect(RECT& r, int w, int h, int mode) {
     const RECT given = r;
     if (mode == 10)
@@ -99,36 +112,17 @@ void CMetaFile::FitRect(RECT& r, int w, int h, int mode) {
         if (w <= 0 || h <= 0)
             return;
         const int64_t W = r.right - r.left, H = r.bottom - r.top;
-        if (W * h <= H * w) {
-            const LONG n = LONG(W * h / w);
-            r.top = (r.bottom - n + r.top) / 2;
-            r.bottom = r.top + n;
-        } else {
-            const LONG n = LONG(H * w / h);
-            r.left = (r.left - n + r.right) / 2;
-            r.right = r.left + n;
-        }
+        if (W * h <= H * w)
+            Place(r.top, r.bottom, LONG(W * h / w), 1);
+        else
+            Place(r.left, r.right, LONG(H * w / h), 1);
         return;
     }
     if (mode >= 1 && mode <= 9) {
         const int vertical = (mode - 1) / 3;    // 0 top, 1 middle, 2 bottom
         const int horizontal = (mode - 1) % 3;  // 0 left, 1 centre, 2 right
-        if (vertical == 0) {
-            r.bottom = r.top + h;
-        } else if (vertical == 1) {
-            r.top = (r.bottom - h + r.top) / 2;
-            r.bottom = r.top + h;
-        } else {
-            r.top = r.bottom - h;
-        }
-        if (horizontal == 0) {
-            r.right = r.left + w;
-        } else if (horizontal == 1) {
-            r.left = (r.left - w + r.right) / 2;
-            r.right = r.left + w;
-        } else {
-            r.left = r.right - w;
-        }
+        Place(r.top, r.bottom, h, vertical);
+        Place(r.left, r.right, w, horizontal);
     }
     r.left = std::max(r.left, given.left);
     r.right = std::min(r.right, given.right);

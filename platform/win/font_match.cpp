@@ -78,6 +78,16 @@ bool FcReady() {
     return ready;
 }
 
+// fontconfig's best match for a request (null when none); the request is released.
+FcPattern* BestMatch(FcPattern* pat) {
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    FcPatternDestroy(pat);
+    return match;
+}
+
 bool WantBold(const LOGFONTA& lf) { return lf.lfWeight >= FW_SEMIBOLD; }
 
 // The best style of an installed family, or false when fontconfig has no such family.
@@ -88,11 +98,7 @@ bool MatchFamily(const std::string& family, const LOGFONTA& lf, FaceChoice& out)
     FcPatternAddInteger(pat, FC_WEIGHT, WantBold(lf) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pat, FC_SLANT, lf.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
-    FcPatternDestroy(pat);
+    FcPattern* match = BestMatch(pat);
     if (!match) return false;
     bool same = false;
     FcChar8* name = nullptr;
@@ -156,11 +162,7 @@ bool Resolve(const LOGFONTA& lf, FaceChoice& out) {
     if (!FcReady()) return false;
     FcPattern* pat = FcPatternCreate();
     FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
-    FcPatternDestroy(pat);
+    FcPattern* match = BestMatch(pat);
     if (!match) return false;
     FcChar8* file = nullptr;
     bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;

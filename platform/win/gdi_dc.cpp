@@ -220,28 +220,23 @@ GDI_ATTRIBUTE(int, SetStretchBltMode, GetStretchBltMode, stretchMode,
 GDI_ATTRIBUTE(UINT, SetTextAlign, GetTextAlign, textAlign, true)
 #undef GDI_ATTRIBUTE
 
-COLORREF SetBkColor(HDC hdc, COLORREF colour) {
-    DC* dc = GetDC(hdc);
-    if (!dc) return CLR_INVALID;
-    COLORREF old = dc->state.bkColour;
-    dc->state.bkColour = colour & 0xFFFFFF;
-    return old;
-}
-COLORREF GetBkColor(HDC hdc) {
-    DC* dc = GetDC(hdc);
-    return dc ? dc->state.bkColour : CLR_INVALID;
-}
-COLORREF SetTextColor(HDC hdc, COLORREF colour) {
-    DC* dc = GetDC(hdc);
-    if (!dc) return CLR_INVALID;
-    COLORREF old = dc->state.textColour;
-    dc->state.textColour = colour & 0xFFFFFF;
-    return old;
-}
-COLORREF GetTextColor(HDC hdc) {
-    DC* dc = GetDC(hdc);
-    return dc ? dc->state.textColour : CLR_INVALID;
-}
+// Colours keep their RGB bits; a bad context answers CLR_INVALID.
+#define GDI_COLOUR(SetName, GetName, field)                  \
+    COLORREF SetName(HDC hdc, COLORREF colour) {             \
+        DC* dc = GetDC(hdc);                                 \
+        if (!dc) return CLR_INVALID;                         \
+        COLORREF old = dc->state.field;                      \
+        dc->state.field = colour & 0xFFFFFF;                 \
+        return old;                                          \
+    }                                                        \
+    COLORREF GetName(HDC hdc) {                              \
+        DC* dc = GetDC(hdc);                                 \
+        return dc ? dc->state.field : CLR_INVALID;           \
+    }
+
+GDI_COLOUR(SetBkColor, GetBkColor, bkColour)
+GDI_COLOUR(SetTextColor, GetTextColor, textColour)
+#undef GDI_COLOUR
 
 namespace {
 

@@ -298,29 +298,28 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
     return ToColorRef(s.Get(x, y) & 0xFFFFFF);
 }
 
+// An open chain of device points, stroked with the pen.
+static void StrokeOpen(DC& dc, const std::vector<POINT>& pts) {
+    Figure f(dc, BoundsOf(pts));
+    if (f.ok) {
+        f.Chain(pts, false, false);
+        f.Paint();
+    }
+}
+
 BOOL LineTo(HDC hdc, int x, int y) {
     DC* dc = GetDC(hdc);
     if (!dc) return FALSE;
     std::vector<POINT> pts{dc->state.current, {x, y}};
     dc->state.current = {x, y};
-    pts = ToDevice(*dc, pts.data(), 2);
-    Figure f(*dc, BoundsOf(pts));
-    if (f.ok) {
-        f.Chain(pts, false, false);
-        f.Paint();
-    }
+    StrokeOpen(*dc, ToDevice(*dc, pts.data(), 2));
     return TRUE;
 }
 
 BOOL Polyline(HDC hdc, const POINT* points, int count) {
     DC* dc = GetDC(hdc);
     if (!dc || !points || count < 2) return FALSE;
-    std::vector<POINT> pts = ToDevice(*dc, points, size_t(count));
-    Figure f(*dc, BoundsOf(pts));
-    if (f.ok) {
-        f.Chain(pts, false, false);
-        f.Paint();
-    }
+    StrokeOpen(*dc, ToDevice(*dc, points, size_t(count)));
     return TRUE;
 }
 

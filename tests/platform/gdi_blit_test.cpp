@@ -5,33 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "common/dib_canvas.h"
 #include "platform/win/windows.h"
 
 namespace {
 
-struct Target {
-    Target(int w, int h) : width(w), height(h) {
-        dc = CreateCompatibleDC(nullptr);
-        BITMAPINFO bi{};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* p = nullptr;
-        bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
-        bits = static_cast<uint32_t*>(p);
-        old = SelectObject(dc, bitmap);
-    }
-    ~Target() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    std::vector<uint32_t> Pixels() const { return {bits, bits + width * height}; }
-    uint32_t At(int x, int y) const { return bits[y * width + x]; }
-    int width, height;
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-    uint32_t* bits;
-};
+using Target = DibCanvas;
 
 uint32_t Pattern(int x, int y) { return 0xFF000000u | uint32_t(x * 40) << 16 | uint32_t(y * 30) << 8 | uint32_t(x ^ y); }
 

@@ -8,48 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "common/dib_canvas.h"
 #include "platform/win/windows.h"
 
 namespace {
 
-// A 32-bit top-down DIB section selected into a memory DC.
-struct Canvas {
-    Canvas(int w, int h) : width(w), height(h) {
-        dc = CreateCompatibleDC(nullptr);
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* p = nullptr;
-        bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
-        bits = static_cast<uint32_t*>(p);
-        old = SelectObject(dc, bitmap);
-    }
-    ~Canvas() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    uint32_t& At(int x, int y) { return bits[y * width + x]; }
-    void Fill(uint32_t v) { std::fill(bits, bits + width * height, v); }
-    std::vector<uint32_t> Copy() const { return {bits, bits + width * height}; }
-    // A picture of the pixels, '#' where the colour differs from `back`.
-    std::string Rows(uint32_t back, int x0, int y0, int x1, int y1) {
-        std::string s;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) s += At(x, y) == back ? '.' : '#';
-            s += '\n';
-        }
-        return s;
-    }
-    int width, height;
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-    uint32_t* bits = nullptr;
-};
+using Canvas = DibCanvas;
 
 }  // namespace
 
@@ -87,11 +51,11 @@ TEST(GdiDraw, InvertingFiguresTwiceRestoresThePixels) {
             SetBkMode(c.dc, OPAQUE);
             for (const Case& f : figures) {
                 for (int i = 0; i < c.width * c.height; ++i) c.bits[i] = rng();
-                const std::vector<uint32_t> before = c.Copy();
+                const std::vector<uint32_t> before = c.Pixels();
                 f.draw(c.dc);
-                EXPECT_NE(c.Copy(), before) << f.name;
+                EXPECT_NE(c.Pixels(), before) << f.name;
                 f.draw(c.dc);
-                EXPECT_EQ(c.Copy(), before) << f.name << " rop " << rop << " pen " << style << "/" << width;
+                EXPECT_EQ(c.Pixels(), before) << f.name << " rop " << rop << " pen " << style << "/" << width;
             }
             SelectObject(c.dc, oldPen);
             SelectObject(c.dc, oldBrush);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "common/dib_canvas.h"
 #include "platform/win/gdi.h"
 #include "render/glyph_renderer.h"
 
@@ -14,17 +15,7 @@ constexpr int kW = 90, kH = 70;
 class ShapeFillTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dc = CreateCompatibleDC(nullptr);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = kW;
-        info.bmiHeader.biHeight = -kH;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
-        ASSERT_NE(bitmap, nullptr);
-        old = SelectObject(dc, bitmap);
+        ASSERT_NE(target.bitmap, nullptr);
         SelectObject(dc, GetStockObject(WHITE_BRUSH));
         SelectObject(dc, GetStockObject(BLACK_PEN));
         SetPolyFillMode(dc, ALTERNATE);
@@ -33,11 +24,6 @@ protected:
         renderer.m_planeBase = plane.data();
         renderer.m_width = kW;
         renderer.m_height = kH;
-    }
-    void TearDown() override {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
     }
     // pixels where exactly one of the two fills has the inside
     int Mismatches() const {
@@ -50,10 +36,9 @@ protected:
         for (int i = 0; i < kW * kH; ++i) n += plane[i] == 64;
         return n;
     }
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
-    uint32_t* bits = nullptr;
+    DibCanvas target{kW, kH};
+    HDC dc = target.dc;
+    uint32_t* bits = target.bits;
     std::vector<uint8_t> plane;
     CGlyphRenderer renderer;
 };
