@@ -7,8 +7,10 @@
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "platform/win/kernel.h"
 #include "render/frame_canvas.h"
 #include "render/image_util.h"
+#include "render/play_clock.h"
 #include "render/raster_surface.h"
 #include "render/render_surfaces.h"
 
@@ -84,6 +86,16 @@ void DrawPieceFrame(CTitleUnit& u, int i, const KeyFrameRecord& rec, CFrameCanva
 }
 
 }  // namespace
+
+int ElapsedCentiseconds(SYSTEMTIME start) {
+    SYSTEMTIME now;
+    GetSystemTime(&now);
+    int hours = now.wHour - start.wHour;
+    if (hours < 0) hours += 24;
+    const int minutes = hours * 60 + now.wMinute - start.wMinute;
+    const int seconds = minutes * 60 + now.wSecond - start.wSecond;
+    return seconds * 100 + (now.wMilliseconds - start.wMilliseconds) / 10;
+}
 
 int CTitleUnit::GetOverlayKind() {
     switch (m_kind) {
@@ -212,6 +224,46 @@ void CTitleUnit::ShowLyricLine(int line, int eraseOnly) {
                               m_pieceHeight[i], m_pieceImage[i], 255, m_throughLayer);
     const int shown = std::max(row - 10, 0), end = std::min(row - 10 + band, g_frameHeight);
     if (end > shown) canvas->PresentRows(shown, end - shown);
+}
+
+// Word times are tenths of a second: the first word's, and the line's end after the last word.
+int CTitleUnit::LyricLineIn(int toCard, int lead, SYSTEMTIME start) {
+    // a line shown at once is shown once: later calls find it in state 2
+    if (lead == 0 && m_lineInState == 0) m_lineInState = 1;
+    if (m_lineInState != 1) return m_lineInState;
+    const int firstWord = m_wordTime[0];
+    if (lead != 0 && ElapsedCentiseconds(start) + lead < 10 * firstWord) return 1;
+    if (m_pieceCount > 0 && m_pieceImage[0]) {
+        const int x = m_rect.left + m_pieceX[0], y = m_rect.top + m_pieceY[0];
+        if (toCard) {
+            if (g_cardSurface)
+                g_cardSurface->Blit(x, y, m_pieceWidth[0], m_pieceHeight[0], m_pieceImage[0]);
+        } else if (g_frameCanvas) {
+            g_frameCanvas->Blit(x, y, m_pieceWidth[0], m_pieceHeight[0], m_pieceImage[0]);
+            g_frameCanvas->PresentRows(y, m_pieceHeight[0]);
+        }
+    }
+    m_lineInState = 2;
+    return 2;
+}
+
+int CTitleUnit::LyricLineOut(int toCard, int delay, SYSTEMTIME start) {
+    if (delay == 0 && m_lineOutState == 0) m_lineOutState = 1;
+    if (m_lineInState != 2 || m_lineOutState == 2) return m_lineOutState;
+    const int words = std::clamp(m_wordCountPlusOne - 1, 0, kUnitTextSize);
+    if (m_lineOutState == 0 && ElapsedCentiseconds(start) - 10 * m_wordTime[words] > delay)
+        m_lineOutState = 1;
+    if (m_lineOutState == 1) {
+        const int y = m_rect.top + m_pieceY[0], h = m_pieceHeight[0];
+        if (toCard) {
+            if (g_cardSurface) g_cardSurface->FillRect(0, y, g_frameWidth - 1, y + h - 1, 0);
+        } else if (g_frameCanvas) {
+            g_frameCanvas->EraseRect(0, y, g_frameWidth, h);
+            g_frameCanvas->PresentRows(y, h);
+        }
+        m_lineOutState = 2;
+    }
+    return m_lineOutState;
 }
 
 void CTitleUnit::EraseArea(int onCard) {

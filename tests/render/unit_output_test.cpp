@@ -7,7 +7,9 @@
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "platform/win/kernel.h"
 #include "render/frame_canvas.h"
+#include "render/play_clock.h"
 #include "render/raster_surface.h"
 #include "render/render_surfaces.h"
 
@@ -238,6 +240,53 @@ TEST_F(UnitOutput, EraseAreaOnCanvasAndCard) {
     unit->EraseArea(1);
     EXPECT_EQ(card[120 * 720 + 140], 0);
     EXPECT_EQ(card[121 * 720 + 140], 0xFFFF);
+}
+
+// Lyric lines come in at their first word (less the lead) and go out after their last word.
+TEST_F(UnitOutput, LyricLineTiming) {
+    SYSTEMTIME start = {};
+    start.wYear = 2026;
+    start.wMonth = 1;
+    start.wDay = 1;
+    start.wHour = 23;
+    start.wMinute = 59;
+    start.wSecond = 58;
+    cgtest::UseManualClock(start);
+    unit->m_wordTime[0] = 30;  // 3 s
+    unit->m_wordTime[1] = 40;  // end of the line: 4 s
+    unit->m_wordCountPlusOne = 2;
+
+    EXPECT_EQ(unit->LyricLineIn(0, 0, start), 2);  // at once
+    EXPECT_EQ(At(100, 100), kRed);
+    g_frameCanvas->Clear(0);
+    EXPECT_EQ(unit->LyricLineIn(0, 0, start), 2);  // once only
+    EXPECT_EQ(At(100, 100), 0u);
+
+    unit->m_lineInState = 1;
+    EXPECT_EQ(unit->LyricLineIn(0, 50, start), 1);  // 0 + 50 < 300
+    EXPECT_EQ(At(100, 100), 0u);
+    cgtest::AdvanceClock(2500);  // across midnight
+    EXPECT_EQ(ElapsedCentiseconds(start), 250);
+    EXPECT_EQ(unit->LyricLineIn(0, 50, start), 2);
+    EXPECT_EQ(At(100, 100), kRed);
+
+    g_frameCanvas->Clear(0xFF111111u);
+    EXPECT_EQ(unit->LyricLineOut(0, 100, start), 0);  // 250 - 400 is not past the delay
+    cgtest::AdvanceClock(2600);
+    EXPECT_EQ(unit->LyricLineOut(0, 100, start), 2);
+    EXPECT_EQ(At(700, 105), 0u);  // the line's band across the frame
+    EXPECT_EQ(At(700, 110), 0xFF111111u);
+    g_frameCanvas->Clear(0xFF111111u);
+    EXPECT_EQ(unit->LyricLineOut(0, 0, start), 2);  // taken out already
+    EXPECT_EQ(At(700, 105), 0xFF111111u);
+
+    std::vector<uint16_t> card(720 * 1364, 0xFFFF);
+    CRasterSurface cardSurface(card.data(), 720, 1364, 1);
+    g_cardSurface = &cardSurface;
+    unit->m_lineInState = 1;
+    EXPECT_EQ(unit->LyricLineIn(1, 0, start), 2);
+    EXPECT_EQ(card[100 * 720 + 100], 0xFC00);  // red in 1555
+    cgtest::UseSystemClock();
 }
 
 }  // namespace
