@@ -13,6 +13,7 @@
 #include "render/frame_canvas.h"
 #include "render/glyph_renderer.h"
 #include "render/raster_surface.h"
+#include "render/render_surfaces.h"
 
 namespace {
 
@@ -158,6 +159,49 @@ TEST_F(UnitRender, KeyFramesFollowTheRectangle) {
     EXPECT_EQ(u->m_keyFrames[1].x, cx);
     EXPECT_EQ(u->m_keyFrames[1].y, cy);
     EXPECT_EQ(u->m_keyFrames[0].x, cx - 20);
+}
+
+// A turned record re-renders the piece at its angle and draws it centred at scale 1.
+TEST_F(UnitRender, TurnedPiecesAreRenderedAgainAtTheirAngle) {
+    auto u = TextUnit("I");
+    u->Render(3);
+    KeyFrameRecord r;
+    u->InitKeyFrame(&r);
+    r.x = 400;
+    r.y = 300;
+    r.turn = 90;
+    u->m_effectLength = 5;
+    u->m_anim.pieceCount = 1;
+    u->m_anim.framesPerPiece = 5;
+    u->m_anim.trackMode = 0;
+    u->m_pieceStartFrame[0] = 0;
+    u->m_frameTable = new KeyFrameRecord[5];
+    std::fill_n(u->m_frameTable, 5, r);
+
+    std::vector<uint32_t> pixels(720 * 576, 0);
+    CRasterSurface surface(pixels.data(), 720, 576, 0);
+    g_renderSurface[0] = &surface;
+    u->DrawFrameToSurface(2, 0);
+    g_renderSurface[0] = nullptr;
+    // an upright I is tall and thin; turned a quarter it lies wide and flat around (400, 300)
+    int left = 720, right = -1, top = 576, bottom = -1;
+    for (int y = 0; y < 576; ++y)
+        for (int x = 0; x < 720; ++x)
+            if (pixels[y * 720 + x] >> 24 > 128) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0);
+    EXPECT_GT(right - left, 2 * (bottom - top));
+    EXPECT_NEAR((left + right) / 2, 400, 30);
+    EXPECT_NEAR((top + bottom) / 2, 300, 30);
+
+    g_frameCanvas = new CFrameCanvas(720, 576, nullptr, nullptr);
+    u->DrawFrame(2, 0);
+    int drawn = 0;
+    for (int i = 0; i < 720 * 576; ++i) drawn += g_frameCanvas->m_plane0[i] >> 24 > 128;
+    EXPECT_GT(drawn, 50);
+    u->EndAnimation();
 }
 
 // The composer on hand-made planes: which plane wins where, by the unit's effect kinds.
