@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class CDC;
+
 class CGradientGen {
 public:
     static constexpr int kRampSize = 1200;
@@ -24,6 +26,8 @@ public:
     // Init, then out[y * w + x] = ColourAt(x, y) over the area; nothing when h < 1.
     void Fill(const uint32_t colours[], const uint32_t positions[], int count, int shape, int p1,
               int p2, int w, int h, uint32_t* out);
+    // After Init: renders w x h samples and draws them unscaled at (x, y).
+    void Draw(CDC* dc, int x, int y, int w, int h);
 
     int32_t m_shape = 0;
     // shape 1: the weights p1, p2; shape 2: the centre; shape 3: the width and height

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class CDC;
+
 class CPatternGen {
 public:
     static constexpr int kRampSize = 1200;
@@ -22,6 +24,8 @@ public:
     void Init(int p, int a, int b, int w, int h);
     // The ramp entry at (x, y): only its alpha (the level) when grey is 0, else whole.
     uint32_t ValueAt(int x, int y, int grey);
+    // After Init: draws the w x h pattern as grey pixels unscaled at (x, y).
+    void Draw(CDC* dc, int x, int y, int w, int h);
 
     // linear patterns: t = m_dirX x + m_dirY y + m_offset; radial ones: m_dirX, m_dirY are
     // the centre

@@ -6,6 +6,7 @@
 #include "platform/afx/string.h"
 #include "platform/afx/exception.h"
 #include "platform/afx/file.h"
+#include "platform/afx/dc.h"
 
 #define ASSERT(f) ((void)0)
 #define VERIFY(f) ((void)(f))
