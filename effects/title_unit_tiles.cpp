@@ -18,7 +18,8 @@ int CTitleUnit::SplitIntoTiles(int rows, int columns) {
     // sung copies of a karaoke line): tiles never take them
     for (int i = m_pieceCount; i < count; ++i)
         if (m_pieceImage[i]) return 0;
-    // tile t covers rows top .. bottom and columns left .. right of the composed picture
+    // tile t: its top-left and size in the composed picture; each row or column starts one
+    // below the previous one's last, which is H (r + 1) / rows - 1
     auto cut = [&](int t, int& left, int& top, int& w, int& h) {
         const int r = t / columns, c = t % columns;
         top = H * r / rows;
