@@ -7,17 +7,13 @@
 #include "model/screen_record.h"
 #include "model/shell_services.h"
 #include "model/title_model.h"
+#include "model/unit_record.h"
 
 namespace {
 
 void Normalise(RECT& r) {
     if (r.left > r.right) std::swap(r.left, r.right);
     if (r.top > r.bottom) std::swap(r.top, r.bottom);
-}
-
-void CopyString(char* dst, const char* src, size_t size) {
-    std::strncpy(dst, src, size - 1);
-    dst[size - 1] = '\0';
 }
 
 constexpr uint32_t kDefaultGradient[8] = {0xFFFF0000, 0xFFFFFF00, 0xFF00FF00, 0xFF00FFFF,
@@ -163,8 +159,8 @@ CTitleUnit::CTitleUnit(CTitleWnd* owner, const FontTemplate* font, int left, int
     m_pointCount = 0;
     std::memset(m_text, 0, 120);
     if (font) {
-        CopyString(m_faceChinese, font->faceChinese, sizeof(m_faceChinese));
-        CopyString(m_faceWestern, font->faceWestern, sizeof(m_faceWestern));
+        CopyTextField(m_faceChinese, font->faceChinese, sizeof(m_faceChinese));
+        CopyTextField(m_faceWestern, font->faceWestern, sizeof(m_faceWestern));
         m_charsetChinese = font->charsetChinese;
         m_pitchChinese = font->pitchChinese;
         m_charsetWestern = font->charsetWestern;
@@ -219,8 +215,8 @@ void CTitleUnit::InitArrays() {
 }
 
 void CTitleUnit::SetDefaults() {
-    CopyString(m_faceChinese, "宋体", sizeof(m_faceChinese));
-    CopyString(m_faceWestern, "Arial", sizeof(m_faceWestern));
+    CopyTextField(m_faceChinese, "宋体", sizeof(m_faceChinese));
+    CopyTextField(m_faceWestern, "Arial", sizeof(m_faceWestern));
     m_charsetChinese = 134;
     m_charsetWestern = 0;
     m_pitchChinese = 0;

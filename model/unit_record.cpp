@@ -7,13 +7,18 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 
-namespace {
-
-// String copy into a fixed field: always terminated, the bytes after the NUL zero.
-void CopyField(char* dst, const char* src, size_t size) {
-    std::strncpy(dst, src, size - 1);
-    dst[size - 1] = '\0';
+void CopyTextField(char* dst, const char* src, size_t size) {
+    size_t n = 0;
+    while (n + 1 < size && src[n]) {
+        const size_t length = static_cast<unsigned char>(src[n]) >= 0x80 && src[n + 1] ? 2 : 1;
+        if (n + length + 1 > size) break;
+        n += length;
+    }
+    std::memmove(dst, src, n);
+    std::memset(dst + n, 0, size - n);
 }
+
+namespace {
 
 bool IsFreehand(int kind) { return kind >= UK_FREEHAND_FIRST && kind <= UK_FREEHAND_LAST; }
 
@@ -31,9 +36,9 @@ void CTitleUnit::ToRecord(UnitRecord* r) {
     r->vertexCount = m_vertexCount;
     r->startAngle = m_startAngle;
     r->innerRadius = m_innerRadius;
-    CopyField(r->text, m_text, sizeof(r->text));
-    CopyField(r->faceChinese, m_faceChinese, sizeof(r->faceChinese));
-    CopyField(r->faceWestern, m_faceWestern, sizeof(r->faceWestern));
+    CopyTextField(r->text, m_text, sizeof(r->text));
+    CopyTextField(r->faceChinese, m_faceChinese, sizeof(r->faceChinese));
+    CopyTextField(r->faceWestern, m_faceWestern, sizeof(r->faceWestern));
     r->charsetChinese = m_charsetChinese;
     r->pitchChinese = m_pitchChinese;
     r->charsetWestern = m_charsetWestern;
@@ -84,8 +89,8 @@ void CTitleUnit::ToRecord(UnitRecord* r) {
     r->handwritingPointCount = m_handwritingPointCount;
     std::memcpy(r->strokeTable, m_strokeTable, sizeof(r->strokeTable));
     r->karaokeSinger = m_karaokeSinger;
-    CopyField(r->effectFile, m_effectFile, sizeof(r->effectFile));
-    CopyField(r->outEffectFile, m_outEffectFile, sizeof(r->outEffectFile));
+    CopyTextField(r->effectFile, m_effectFile, sizeof(r->effectFile));
+    CopyTextField(r->outEffectFile, m_outEffectFile, sizeof(r->outEffectFile));
 
     if (IsFreehand(m_kind) && m_freehandX && m_freehandY) {
         // the buffers hold what a file can carry; WriteUnit refuses a larger drawing
@@ -106,8 +111,8 @@ void CTitleUnit::FromRecord(const UnitRecord* r, int mask) {
         m_charHeight = r->charHeight;
     }
     if (mask & URM_STYLE) {
-        CopyField(m_faceChinese, r->faceChinese, sizeof(m_faceChinese));
-        CopyField(m_faceWestern, r->faceWestern, sizeof(m_faceWestern));
+        CopyTextField(m_faceChinese, r->faceChinese, sizeof(m_faceChinese));
+        CopyTextField(m_faceWestern, r->faceWestern, sizeof(m_faceWestern));
         m_charsetChinese = r->charsetChinese;
         m_pitchChinese = r->pitchChinese;
         m_charsetWestern = r->charsetWestern;
@@ -148,8 +153,8 @@ void CTitleUnit::FromRecord(const UnitRecord* r, int mask) {
         m_effectLength = r->effectLength;
         m_playMode = r->playMode;
         m_startFrame = r->startFrame;
-        CopyField(m_effectFile, r->effectFile, sizeof(m_effectFile));
-        CopyField(m_outEffectFile, r->outEffectFile, sizeof(m_outEffectFile));
+        CopyTextField(m_effectFile, r->effectFile, sizeof(m_effectFile));
+        CopyTextField(m_outEffectFile, r->outEffectFile, sizeof(m_outEffectFile));
         std::memcpy(m_effectParams, r->effectParams, sizeof(m_effectParams));
         m_keyFrameCount = std::clamp(r->keyFrameCount, 0, kUnitMaxKeyFrames);
         std::memcpy(m_keyFrames, r->keyFrames, m_keyFrameCount * sizeof(KeyFrameRecord));
@@ -163,7 +168,7 @@ void CTitleUnit::FromRecord(const UnitRecord* r, int mask) {
         m_screen = r->screen;
         m_item = r->item;
         m_tag = r->tag;
-        CopyField(m_text, r->text, sizeof(m_text));
+        CopyTextField(m_text, r->text, sizeof(m_text));
         const int32_t oldCount = m_pointCount;
         m_pointCount = r->pointCount;
         std::memcpy(m_pointX, r->pointX, sizeof(m_pointX));
@@ -199,16 +204,12 @@ void ConvertOldUnitRecordBytes(const uint8_t* old, UnitRecord* r) {
     std::memset(r, 0, sizeof(*r));
     std::memcpy(r, old, kOldRecordCommonBytes);
     // string fields as string copies: nothing after a field's NUL survives
-    auto terminate = [](char* field, size_t size) {
-        const size_t n = strnlen(field, size - 1);
-        std::memset(field + n, 0, size - n);
-    };
-    terminate(r->text, sizeof(r->text));
-    terminate(r->faceChinese, sizeof(r->faceChinese));
-    terminate(r->faceWestern, sizeof(r->faceWestern));
-    CopyField(r->effectFile, reinterpret_cast<const char*>(old + kOldEffectFileOffset),
+    CopyTextField(r->text, r->text, sizeof(r->text));
+    CopyTextField(r->faceChinese, r->faceChinese, sizeof(r->faceChinese));
+    CopyTextField(r->faceWestern, r->faceWestern, sizeof(r->faceWestern));
+    CopyTextField(r->effectFile, reinterpret_cast<const char*>(old + kOldEffectFileOffset),
               sizeof(r->effectFile));
-    CopyField(r->outEffectFile, reinterpret_cast<const char*>(old + kOldOutEffectFileOffset),
+    CopyTextField(r->outEffectFile, reinterpret_cast<const char*>(old + kOldOutEffectFileOffset),
               sizeof(r->outEffectFile));
     r->handwritingWord = -1;
     r->strokeCount = 0;

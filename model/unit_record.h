@@ -156,6 +156,11 @@ static_assert(offsetof(UnitRecord, karaokeSinger) == 5376);
 static_assert(offsetof(UnitRecord, effectFile) == 5468);
 static_assert(offsetof(UnitRecord, outEffectFile) == 5596);
 
+// Copies a GBK string into a fixed field of `size` bytes: always terminated, the bytes after
+// the NUL zero, and a double-byte character that does not fit whole left out. The source
+// need not be terminated within `size` bytes; dst may be src.
+void CopyTextField(char* dst, const char* src, size_t size);
+
 // The record of files before version 300.
 constexpr int kOldUnitRecordSize = 4200;
 constexpr int kOldRecordCommonBytes = 3832;  // kind through start frame, same offsets

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -136,6 +138,40 @@ TEST_F(UnitRecordTest, WritersZeroReservedBytesAndStringTails) {
     for (uint8_t b : record.reserved3541) EXPECT_EQ(b, 0);
     for (uint8_t b : record.reserved3588) EXPECT_EQ(b, 0);
     for (uint8_t b : record.reserved5380) EXPECT_EQ(b, 0);
+}
+
+// A string field filled to its last byte has no room for its NUL: the reader gives up the
+// last character, and a double-byte one goes whole, never as a lone lead byte.
+TEST_F(UnitRecordTest, FullStringFieldsLoseWholeCharacters) {
+    struct Case {
+        const char* prefix;
+        size_t kept;  // text bytes kept of the 1,000-byte field, faces of 32
+        size_t keptFace;
+    };
+    const Case cases[] = {
+        {"", 998, 30},    // all double-byte: the character across the last byte goes
+        {"A", 999, 31},   // the last double-byte character ends before the last byte
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        auto fill = [&](char* field, size_t size) {
+            const size_t n = std::strlen(c.prefix);
+            std::memcpy(field, c.prefix, n);
+            for (size_t i = n; i < size; i += 2) std::memcpy(field + i, "中", std::min<size_t>(2, size - i));
+        };
+        auto unit = MakeStyledUnit();
+        UnitRecord record = RecordOf(*unit);
+        fill(record.text, sizeof(record.text));
+        fill(record.faceChinese, sizeof(record.faceChinese));
+        unit->FromRecord(&record, URM_ALL);
+        EXPECT_EQ(std::strlen(unit->m_text), c.kept);
+        EXPECT_EQ(std::strlen(unit->m_faceChinese), c.keptFace);
+
+        uint8_t old[kOldUnitRecordSize] = {};
+        fill(reinterpret_cast<char*>(old + offsetof(UnitRecord, text)), sizeof(record.text));
+        ConvertOldUnitRecordBytes(old, &record);
+        EXPECT_EQ(std::strlen(record.text), c.kept);
+    }
 }
 
 TEST_F(UnitRecordTest, EachMaskAppliesOnlyItsFields) {
