@@ -68,15 +68,7 @@ BOOL CFileException::GetErrorMessage(LPSTR buffer, UINT maxLength, UINT* helpCon
     std::string text = texts[cause];
     size_t at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, m_strFileName.IsEmpty() ? "an unnamed file" : LPCSTR(m_strFileName));
-    // cut to the buffer without splitting a double-byte character
-    size_t n = 0;
-    while (n < text.size()) {
-        size_t len = IsGbkLead(static_cast<unsigned char>(text[n])) && n + 1 < text.size() ? 2 : 1;
-        if (n + len > maxLength - 1) break;
-        n += len;
-    }
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
+    CopyWholeChars(text, buffer, maxLength);
     return TRUE;
 }
 

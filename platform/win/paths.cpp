@@ -266,6 +266,18 @@ std::string GbkToUtf8(const std::string& gbk) {
     return Convert(cd, gbk, true);
 }
 
+size_t CopyWholeChars(const std::string& text, char* buffer, size_t size) {
+    size_t n = 0;
+    while (n < text.size()) {
+        const size_t len = IsGbkLead(static_cast<unsigned char>(text[n])) && n + 1 < text.size() ? 2 : 1;
+        if (n + len > size - 1) break;
+        n += len;
+    }
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return n;
+}
+
 std::string Utf8ToGbk(const std::string& utf8) {
     static iconv_t cd = iconv_open("GBK", "UTF-8");
     return Convert(cd, utf8, false);

@@ -47,5 +47,8 @@ std::string Utf8ToGbk(const std::string& utf8);
 
 // True when c starts a two-byte GBK character (the system treats every byte of 0x80 or more so).
 inline bool IsGbkLead(unsigned char c) { return c >= 0x80; }
+// Copies into a buffer of `size` bytes (at least 1) as many whole characters of text as fit,
+// then a NUL; returns the bytes copied.
+size_t CopyWholeChars(const std::string& text, char* buffer, size_t size);
 
 CG_PLATFORM_END

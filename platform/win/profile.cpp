@@ -106,14 +106,7 @@ DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default
         std::memcpy(buffer, value.c_str(), value.size() + 1);
         return DWORD(value.size());
     }
-    size_t n = 0;  // whole characters that fit
-    while (n < value.size()) {
-        size_t len = IsGbkLead(static_cast<unsigned char>(value[n])) && n + 1 < value.size() ? 2 : 1;
-        if (n + len > size - 1) break;
-        n += len;
-    }
-    std::memcpy(buffer, value.data(), n);
-    buffer[n] = '\0';
+    CopyWholeChars(value, buffer, size);
     return size - 1;
 }
 
