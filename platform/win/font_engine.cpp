@@ -411,6 +411,23 @@ CachedGlyph* Load(FontObject& font, FT_UInt gi, const MAT2& matrix) {
 }
 
 // Writes 16.16 values from 26.6 ones.
+// Calls f(first, n, s) for each contour of two or more points: its points are first to
+// first + n - 1, and s is the contour's first on-curve point (n when none is on the curve).
+template <class F>
+void ForEachContour(const FT_Outline& o, F f) {
+    int first = 0;
+    for (int c = 0; c < o.n_contours; ++c) {
+        const int last = o.contours[c];
+        const int n = last - first + 1;
+        if (n >= 2) {
+            int s = 0;
+            while (s < n && FT_CURVE_TAG(o.tags[first + s]) != FT_CURVE_TAG_ON) ++s;
+            f(first, n, s);
+        }
+        first = last + 1;
+    }
+}
+
 uint8_t* PutPoint(uint8_t* p, const FT_Vector& v) {
     const int32_t xy[2] = {int32_t(v.x * 1024), int32_t(v.y * 1024)};
     for (int32_t c : xy) {
@@ -431,18 +448,9 @@ void BuildNative(CachedGlyph& g) {
     uint8_t* const base = g.native.data();
     uint8_t* p = base;
     static std::vector<std::pair<FT_Vector, char>> seq;  // points after the start, then the start
-    int first = 0;
-    for (int c = 0; c < o.n_contours; ++c) {
-        const int last = o.contours[c];
-        const int n = last - first + 1;
-        if (n < 2) {
-            first = last + 1;
-            continue;
-        }
+    ForEachContour(o, [&](int first, int n, int s) {
         auto pt = [&](int i) { return o.points[first + (i % n)]; };
         auto tag = [&](int i) { return char(FT_CURVE_TAG(o.tags[first + (i % n)])); };
-        int s = 0;
-        while (s < n && tag(s) != FT_CURVE_TAG_ON) ++s;
         FT_Vector start;
         seq.clear();
         if (s < n) {
@@ -492,8 +500,7 @@ void BuildNative(CachedGlyph& g) {
         const DWORD cb = DWORD(p - header), polygon = TT_POLYGON_TYPE;
         std::memcpy(header, &cb, 4);
         std::memcpy(header + 4, &polygon, 4);
-        first = last + 1;
-    }
+    });
     g.native.resize(size_t(p - base));
     g.nativeDone = true;
 }
@@ -502,18 +509,9 @@ void BuildNative(CachedGlyph& g) {
 void WalkOutline(const FT_Outline& o, double left, double top, CoverageRaster& r) {
     auto X = [&](const FT_Vector& v) { return v.x / 64.0 - left; };
     auto Y = [&](const FT_Vector& v) { return top - v.y / 64.0; };
-    int first = 0;
-    for (int c = 0; c < o.n_contours; ++c) {
-        const int last = o.contours[c];
-        const int n = last - first + 1;
-        if (n < 2) {
-            first = last + 1;
-            continue;
-        }
+    ForEachContour(o, [&](int first, int n, int s) {
         auto tag = [&](int i) { return FT_CURVE_TAG(o.tags[first + (i % n)]); };
         auto pt = [&](int i) { return o.points[first + (i % n)]; };
-        int s = 0;
-        while (s < n && tag(s) != FT_CURVE_TAG_ON) ++s;
         double sx, sy;
         int k0, k1;  // points s+k0 .. s+k1 follow the start
         if (s < n) {
@@ -554,8 +552,7 @@ void WalkOutline(const FT_Outline& o, double left, double top, CoverageRaster& r
             }
         }
         r.Line(cx, cy, sx, sy);
-        first = last + 1;
-    }
+    });
 }
 
 void BuildGrey(CachedGlyph& g) {
