@@ -271,16 +271,23 @@ BOOL ShapeInBox(HDC hdc, int l, int t, int r, int b, Inside inside, bool frameAs
 
 }  // namespace
 
+// The surface under a logical point, with the point moved to device coordinates; null
+// outside the clip or without a surface.
+static const Surface* PixelTarget(const DC& dc, int& x, int& y) {
+    const Surface& s = dc.Target();
+    const RECT c = dc.ClipBox();
+    x = dc.DX(x);
+    y = dc.DY(y);
+    if (!s.top || x < c.left || x >= c.right || y < c.top || y >= c.bottom) return nullptr;
+    return &s;
+}
+
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
     DC* dc = GetDC(hdc);
-    if (!dc) return CLR_INVALID;
-    const Surface& s = dc->Target();
-    const RECT c = dc->ClipBox();
-    x = dc->DX(x);
-    y = dc->DY(y);
-    if (!s.top || x < c.left || x >= c.right || y < c.top || y >= c.bottom) return CLR_INVALID;
-    const_cast<Surface&>(s).Put(x, y, ToPixel(colour));
-    return ToColorRef(s.Get(x, y) & 0xFFFFFF);
+    const Surface* s = dc ? PixelTarget(*dc, x, y) : nullptr;
+    if (!s) return CLR_INVALID;
+    const_cast<Surface*>(s)->Put(x, y, ToPixel(colour));
+    return ToColorRef(s->Get(x, y) & 0xFFFFFF);
 }
 
 BOOL SetPixelV(HDC hdc, int x, int y, COLORREF colour) {
@@ -289,13 +296,8 @@ BOOL SetPixelV(HDC hdc, int x, int y, COLORREF colour) {
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
     DC* dc = GetDC(hdc);
-    if (!dc) return CLR_INVALID;
-    const Surface& s = dc->Target();
-    const RECT c = dc->ClipBox();
-    x = dc->DX(x);
-    y = dc->DY(y);
-    if (!s.top || x < c.left || x >= c.right || y < c.top || y >= c.bottom) return CLR_INVALID;
-    return ToColorRef(s.Get(x, y) & 0xFFFFFF);
+    const Surface* s = dc ? PixelTarget(*dc, x, y) : nullptr;
+    return s ? ToColorRef(s->Get(x, y) & 0xFFFFFF) : CLR_INVALID;
 }
 
 // An open chain of device points, stroked with the pen.
