@@ -276,6 +276,39 @@ TEST_F(TitleScreen, UnitsPlayingIndividuallyFreezeForTheHold) {
     }
 }
 
+TEST_F(TitleScreen, TwoFieldsTakeTheSecondHalfOfAMove) {
+    Phases(SW_LIVE, 20, 0, SW_CUT, 10);
+    CTitleUnit* moving = g_unitTable[0];
+    moving->m_effectLength = 10;
+    moving->m_keyFrameCount = 2;
+    for (int k = 0; k < 2; ++k) {
+        moving->InitKeyFrame(&moving->m_keyFrames[k]);
+        moving->m_keyFrames[k].x = int16_t(150 + 400 * k);
+        moving->m_keyFrames[k].y = 150;
+    }
+    CScreenRenderer r(0, W, H);
+    std::vector<uint32_t> full(size_t(W) * H, 0), next(size_t(W) * H, 0);
+    r.RenderFrame(4, full.data(), 0, 0);
+    r.RenderFrame(5, next.data(), 0, 0);
+    ASSERT_NE(full, next) << "the unit does not move";
+    for (int mode : {1, 2}) {
+        // field mode 1 takes the odd rows from the frame and the even rows half a frame on
+        std::vector<uint32_t> fields(size_t(W) * H, 0);
+        r.RenderFrame(4, fields.data(), mode, 0);
+        int frameParity = mode == 1 ? 1 : 0;
+        bool frameRowsMatch = true, laterRowsDiffer = false;
+        for (int y = 0; y < H; ++y) {
+            bool same = std::equal(&fields[size_t(y) * W], &fields[size_t(y + 1) * W], &full[size_t(y) * W]);
+            if ((y & 1) == frameParity)
+                frameRowsMatch = frameRowsMatch && same;
+            else
+                laterRowsDiffer = laterRowsDiffer || !same;
+        }
+        EXPECT_TRUE(frameRowsMatch) << "field mode " << mode;
+        EXPECT_TRUE(laterRowsDiffer) << "field mode " << mode;
+    }
+}
+
 // A grey-mask picture as an uncompressed 24-bit TGA, rows bottom-up.
 std::string WriteGreyTga(const std::string& name, int w, int h, uint8_t (*grey)(int x, int y)) {
     std::string path = (std::filesystem::path(SystemFolder()) / name).string();
