@@ -55,11 +55,7 @@ void WriteCurrentDirectory(char* field, size_t size) {
     if (dir.size() < size) std::memcpy(field, dir.data(), dir.size());
 }
 
-bool ReadExact(CFile& file, void* buffer, size_t size) {
-    return file.Read(buffer, UINT(size)) == size;
-}
-
-bool ReadU32(CFile& file, uint32_t& value) { return ReadExact(file, &value, sizeof(value)); }
+bool ReadU32(CFile& file, uint32_t& value) { return ReadFileBytes(file, &value, sizeof(value)); }
 
 void WriteU32(CFile& file, uint32_t value) { file.Write(&value, sizeof(value)); }
 
@@ -91,21 +87,21 @@ struct StagedProject {
 
 bool ReadProject(CFile& file, StagedProject& project) {
     char header[257] = {};
-    if (!ReadExact(file, header, 256) || !SignatureMatches(header)) return false;
+    if (!ReadFileBytes(file, header, 256) || !SignatureMatches(header)) return false;
     project.version = std::atoi(header + kSignatureVersionAt);
     char directory[256];
-    if (!ReadExact(file, directory, sizeof(directory))) return false;
+    if (!ReadFileBytes(file, directory, sizeof(directory))) return false;
     project.directory = StoredName(directory, sizeof(directory));
 
     uint32_t screens = 0;
     if (!ReadU32(file, screens) || screens > uint32_t(kMaxScreens)) return false;
     project.screens.resize(screens);
-    if (!ReadExact(file, project.screens.data(), screens * sizeof(ScreenRecord))) return false;
+    if (!ReadFileBytes(file, project.screens.data(), screens * sizeof(ScreenRecord))) return false;
 
     uint32_t units = 0;
     if (!ReadU32(file, units) || units > uint32_t(kMaxUnits)) return false;
     // every unit takes at least a record: a count the file cannot hold is refused at once
-    const uint64_t left = uint64_t(file.GetLength()) - file.GetPosition();
+    const uint64_t left = BytesLeft(file);
     const uint64_t least = project.version >= 300 ? sizeof(UnitRecord) : kOldUnitRecordSize;
     if (uint64_t(units) * least > left) return false;
     project.units.resize(units);
@@ -123,20 +119,20 @@ struct StagedScreenFile {
 
 bool ReadScreenFile(CFile& file, int slot, StagedScreenFile& staged) {
     ScreenFileHeader header;
-    if (!ReadExact(file, &header, sizeof(header))) return false;
+    if (!ReadFileBytes(file, &header, sizeof(header))) return false;
     if (header.magic != kScreenFileMagic || !SignatureMatches(header.signature)) return false;
     staged.version = int(header.version);
     staged.directory = StoredName(header.directory, sizeof(header.directory));
 
     const uint64_t skip = uint64_t(header.blockSize) + header.skipExtra;
-    if (skip > uint64_t(file.GetLength()) - file.GetPosition()) return false;
+    if (skip > BytesLeft(file)) return false;
     file.Seek(LONG(skip), CFile::current);
     uint32_t screens = 0, units = 0;
-    if (!ReadU32(file, screens) || !ReadExact(file, &staged.screen, sizeof(staged.screen)) ||
+    if (!ReadU32(file, screens) || !ReadFileBytes(file, &staged.screen, sizeof(staged.screen)) ||
         !ReadU32(file, units))
         return false;
     if (units > uint32_t(kMaxUnits - g_unitCount)) return false;
-    const uint64_t left = uint64_t(file.GetLength()) - file.GetPosition();
+    const uint64_t left = BytesLeft(file);
     const uint64_t least = staged.version >= 300 ? sizeof(UnitRecord) : kOldUnitRecordSize;
     if (uint64_t(units) * least > left) return false;
     staged.units.resize(units);

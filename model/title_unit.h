@@ -45,6 +45,9 @@ enum UnitKind {
     UK_ARC = 70,           // 70 to 72
 };
 
+// Drawings: kinds whose points live in the freehand buffers, not in the unit's own table.
+inline bool IsFreehandKind(int kind) { return kind >= UK_FREEHAND_FIRST && kind <= UK_FREEHAND_LAST; }
+
 // Play modes (the play-mode field). 2 to 161 are motion presets (120 to 143 tile effects);
 // the light-effect values lie among them and play as light effects when the effect file
 // string names a light-effect file.

@@ -13,7 +13,7 @@ void CTitleUnit::OffsetGeometry(int dx, int dy) {
         m_originY += dy;
         return;
     }
-    if (kind >= UK_FREEHAND_FIRST && kind <= UK_FREEHAND_LAST) {
+    if (IsFreehandKind(kind)) {
         if (m_pointCount > 0 && m_freehandX && m_freehandY) {
             int minX = m_freehandX[0] + dx, maxX = minX;
             int minY = m_freehandY[0] + dy, maxY = minY;

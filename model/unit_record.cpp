@@ -18,12 +18,6 @@ void CopyTextField(char* dst, const char* src, size_t size) {
     std::memset(dst + n, 0, size - n);
 }
 
-namespace {
-
-bool IsFreehand(int kind) { return kind >= UK_FREEHAND_FIRST && kind <= UK_FREEHAND_LAST; }
-
-}  // namespace
-
 void CTitleUnit::ToRecord(UnitRecord* r) {
     m_keyFrameCount = std::min(m_keyFrameCount, kUnitMaxKeyFrames);
     std::memset(r, 0, sizeof(*r));
@@ -92,7 +86,7 @@ void CTitleUnit::ToRecord(UnitRecord* r) {
     CopyTextField(r->effectFile, m_effectFile, sizeof(r->effectFile));
     CopyTextField(r->outEffectFile, m_outEffectFile, sizeof(r->outEffectFile));
 
-    if (IsFreehand(m_kind) && m_freehandX && m_freehandY) {
+    if (IsFreehandKind(m_kind) && m_freehandX && m_freehandY) {
         // the buffers hold what a file can carry; WriteUnit refuses a larger drawing
         const int n = std::clamp(m_pointCount, 0, kPointBufferSize);
         std::memcpy(g_pointBufferX, m_freehandX, n * sizeof(int32_t));
@@ -163,7 +157,7 @@ void CTitleUnit::FromRecord(const UnitRecord* r, int mask) {
         m_rect = r->rect;
         if (m_rect.left > m_rect.right) std::swap(m_rect.left, m_rect.right);
         if (m_rect.top > m_rect.bottom) std::swap(m_rect.top, m_rect.bottom);
-        const bool wasFreehand = IsFreehand(m_kind);
+        const bool wasFreehand = IsFreehandKind(m_kind);
         m_kind = r->kind;
         m_screen = r->screen;
         m_item = r->item;
@@ -173,7 +167,7 @@ void CTitleUnit::FromRecord(const UnitRecord* r, int mask) {
         m_pointCount = r->pointCount;
         std::memcpy(m_pointX, r->pointX, sizeof(m_pointX));
         std::memcpy(m_pointY, r->pointY, sizeof(m_pointY));
-        if (IsFreehand(m_kind)) {
+        if (IsFreehandKind(m_kind)) {
             // the points come from the transfer buffers, which hold no more than this
             m_pointCount = std::clamp(m_pointCount, 0, kPointBufferSize);
             // arrays of a drawing hold its point count; any others are of unknown size

@@ -13,20 +13,9 @@ namespace {
 
 constexpr int kMaxItems = 1000;  // the most items a screen holds (lyric marks)
 
-bool IsFreehand(int kind) { return kind >= UK_FREEHAND_FIRST && kind <= UK_FREEHAND_LAST; }
-
-bool ReadExact(CFile& file, void* buffer, size_t size) {
-    return file.Read(buffer, UINT(size)) == size;
-}
-
-uint64_t Remaining(CFile& file) {
-    const uint64_t length = file.GetLength(), position = file.GetPosition();
-    return length > position ? length - position : 0;
-}
-
 bool ReadValues(CFile& file, std::vector<int32_t>& values, int count) {
     values.resize(count);
-    return ReadExact(file, values.data(), size_t(count) * sizeof(int32_t));
+    return ReadFileBytes(file, values.data(), size_t(count) * sizeof(int32_t));
 }
 
 // Coordinates, sizes and frame numbers beyond this are no title's: they are refused so that
@@ -53,7 +42,7 @@ bool GeometryModerate(const UnitRecord& r) {
 
 // The counts and indexes of a record that later code uses to index the unit's tables.
 bool RecordFits(const UnitRecord& r, int screen) {
-    const int pointLimit = IsFreehand(r.kind) ? kPointBufferSize : kUnitShapePoints;
+    const int pointLimit = IsFreehandKind(r.kind) ? kPointBufferSize : kUnitShapePoints;
     const int target = screen < 0 ? r.screen : screen;
     return r.pointCount >= 0 && r.pointCount <= pointLimit &&
            r.keyFrameCount >= 0 && r.keyFrameCount <= kUnitMaxKeyFrames &&
@@ -66,6 +55,15 @@ bool RecordFits(const UnitRecord& r, int screen) {
 
 }  // namespace
 
+bool ReadFileBytes(CFile& file, void* buffer, size_t size) {
+    return file.Read(buffer, UINT(size)) == size;
+}
+
+uint64_t BytesLeft(CFile& file) {
+    const uint64_t length = file.GetLength(), position = file.GetPosition();
+    return length > position ? length - position : 0;
+}
+
 void ConvertOldUnitRecord(CFile& file, UnitRecord* record) {
     uint8_t old[kOldUnitRecordSize] = {};
     file.Read(old, sizeof(old));
@@ -75,10 +73,10 @@ void ConvertOldUnitRecord(CFile& file, UnitRecord* record) {
 bool ReadStagedUnit(CFile& file, int version, int screen, StagedUnit& out) {
     UnitRecord& r = out.record;
     if (version >= 300) {
-        if (!ReadExact(file, &r, sizeof(r))) return false;
+        if (!ReadFileBytes(file, &r, sizeof(r))) return false;
     } else {
         uint8_t old[kOldUnitRecordSize];
-        if (!ReadExact(file, old, sizeof(old))) return false;
+        if (!ReadFileBytes(file, old, sizeof(old))) return false;
         ConvertOldUnitRecordBytes(old, &r);
     }
     if (version < 200) {
@@ -89,9 +87,9 @@ bool ReadStagedUnit(CFile& file, int version, int screen, StagedUnit& out) {
     }
     if (!RecordFits(r, screen)) return false;
 
-    if (IsFreehand(r.kind)) {
+    if (IsFreehandKind(r.kind)) {
         if (version >= 200) {
-            if (Remaining(file) < uint64_t(r.pointCount) * 8) return false;
+            if (BytesLeft(file) < uint64_t(r.pointCount) * 8) return false;
             if (!ReadValues(file, out.pointsX, r.pointCount)) return false;
             if (!ReadValues(file, out.pointsY, r.pointCount)) return false;
             if (!AllModerate(out.pointsX.data(), r.pointCount) ||
@@ -104,7 +102,7 @@ bool ReadStagedUnit(CFile& file, int version, int screen, StagedUnit& out) {
     }
     const int hand = r.handwritingPointCount;
     if (version >= 300 && r.playMode == PM_HANDWRITING && hand != 0) {
-        if (Remaining(file) < uint64_t(hand) * 12) return false;
+        if (BytesLeft(file) < uint64_t(hand) * 12) return false;
         for (std::vector<int32_t>& points : out.hand)
             if (!ReadValues(file, points, hand)) return false;
     }
@@ -120,7 +118,7 @@ void PlaceStagedUnit(StagedUnit& staged, int index, int screen) {
     CTitleUnit* unit = new CTitleUnit(g_templateUnit ? g_templateUnit->m_owner : nullptr,
                                       &g_fontTemplate, 0, 0, 2, 2);
     g_unitTable[index] = unit;
-    if (IsFreehand(r.kind)) {
+    if (IsFreehandKind(r.kind)) {
         std::copy(staged.pointsX.begin(), staged.pointsX.end(), g_pointBufferX);
         std::copy(staged.pointsY.begin(), staged.pointsY.end(), g_pointBufferY);
     }
@@ -144,7 +142,7 @@ int ReadUnit(CFile& file, int index, int version, int screen) {
 int WriteUnit(CFile& file, int index) {
     if (index < 0 || index >= kUnitSlots || !g_unitTable[index]) return 0;
     CTitleUnit* unit = g_unitTable[index];
-    const bool freehand = IsFreehand(unit->m_kind);
+    const bool freehand = IsFreehandKind(unit->m_kind);
     const int points = unit->m_pointCount;
     if (freehand && (points < 0 || points > kPointBufferSize)) return 0;
     const int hand = unit->m_handwritingPointCount;

@@ -3,6 +3,7 @@
 // are placed into the unit table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +17,11 @@ struct StagedUnit {
     std::vector<int32_t> pointsY;
     std::vector<int32_t> hand[3];  // handwriting points
 };
+
+// True when the file gave all size bytes.
+bool ReadFileBytes(CFile& file, void* buffer, size_t size);
+// The bytes between the file's position and its end.
+uint64_t BytesLeft(CFile& file);
 
 // Reads one unit in stream form. screen is the screen the unit will go to, or -1 to keep the
 // record's. False when the stream ends early or holds a count or index that does not fit;
