@@ -19,6 +19,7 @@
 #include "render/glyph_renderer.h"
 #include "render/image_util.h"
 #include "render/raster_surface.h"
+#include "render/symbol_font_table.h"
 
 namespace {
 
@@ -96,13 +97,42 @@ void DrawUnitShape(CTitleUnit& u, int penX, int penY) {
                               u.m_startAngle, u.m_innerRadius, u.m_pointCount, penX, penY);
 }
 
-// Planes for a symbol, which this renderer has no font table for: empty, so that the symbol
-// keeps its one (empty) piece.
+// Empty planes, for a symbol that names no character or no font: it keeps one empty piece.
 void ClearSymbolPlanes(CTitleUnit& u, HDC dc) {
     g_glyphRenderer.DrawGlyph(0, dc, nullptr, u.m_cellWidth, u.m_cellHeight, 0, 0, u.m_edgeWidth,
                               nullptr, u.m_effectFlags, 0);
     std::memset(u.m_glyphBuffer, 0, static_cast<size_t>(u.m_cellWidth) * u.m_cellHeight * 4);
     g_glyphRenderer.m_planeBase = u.m_glyphBuffer;
+}
+
+// Rasterises a symbol unit's one character. The code and the font index are the second and
+// third bytes of the unit's own text, read before line breaks are stripped: fonts 10 and 13
+// are the bytes of a line feed and a carriage return. The font is measured at half the
+// character width and made again so that the black box fills the character box.
+void DrawSymbol(CTitleUnit& u, HDC dc) {
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(u.m_text);
+    const UINT code = text[1];
+    CSymbolFontTable table;
+    if (code == 0 || !table.SelectFont(text[2], u.m_charHeight, u.m_charWidth / 2)) {
+        ClearSymbolPlanes(u, dc);
+        return;
+    }
+    static const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    GLYPHMETRICS gm = {};
+    HGDIOBJ old = SelectObject(dc, table.GetFont());
+    const int bw = GetGlyphOutlineA(dc, code, GGO_NATIVE, &gm, 0, nullptr, &identity) == GDI_ERROR
+                       ? 0
+                       : static_cast<int>(gm.gmBlackBoxX);
+    SelectObject(dc, old);  // the table deletes this font when it makes the next
+    int width = (2 * u.m_charWidth - bw) / 2 - bw / 10;
+    if (width <= 0) width = 4;
+    table.SelectFont(text[2], u.m_charHeight - 2, width);
+    old = SelectObject(dc, table.GetFont());
+    // the symbol font stands upright (escapement 0), so its origin is placed unturned
+    g_glyphRenderer.DrawGlyph(code, dc, u.m_glyphBuffer, u.m_cellWidth, u.m_cellHeight,
+                              u.m_glyphOriginX, u.m_glyphOriginY, u.m_edgeWidth, &gm,
+                              u.m_effectFlags, 0);
+    SelectObject(dc, old);
 }
 
 bool CellFits(const CTitleUnit& u) {
@@ -174,7 +204,7 @@ void CTitleUnit::Render(int mode) {
         DrawUnitShape(*this, penX, penY);
         finishPiece(penX - m_rect.left, penY - m_rect.top, true, true);
     } else if (m_kind == UK_SYMBOL) {
-        ClearSymbolPlanes(*this, dc);
+        DrawSymbol(*this, dc);
         finishPiece(penX - m_rect.left, penY - m_rect.top, false, false);
     } else {
         UnitFonts fonts(*this);
@@ -262,7 +292,7 @@ void CTitleUnit::RenderPieceScaled(int n) {
         if (m_kind >= UK_FREEHAND_FIRST) {
             DrawUnitShape(*this, penX, penY);
         } else if (m_kind == UK_SYMBOL) {
-            ClearSymbolPlanes(*this, dc);
+            DrawSymbol(*this, dc);
         } else {
             char text[kUnitTextSize];
             StripText(m_text, text);
