@@ -34,7 +34,7 @@ bench: deps build/bench/build.ninja
 	build/bench/bin/cg_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 fuzz: deps build/fuzz/build.ninja
-	cmake --build build/fuzz -j $(JOBS)
+	cmake --build build/fuzz --target fuzz_all -j $(JOBS)
 	@bash scripts/fuzz.sh build/fuzz $(FUZZ_SECONDS)
 
 clean:

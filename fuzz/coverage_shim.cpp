@@ -14,7 +14,12 @@ __attribute__((constructor)) void RegisterCounters() {
 }
 }  // namespace
 
-extern "C" void __wrap___sanitizer_cov_trace_pc() {
+// Called from load-time resolvers too, before the sanitizers' shadow memory exists.
+extern "C" __attribute__((no_sanitize("address", "undefined"))) void __wrap___sanitizer_cov_trace_pc() {
     uintptr_t pc = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
     ++g_counters[(pc ^ (pc >> 16)) & 0xFFFF];
 }
+
+// g++ also reports floating-point comparisons, which the engine has no use for.
+extern "C" void __sanitizer_cov_trace_cmpf(float, float) {}
+extern "C" void __sanitizer_cov_trace_cmpd(double, double) {}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of a fuzz build for a bounded time, on a scratch copy of its corpus.
 set -euo pipefail
-build=$1
+build=$(realpath "$1")
 seconds=$2
 shopt -s nullglob
 targets=("$build"/bin/fuzz_*)
@@ -16,5 +16,5 @@ for t in "${targets[@]}"; do
   [ -d "fuzz/corpus/$name" ] && cp -rn "fuzz/corpus/$name/." "$work/" 2>/dev/null || true
   echo "fuzzing $name for ${seconds}s"
   ZOLCG_SYSTEM_DIR="$build/fuzz-system/$name" ZOLCG_HEADLESS=1 \
-    "$t" -max_total_time="$seconds" -artifact_prefix="$build/" "$work"
+    "$t" -use_value_profile=1 -max_total_time="$seconds" -artifact_prefix="$build/" "$work"
 done
