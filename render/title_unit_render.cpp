@@ -140,6 +140,76 @@ bool CellFits(const CTitleUnit& u) {
            u.m_cellHeight <= kMaxCellSide;
 }
 
+// Drops the unit's pieces before they are made again, keeping the rectangle they are made for;
+// false when the cell is too large to draw.
+bool DropPieces(CTitleUnit& u) {
+    u.m_originOffsetX = u.m_originX - u.m_rect.left;
+    u.m_originOffsetY = u.m_originY - u.m_rect.top;
+    u.m_savedRect = u.m_rect;
+    for (int i = 0; i < kUnitMaxPieces; ++i) {
+        delete[] u.m_pieceImage[i];
+        u.m_pieceImage[i] = nullptr;
+    }
+    u.m_pieceCount = 0;
+    return CellFits(u);
+}
+
+// Gives the unit its glyph planes (one cell of four bytes a pixel, held in planes) and its
+// fill patterns.
+void UsePlanes(CTitleUnit& u, std::vector<uint32_t>& planes) {
+    planes.assign(static_cast<size_t>(u.m_cellWidth) * u.m_cellHeight, 0u);
+    u.m_glyphBuffer = reinterpret_cast<uint8_t*>(planes.data());
+    u.m_glyphBufWidth = u.m_cellWidth;
+    u.m_glyphBufHeight = u.m_cellHeight;
+    u.BuildFillPatterns();
+}
+
+void ReleasePlanes(CTitleUnit& u) {
+    u.FreeFillPatterns();
+    u.m_glyphBuffer = nullptr;
+    u.m_currentImage = nullptr;
+}
+
+void ShadeAndBlur(const CTitleUnit& u) {
+    g_glyphRenderer.CastShadow(u.m_shadowX, u.m_shadowY);
+    g_glyphRenderer.BlurPlane(u.m_blurAmount, u.m_shadowX != 0 || u.m_shadowY != 0);
+}
+
+// Rasterises one character of a text unit in the font its byte length calls for.
+GLYPHMETRICS DrawChar(CTitleUnit& u, HDC dc, const UnitFonts& fonts, UINT code, int length) {
+    HGDIOBJ old = SelectObject(dc, length == 2 ? fonts.a : fonts.b);
+    GLYPHMETRICS gm = {};
+    g_glyphRenderer.DrawGlyph(code, dc, u.m_glyphBuffer, u.m_cellWidth, u.m_cellHeight,
+                              u.m_glyphOriginX, u.m_glyphOriginY, u.m_edgeWidth, &gm,
+                              u.m_effectFlags, -10 * u.m_angle);
+    SelectObject(dc, old);
+    return gm;
+}
+
+// Shadow, blur and colouring of the planes just rasterised into the next piece, at the pen;
+// with the extra layer set, into its sung copy as well.
+void FinishPiece(CTitleUnit& u, int penX, int penY, bool extra, bool smooth, bool seeThrough) {
+    ShadeAndBlur(u);
+    const int cw = u.m_cellWidth, ch = u.m_cellHeight;
+    const int slot = u.m_pieceCount;
+    for (int set = 0; set <= (extra ? 1 : 0); ++set) {
+        uint32_t* image = new uint32_t[static_cast<size_t>(cw) * ch];
+        u.m_pieceImage[slot + set * kKaraokePieceOffset] = image;
+        u.m_currentImage = image;
+        u.ComposePiece(penX, penY, set * 5);
+        if (smooth) u.SmoothPiece(penY);
+        if (seeThrough) u.MarkSeeThrough();
+    }
+    for (int set = 0; set <= (extra ? 1 : 0); ++set) {
+        const int s = slot + set * kKaraokePieceOffset;
+        u.m_pieceX[s] = penX - u.m_rect.left;
+        u.m_pieceY[s] = penY - u.m_rect.top;
+        u.m_pieceWidth[s] = cw;
+        u.m_pieceHeight[s] = ch;
+    }
+    ++u.m_pieceCount;
+}
+
 }  // namespace
 
 void CTitleUnit::Render(int mode) {
@@ -154,58 +224,22 @@ void CTitleUnit::Render(int mode) {
     if (m_pieceCount == 0) Relayout();
 
     ComputeCell();
-    const int cw = m_cellWidth, ch = m_cellHeight;
     int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
-    m_originOffsetX = m_originX - m_rect.left;
-    m_originOffsetY = m_originY - m_rect.top;
-    m_savedRect = m_rect;
-
-    for (int i = 0; i < kUnitMaxPieces; ++i) {
-        delete[] m_pieceImage[i];
-        m_pieceImage[i] = nullptr;
-    }
-    m_pieceCount = 0;
-    if (!CellFits(*this)) return;
-    std::vector<uint32_t> glyphBuffer(static_cast<size_t>(cw) * ch);
-    m_glyphBuffer = reinterpret_cast<uint8_t*>(glyphBuffer.data());
-    m_glyphBufWidth = cw;
-    m_glyphBufHeight = ch;
-    BuildFillPatterns();
+    if (!DropPieces(*this)) return;
+    std::vector<uint32_t> planes;
+    UsePlanes(*this, planes);
     const uint32_t flags = m_effectFlags;
     const bool extra = m_karaokeSinger != 0;
     const int maxPieces = extra ? kKaraokeMaxPieces : kUnitMaxPieces;
     GlyphDC glyphDC;
     const HDC dc = glyphDC.get();
 
-    // Shadow, blur and colouring of the planes just rasterised, into slot m_pieceCount.
-    auto finishPiece = [&](int x, int y, bool smooth, bool seeThrough) {
-        g_glyphRenderer.CastShadow(m_shadowX, m_shadowY);
-        g_glyphRenderer.BlurPlane(m_blurAmount, m_shadowX != 0 || m_shadowY != 0);
-        const int slot = m_pieceCount;
-        for (int set = 0; set <= (extra ? 1 : 0); ++set) {
-            uint32_t* image = new uint32_t[static_cast<size_t>(cw) * ch];
-            m_pieceImage[slot + set * kKaraokePieceOffset] = image;
-            m_currentImage = image;
-            ComposePiece(penX, penY, set * 5);
-            if (smooth) SmoothPiece(penY);
-            if (seeThrough) MarkSeeThrough();
-        }
-        for (int set = 0; set <= (extra ? 1 : 0); ++set) {
-            const int s = slot + set * kKaraokePieceOffset;
-            m_pieceX[s] = x;
-            m_pieceY[s] = y;
-            m_pieceWidth[s] = cw;
-            m_pieceHeight[s] = ch;
-        }
-        ++m_pieceCount;
-    };
-
     if (m_kind >= UK_FREEHAND_FIRST) {
         DrawUnitShape(*this, penX, penY);
-        finishPiece(penX - m_rect.left, penY - m_rect.top, true, true);
+        FinishPiece(*this, penX, penY, extra, true, true);
     } else if (m_kind == UK_SYMBOL) {
         DrawSymbol(*this, dc);
-        finishPiece(penX - m_rect.left, penY - m_rect.top, false, false);
+        FinishPiece(*this, penX, penY, extra, false, false);
     } else {
         UnitFonts fonts(*this);
         const double a = m_angle * 0.017453292522222223;
@@ -214,14 +248,9 @@ void CTitleUnit::Render(int mode) {
             int length;
             const UINT code = CharAt(p, length);
             p += length;
-            HGDIOBJ old = SelectObject(dc, length == 2 ? fonts.a : fonts.b);
-            GLYPHMETRICS gm = {};
-            g_glyphRenderer.DrawGlyph(code, dc, m_glyphBuffer, cw, ch, m_glyphOriginX,
-                                      m_glyphOriginY, m_edgeWidth, &gm, m_effectFlags,
-                                      -10 * m_angle);
-            SelectObject(dc, old);
+            const GLYPHMETRICS gm = DrawChar(*this, dc, fonts, code, length);
             const bool digit = m_kind == UK_DIGITAL_CLOCK && index >= kClockChars;
-            finishPiece(penX - m_rect.left, penY - m_rect.top, true, false);
+            FinishPiece(*this, penX, penY, extra, true, false);
             if (digit) {
                 // the clock's digit pieces keep their advances instead of places
                 m_pieceX[m_pieceCount - 1] = gm.gmCellIncX + m_charSpacing;
@@ -249,10 +278,8 @@ void CTitleUnit::Render(int mode) {
     m_renderOriginX = g_viewOriginX;
     m_renderOriginY = g_viewOriginY;
     (void)mode;  // modes 0 and 2 also show the unit in the edit view, which the editor does
-    m_glyphBuffer = nullptr;
-    m_currentImage = nullptr;
+    ReleasePlanes(*this);
     m_rendered = 1;
-    FreeFillPatterns();
     m_effectFlags = flags;
     if (extra) MergeExtraLayerPieces();
     CentreKeyFrames();
@@ -279,12 +306,9 @@ void CTitleUnit::RenderPieceScaled(int n) {
             ScaledScratch().resize(static_cast<size_t>(pixels));
             target = ScaledScratch().data();
         }
-        std::vector<uint32_t> glyphBuffer(static_cast<size_t>(pixels));
-        m_glyphBuffer = reinterpret_cast<uint8_t*>(glyphBuffer.data());
-        m_glyphBufWidth = cw;
-        m_glyphBufHeight = ch;
+        std::vector<uint32_t> planes;
+        UsePlanes(*this, planes);
         m_currentImage = target;
-        BuildFillPatterns();
         GlyphDC glyphDC;
         const HDC dc = glyphDC.get();
         const int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
@@ -301,19 +325,10 @@ void CTitleUnit::RenderPieceScaled(int n) {
             UINT code = 0;
             for (int i = 0; i <= n && *p; ++i, p += length) code = CharAt(p, length);
             drawn = n >= 0 && n < CountChars(text);
-            if (drawn) {
-                UnitFonts fonts(*this);
-                HGDIOBJ old = SelectObject(dc, length == 2 ? fonts.a : fonts.b);
-                GLYPHMETRICS gm = {};
-                g_glyphRenderer.DrawGlyph(code, dc, m_glyphBuffer, cw, ch, m_glyphOriginX,
-                                          m_glyphOriginY, m_edgeWidth, &gm, m_effectFlags,
-                                          -10 * m_angle);
-                SelectObject(dc, old);
-            }
+            if (drawn) DrawChar(*this, dc, UnitFonts(*this), code, length);
         }
         if (drawn) {
-            g_glyphRenderer.CastShadow(m_shadowX, m_shadowY);
-            g_glyphRenderer.BlurPlane(m_blurAmount, m_shadowX != 0 || m_shadowY != 0);
+            ShadeAndBlur(*this);
             ComposePiece(penX, penY, -1);
             if (m_kind != UK_SYMBOL) SmoothPiece(penY);
             if (m_kind >= UK_FREEHAND_FIRST) MarkSeeThrough();
@@ -321,9 +336,7 @@ void CTitleUnit::RenderPieceScaled(int n) {
             m_scaled.imageWidth = cw;
             m_scaled.imageHeight = ch;
         }
-        FreeFillPatterns();
-        m_glyphBuffer = nullptr;
-        m_currentImage = nullptr;
+        ReleasePlanes(*this);
     }
     m_angle = angle;
     m_charWidth = width;
@@ -345,41 +358,15 @@ void CTitleUnit::RenderShapeStep(int, int step) {
     if (m_pieceCount == 0) Relayout();
     ComputeCell();
     const int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
-    m_originOffsetX = m_originX - m_rect.left;
-    m_originOffsetY = m_originY - m_rect.top;
-    m_savedRect = m_rect;
-    for (int i = 0; i < kUnitMaxPieces; ++i) {
-        delete[] m_pieceImage[i];
-        m_pieceImage[i] = nullptr;
-    }
-    m_pieceCount = 0;
-    if (!CellFits(*this)) return;
+    if (!DropPieces(*this)) return;
     const uint32_t flags = m_effectFlags;
-    const int cw = m_cellWidth, ch = m_cellHeight;
-    std::vector<uint32_t> glyphBuffer(static_cast<size_t>(cw) * ch);
-    m_glyphBuffer = reinterpret_cast<uint8_t*>(glyphBuffer.data());
-    m_glyphBufWidth = cw;
-    m_glyphBufHeight = ch;
-    BuildFillPatterns();
+    std::vector<uint32_t> planes;
+    UsePlanes(*this, planes);
     DrawUnitShape(*this, penX, penY);
     g_glyphRenderer.m_freehandSteps = m_strokeStepCount;
     g_glyphRenderer.DrawFreehandStep(step, m_glyphBuffer, 1);
-    g_glyphRenderer.CastShadow(m_shadowX, m_shadowY);
-    g_glyphRenderer.BlurPlane(m_blurAmount, m_shadowX != 0 || m_shadowY != 0);
-    uint32_t* image = new uint32_t[static_cast<size_t>(cw) * ch];
-    m_pieceImage[0] = image;
-    m_currentImage = image;
-    ComposePiece(penX, penY, 0);
-    SmoothPiece(penY);
-    MarkSeeThrough();
-    m_pieceX[0] = penX - m_rect.left;
-    m_pieceY[0] = penY - m_rect.top;
-    m_pieceWidth[0] = cw;
-    m_pieceHeight[0] = ch;
-    m_pieceCount = 1;
-    FreeFillPatterns();
-    m_glyphBuffer = nullptr;
-    m_currentImage = nullptr;
+    FinishPiece(*this, penX, penY, false, true, true);
+    ReleasePlanes(*this);
     m_effectFlags = flags;
 }
 
