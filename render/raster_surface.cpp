@@ -14,6 +14,18 @@ inline uint16_t To1555(uint32_t p) { return CImageUtil::ArgbTo1555(p); }
 // v / 255 for v up to 255 x 255, without a division (exact over that range).
 inline uint32_t Div255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
 
+// Orders the span a..b of a line and clips it to lo..hi, the line standing at `at` on the
+// other axis, which must lie in atLo..atHi; false when nothing of the line is left.
+inline bool ClipSpan(int& a, int& b, int at, int lo, int hi, int atLo, int atHi) {
+    if (a > b)
+        std::swap(a, b);
+    if (at < atLo || at > atHi || b < lo || a > hi)
+        return false;
+    a = std::max(a, lo);
+    b = std::min(b, hi);
+    return a <= b;  // false for an empty clip
+}
+
 }  // namespace
 
 // ---- pixel operations of CImageUtil ----
@@ -242,13 +254,7 @@ void CRasterSurface::Line(int x1, int y1, int x2, int y2, uint32_t colour) {
 }
 
 void CRasterSurface::HLine(int x1, int x2, int y, uint32_t colour) {
-    if (x1 > x2)
-        std::swap(x1, x2);
-    if (y < m_clipTop || y > m_clipBottom || x2 < m_clipLeft || x1 > m_clipRight)
-        return;
-    x1 = std::max(x1, m_clipLeft);
-    x2 = std::min(x2, m_clipRight);
-    if (x1 > x2)  // an empty clip
+    if (!ClipSpan(x1, x2, y, m_clipLeft, m_clipRight, m_clipTop, m_clipBottom))
         return;
     if (m_is16)
         std::fill(m_pixels16 + y * m_width + x1, m_pixels16 + y * m_width + x2 + 1, To1555(colour));
@@ -257,13 +263,7 @@ void CRasterSurface::HLine(int x1, int x2, int y, uint32_t colour) {
 }
 
 void CRasterSurface::VLine(int y1, int y2, int x, uint32_t colour) {
-    if (y1 > y2)
-        std::swap(y1, y2);
-    if (x < m_clipLeft || x > m_clipRight || y2 < m_clipTop || y1 > m_clipBottom)
-        return;
-    y1 = std::max(y1, m_clipTop);
-    y2 = std::min(y2, m_clipBottom);
-    if (y1 > y2)  // an empty clip
+    if (!ClipSpan(y1, y2, x, m_clipTop, m_clipBottom, m_clipLeft, m_clipRight))
         return;
     uint16_t colour16 = To1555(colour);
     for (int y = y1; y <= y2; y++) {
@@ -275,13 +275,7 @@ void CRasterSurface::VLine(int y1, int y2, int x, uint32_t colour) {
 }
 
 void CRasterSurface::HLineFrom(int x1, int x2, int y, const uint32_t* source) {
-    if (x1 > x2)
-        std::swap(x1, x2);
-    if (y < m_clipTop || y > m_clipBottom || x2 < m_clipLeft || x1 > m_clipRight)
-        return;
-    x1 = std::max(x1, m_clipLeft);
-    x2 = std::min(x2, m_clipRight);
-    if (x1 > x2)  // an empty clip
+    if (!ClipSpan(x1, x2, y, m_clipLeft, m_clipRight, m_clipTop, m_clipBottom))
         return;
     for (int i = y * m_width + x1; i <= y * m_width + x2; i++) {
         if (m_is16)
@@ -292,13 +286,7 @@ void CRasterSurface::HLineFrom(int x1, int x2, int y, const uint32_t* source) {
 }
 
 void CRasterSurface::VLineFrom(int y1, int y2, int x, const uint32_t* source) {
-    if (y1 > y2)
-        std::swap(y1, y2);
-    if (x < m_clipLeft || x > m_clipRight || y2 < m_clipTop || y1 > m_clipBottom)
-        return;
-    y1 = std::max(y1, m_clipTop);
-    y2 = std::min(y2, m_clipBottom);
-    if (y1 > y2)  // an empty clip
+    if (!ClipSpan(y1, y2, x, m_clipTop, m_clipBottom, m_clipLeft, m_clipRight))
         return;
     for (int y = y1; y <= y2; y++) {
         int i = y * m_width + x;
