@@ -27,6 +27,17 @@ int Distance(int dx, int dy) {
     return int(std::sqrt(double(dx) * dx + double(dy) * dy));
 }
 
+// A glyph's data in `format`, of the size the library gave when asked first; null when it
+// cannot be had.
+std::unique_ptr<uint8_t[]> FetchGlyph(HDC dc, UINT code, UINT format, GLYPHMETRICS& gm,
+                                      DWORD size, const MAT2& matrix) {
+    std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[std::max<DWORD>(size, 1)]);
+    if (data && size > 0 &&
+        GetGlyphOutlineA(dc, code, format, &gm, size, data.get(), &matrix) == GDI_ERROR)
+        data.reset();
+    return data;
+}
+
 }  // namespace
 
 CGlyphRenderer::~CGlyphRenderer() {
@@ -72,12 +83,9 @@ void CGlyphRenderer::DrawGlyph(UINT code, HDC dc, void* buffer, int width, int h
         MessageBoxA(nullptr, "Error char in Fonts!", "Error", MB_OK);
         return;
     }
-    std::unique_ptr<uint8_t[]> outline(new (std::nothrow) uint8_t[std::max<DWORD>(outlineSize, 1)]);
+    std::unique_ptr<uint8_t[]> outline =
+        FetchGlyph(dc, code, GGO_NATIVE, gm, outlineSize, identity);
     if (!outline)
-        return;
-    if (outlineSize > 0 &&
-        GetGlyphOutlineA(dc, code, GGO_NATIVE, &gm, outlineSize, outline.get(), &identity) ==
-            GDI_ERROR)
         return;
     if (metrics)
         *metrics = gm;
@@ -86,12 +94,8 @@ void CGlyphRenderer::DrawGlyph(UINT code, HDC dc, void* buffer, int width, int h
     DWORD greySize = GetGlyphOutlineA(dc, code, GGO_GRAY8_BITMAP, &gg, 0, nullptr, &identity);
     if (greySize == GDI_ERROR)
         return;
-    std::unique_ptr<uint8_t[]> grey(new (std::nothrow) uint8_t[std::max<DWORD>(greySize, 1)]);
+    std::unique_ptr<uint8_t[]> grey = FetchGlyph(dc, code, GGO_GRAY8_BITMAP, gg, greySize, identity);
     if (!grey)
-        return;
-    if (greySize > 0 &&
-        GetGlyphOutlineA(dc, code, GGO_GRAY8_BITMAP, &gg, greySize, grey.get(), &identity) ==
-            GDI_ERROR)
         return;
     // never read more rows than the library gave
     int64_t stride = (int64_t(gg.gmBlackBoxX) + 3) / 4 * 4;
