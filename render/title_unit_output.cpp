@@ -85,6 +85,32 @@ void DrawPieceFrame(CTitleUnit& u, int i, const KeyFrameRecord& rec, CFrameCanva
     BlitPiece(u, out, at.x - sw / 2, at.y - sh / 2, sw, sh, image, alpha);
 }
 
+// Each piece as it stands at `frame`, on the canvas when there is one, else on out; a piece
+// the frame leaves at rest is drawn in its place.
+void DrawPiecesAtFrame(CTitleUnit& u, int frame, CFrameCanvas* canvas, CRasterSurface* out,
+                       int vx, int vy) {
+    for (int i = 0; i < u.m_pieceCount; ++i) {
+        KeyFrameRecord rec;
+        const int r = u.GetPieceFrame(frame, i, &rec);
+        if (r == 0) continue;
+        if (r < 0) {
+            const int x = u.m_rect.left + u.m_pieceX[i], y = u.m_rect.top + u.m_pieceY[i];
+            if (canvas)
+                canvas->AlphaBlit(x, y, u.m_pieceWidth[i], u.m_pieceHeight[i], u.m_pieceImage[i],
+                                  255, u.m_throughLayer);
+            else
+                BlitPiece(u, out, x, y, u.m_pieceWidth[i], u.m_pieceHeight[i], u.m_pieceImage[i],
+                          255);
+            continue;
+        }
+        if (i == 0 && r >= 9000) u.RenderShapeStep(0, r - 9000);
+        // highlight presets cannot be applied here: as for a preset that does not exist,
+        // nothing more of this frame is drawn
+        if (i == 0 && r >= 8000 && r < 9000) break;
+        DrawPieceFrame(u, i, rec, canvas, out, vx, vy);
+    }
+}
+
 }  // namespace
 
 int ElapsedCentiseconds(SYSTEMTIME start) {
@@ -147,22 +173,7 @@ void CTitleUnit::DrawFrame(int frame, int overlayClass) {
     }
     int cl, ct, cr, cb;
     canvas->GetClip(cl, ct, cr, cb);
-    for (int i = 0; i < m_pieceCount; ++i) {
-        KeyFrameRecord rec;
-        const int r = GetPieceFrame(frame, i, &rec);
-        if (r == 0) continue;
-        if (r < 0) {
-            canvas->AlphaBlit(m_rect.left + m_pieceX[i], m_rect.top + m_pieceY[i],
-                              m_pieceWidth[i], m_pieceHeight[i], m_pieceImage[i], 255,
-                              m_throughLayer);
-            continue;
-        }
-        if (i == 0 && r >= 9000) RenderShapeStep(0, r - 9000);
-        // highlight presets cannot be applied here: as for a preset that does not exist,
-        // nothing more of this frame is drawn
-        if (i == 0 && r >= 8000 && r < 9000) break;
-        DrawPieceFrame(*this, i, rec, canvas, nullptr, g_viewOriginX, g_viewOriginY);
-    }
+    DrawPiecesAtFrame(*this, frame, canvas, nullptr, g_viewOriginX, g_viewOriginY);
     canvas->SetClip(cl, ct, cr, cb);
 }
 
@@ -171,19 +182,7 @@ void CTitleUnit::DrawFrameToSurface(int frame, int surface) {
     CRasterSurface* out = g_renderSurface[surface];
     int cl, ct, cr, cb;
     out->GetClip(cl, ct, cr, cb);
-    for (int i = 0; i < m_pieceCount; ++i) {
-        KeyFrameRecord rec;
-        const int r = GetPieceFrame(frame, i, &rec);
-        if (r == 0) continue;
-        if (r < 0) {
-            BlitPiece(*this, out, m_rect.left + m_pieceX[i], m_rect.top + m_pieceY[i], m_pieceWidth[i],
-                      m_pieceHeight[i], m_pieceImage[i], 255);
-            continue;
-        }
-        if (i == 0 && r >= 9000) RenderShapeStep(0, r - 9000);
-        if (i == 0 && r >= 8000 && r < 9000) break;
-        DrawPieceFrame(*this, i, rec, nullptr, out, 0, 0);
-    }
+    DrawPiecesAtFrame(*this, frame, nullptr, out, 0, 0);
     out->SetClip(cl, ct, cr, cb);
 }
 
