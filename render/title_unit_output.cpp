@@ -37,6 +37,13 @@ void BlitPiece(CTitleUnit& u, CRasterSurface* out, int x, int y, int w, int h,
         out->AlphaBlit(x, y, w, h, image, alpha);
 }
 
+// Every piece in its place, the unit's rectangle standing at (x, y) on the canvas.
+void BlitPieces(const CTitleUnit& u, CFrameCanvas* canvas, int x, int y) {
+    for (int i = 0; i < u.m_pieceCount; ++i)
+        canvas->AlphaBlit(x + u.m_pieceX[i], y + u.m_pieceY[i], u.m_pieceWidth[i],
+                          u.m_pieceHeight[i], u.m_pieceImage[i], 255, u.m_throughLayer);
+}
+
 void DrawPieceFrame(CTitleUnit& u, int i, const KeyFrameRecord& rec, CFrameCanvas* canvas,
                     CRasterSurface* out, int vx, int vy) {
     // a clip under 2 x 2 pixels stands for the piece's own rectangle at rest
@@ -135,10 +142,7 @@ int CTitleUnit::GetOverlayKind() {
 
 void CTitleUnit::DrawOnCanvas(CFrameCanvas* canvas) {
     if (!canvas) return;
-    for (int i = 0; i < m_pieceCount; ++i)
-        canvas->AlphaBlit(m_rect.left - g_viewOriginX + m_pieceX[i],
-                          m_rect.top - g_viewOriginY + m_pieceY[i], m_pieceWidth[i],
-                          m_pieceHeight[i], m_pieceImage[i], 255, m_throughLayer);
+    BlitPieces(*this, canvas, m_rect.left - g_viewOriginX, m_rect.top - g_viewOriginY);
 }
 
 void CTitleUnit::FollowViewOrigin() {
@@ -161,9 +165,7 @@ void CTitleUnit::DrawFrame(int frame, int overlayClass) {
     }
     const int px = m_rect.left - g_viewOriginX, py = m_rect.top - g_viewOriginY;
     if (frame < 0) {
-        for (int i = 0; i < m_pieceCount; ++i)
-            canvas->AlphaBlit(px + m_pieceX[i], py + m_pieceY[i], m_pieceWidth[i],
-                              m_pieceHeight[i], m_pieceImage[i], 255, m_throughLayer);
+        BlitPieces(*this, canvas, px, py);
         m_originOffsetX = m_originX - m_rect.left;
         m_originOffsetY = m_originY - m_rect.top;
         if (frame == -2)
@@ -191,10 +193,7 @@ void CTitleUnit::DrawCrawlStep(int dx) {
     if (!canvas || m_kind == UK_GROUP_BOX || m_pieceCount <= 0) return;
     const int s = GetOverlayKind() != 0 ? 0 : dx;
     if (m_rect.right + s < g_viewOriginX || m_rect.left + s >= g_frameWidth + g_viewOriginX) return;
-    for (int i = 0; i < m_pieceCount; ++i)
-        canvas->AlphaBlit(m_rect.left - g_viewOriginX + m_pieceX[i] + s,
-                          m_rect.top - g_viewOriginY + m_pieceY[i], m_pieceWidth[i],
-                          m_pieceHeight[i], m_pieceImage[i], 255, m_throughLayer);
+    BlitPieces(*this, canvas, m_rect.left - g_viewOriginX + s, m_rect.top - g_viewOriginY);
 }
 
 void CTitleUnit::DrawRollStep(int dy) {
@@ -203,10 +202,7 @@ void CTitleUnit::DrawRollStep(int dy) {
     const int s = GetOverlayKind() != 0 ? 0 : dy;
     if (m_rect.bottom + s < g_viewOriginY || m_rect.top + s >= g_frameHeight + g_viewOriginY)
         return;
-    for (int i = 0; i < m_pieceCount; ++i)
-        canvas->AlphaBlit(m_rect.left - g_viewOriginX + m_pieceX[i],
-                          m_rect.top - g_viewOriginY + m_pieceY[i] + s, m_pieceWidth[i],
-                          m_pieceHeight[i], m_pieceImage[i], 255, m_throughLayer);
+    BlitPieces(*this, canvas, m_rect.left - g_viewOriginX, m_rect.top - g_viewOriginY + s);
 }
 
 void CTitleUnit::ShowLyricLine(int line, int eraseOnly) {
@@ -217,10 +213,7 @@ void CTitleUnit::ShowLyricLine(int line, int eraseOnly) {
     // the band is erased and presented only where it lies inside the frame
     const int first = std::max(row, 0), last = std::min(row + band, g_frameHeight);
     if (last > first) canvas->EraseRect(0, first, g_frameWidth, last - first);
-    if (!eraseOnly)
-        for (int i = 0; i < m_pieceCount; ++i)
-            canvas->AlphaBlit(m_rect.left + m_pieceX[i], row + m_pieceY[i], m_pieceWidth[i],
-                              m_pieceHeight[i], m_pieceImage[i], 255, m_throughLayer);
+    if (!eraseOnly) BlitPieces(*this, canvas, m_rect.left, row);
     const int shown = std::max(row - 10, 0), end = std::min(row - 10 + band, g_frameHeight);
     if (end > shown) canvas->PresentRows(shown, end - shown);
 }
