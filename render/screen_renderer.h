@@ -75,7 +75,12 @@ private:
                       int band, uint32_t bandColour);
     void MaskWipeIn(int f);
     void MaskWipeOut(int f);
-    bool BuildLevelMap(const char* path, uint8_t*& map, int32_t* levels, int32_t& count);
+    // The mask path is a record field of pathSize bytes, terminated or full. A mask that
+    // cannot be loaded counts as a cleared picture (one level). False only when the region
+    // is empty or memory runs out.
+    static constexpr size_t kMaskPathRoom = 128;
+    bool BuildLevelMap(const char* path, size_t pathSize, uint8_t*& map, int32_t* levels,
+                       int32_t& count);
 
 public:
     // ---- fields, in order ----
