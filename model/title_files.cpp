@@ -97,6 +97,8 @@ bool ReadProject(CFile& file, StagedProject& project) {
     if (!ReadU32(file, screens) || screens > uint32_t(kMaxScreens)) return false;
     project.screens.resize(screens);
     if (!ReadFileBytes(file, project.screens.data(), screens * sizeof(ScreenRecord))) return false;
+    if (!std::all_of(project.screens.begin(), project.screens.end(), ScreenRecordFits))
+        return false;
 
     uint32_t units = 0;
     if (!ReadU32(file, units) || units > uint32_t(kMaxUnits)) return false;
@@ -129,7 +131,7 @@ bool ReadScreenFile(CFile& file, int slot, StagedScreenFile& staged) {
     file.Seek(LONG(skip), CFile::current);
     uint32_t screens = 0, units = 0;
     if (!ReadU32(file, screens) || !ReadFileBytes(file, &staged.screen, sizeof(staged.screen)) ||
-        !ReadU32(file, units))
+        !ReadU32(file, units) || !ScreenRecordFits(staged.screen))
         return false;
     if (units > uint32_t(kMaxUnits - g_unitCount)) return false;
     const uint64_t left = BytesLeft(file);
@@ -198,8 +200,12 @@ int WriteLineTimeBlock(CFile* file, int screen) {
 }
 
 bool SaveProject(const char* path) {
+    // what a file cannot carry is refused before anything is written
+    ComputeScreenCount();
+    if (g_screenCount < 0 || g_screenCount > kMaxScreens || g_unitCount < 0 ||
+        g_unitCount > kMaxUnits)
+        return false;
     return WriteWhole(path, [](CFile& file) {
-        ComputeScreenCount();
         ProjectFileHeader header;
         std::memset(&header, 0, sizeof(header));
         std::memcpy(header.signature, kTitleFileSignature, kSignatureLength);

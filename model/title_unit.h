@@ -156,6 +156,8 @@ public:
     void FromRecord(const UnitRecord* record, int mask);
     void SaveStyle();
     void RestoreStyle();
+    // Sets the handwriting point count, resizing the handwriting arrays that exist to it.
+    void ResizeHandPoints(int32_t count);
 
     // ---- editing geometry ----
     int HitTest(int x, int y);

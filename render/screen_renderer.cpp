@@ -32,10 +32,12 @@ CScreenRenderer::CScreenRenderer(const char* fileName, int width, int height)
       m_regionLeft(0), m_regionTop(0), m_regionWidth(0), m_regionHeight(0), m_unitsBorrowed(0),
       m_fieldMode(0), m_outputFormat(0), m_inLevelCount(0), m_outLevelCount(0),
       m_frameBuffer(nullptr), m_output(nullptr), m_inLevelMap(nullptr), m_outLevelMap(nullptr),
-      m_surface(nullptr), m_unitCount(0) {
+      m_surface(nullptr), m_unitCount(0), m_readStatus(SFS_CANNOT_OPEN) {
     m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height]();
     SetTitleDefaults();
-    if (!fileName || !ReadScreenFile(fileName)) {
+    if (fileName)
+        m_readStatus = ReadScreenFile(fileName);
+    if (m_readStatus != SFS_READ) {
         // nothing half-read is kept: a file that cannot be read whole is no title
         DeleteOwnUnits();
         SetTitleDefaults();
@@ -48,7 +50,7 @@ CScreenRenderer::CScreenRenderer(int screen, int width, int height)
       m_cacheState(RCS_NOTHING), m_regionLeft(0), m_regionTop(0), m_regionWidth(0),
       m_regionHeight(0), m_unitsBorrowed(1), m_fieldMode(0), m_outputFormat(0), m_inLevelCount(0),
       m_outLevelCount(0), m_frameBuffer(nullptr), m_output(nullptr), m_inLevelMap(nullptr),
-      m_outLevelMap(nullptr), m_surface(nullptr), m_unitCount(0) {
+      m_outLevelMap(nullptr), m_surface(nullptr), m_unitCount(0), m_readStatus(SFS_READ) {
     m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height]();
     if (screen >= 0 && screen < kMaxScreens) {
         m_record = g_screenTable[screen];

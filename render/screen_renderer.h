@@ -16,6 +16,14 @@
 class CRasterSurface;
 class CTitleUnit;
 
+// How reading an animation title file went.
+enum ScreenFileStatus {
+    SFS_READ = 0,         // read whole (also a renderer made from the title model)
+    SFS_CANNOT_OPEN = 1,  // the file cannot be opened
+    SFS_NOT_TITLE = 2,    // not an animation title file
+    SFS_DAMAGED = 3,      // a title, but cut short or holding what does not fit
+};
+
 // What the renderer's frame buffer holds.
 enum RenderCacheState {
     RCS_NOTHING = -3,
@@ -27,7 +35,7 @@ class CScreenRenderer {
 public:
     // Reads the screen and its units from an animation title file. A file that cannot be
     // read whole (missing, not an animation title file, counts that do not fit, cut short)
-    // leaves the title defaults and no units.
+    // leaves the title defaults and no units; ReadStatus says why.
     CScreenRenderer(const char* fileName, int width, int height);
     // The screen of the title model with that index and its units, in unit-table order.
     CScreenRenderer(int screen, int width, int height);
@@ -36,6 +44,8 @@ public:
     CScreenRenderer& operator=(const CScreenRenderer&) = delete;
 
     int GetFrameCount();
+    // ScreenFileStatus of the file the renderer was made from.
+    int ReadStatus() const { return m_readStatus; }
     // Frame n into out (width x height). Field mode 1 or 2 renders two fields (first field
     // odd or even rows) where the units play individually; other values a full frame.
     // 0 when out is null, else 1.
@@ -49,7 +59,7 @@ public:
 
 private:
     void SetTitleDefaults();
-    bool ReadScreenFile(const char* fileName);
+    int ReadScreenFile(const char* fileName);  // ScreenFileStatus
     void DeleteOwnUnits();
     void SetUpKind();
     void RenderBackground(uint32_t* buffer, int w, int h);
@@ -107,6 +117,7 @@ public:
     ScreenRecord m_record;
     CTitleUnit* m_units[kUnitSlots];
     int32_t m_unitCount;
+    int32_t m_readStatus;  // ScreenFileStatus
 };
 
 // 0.59 G + 0.30 R + 0.11 B of a pixel (alpha ignored), truncated: 0..255.

@@ -97,6 +97,7 @@ TEST_F(ScreenRenderer, ReadsTheScreenAndItsUnits) {
         Append32(file.bytes, v);
 
     CScreenRenderer r(file.Save("units.acg").c_str(), W, H);
+    EXPECT_EQ(r.ReadStatus(), SFS_READ);
     EXPECT_EQ(r.GetFrameCount(), 60);
     EXPECT_EQ(r.Record().screenId, 0);
     ASSERT_EQ(r.UnitCount(), 3);
@@ -162,6 +163,7 @@ TEST_F(ScreenRenderer, FilesThatDoNotFitGiveTheTitleDefaults) {
     struct Case {
         const char* what;
         TitleFileBytes file;
+        int status = SFS_DAMAGED;
     };
     std::vector<Case> cases;
     cases.push_back({"too many units", withUnits(kUnitSlots, box)});
@@ -198,7 +200,13 @@ TEST_F(ScreenRenderer, FilesThatDoNotFitGiveTheTitleDefaults) {
                      })});
     TitleFileBytes wrongMagic;
     wrongMagic.bytes[64] ^= 1;
-    cases.push_back({"not an animation title file", wrongMagic});
+    cases.push_back({"not an animation title file", wrongMagic, SFS_NOT_TITLE});
+    TitleFileBytes empty;
+    empty.bytes.clear();
+    cases.push_back({"empty", empty, SFS_NOT_TITLE});
+    TitleFileBytes longHold = withUnits(0, [](Bytes&) {});
+    longHold.Record().holdLength = 24 * 60 * 60 * 25 + 1;  // more than a day
+    cases.push_back({"hold longer than a day", longHold});
     TitleFileBytes farBlock;
     reinterpret_cast<ScreenFileHeader*>(farBlock.bytes.data())->blockSize = 0xFFFFFF00u;
     cases.push_back({"line-time block past the end", farBlock});
@@ -208,6 +216,7 @@ TEST_F(ScreenRenderer, FilesThatDoNotFitGiveTheTitleDefaults) {
 
     for (Case& c : cases) {
         CScreenRenderer r(c.file.Save("bad.acg").c_str(), W, H);
+        EXPECT_EQ(r.ReadStatus(), c.status) << c.what;
         EXPECT_EQ(r.UnitCount(), 0) << c.what;
         EXPECT_EQ(r.GetFrameCount(), 150) << c.what;
         EXPECT_EQ(r.Record().wipeInLength, 50) << c.what;
@@ -215,6 +224,7 @@ TEST_F(ScreenRenderer, FilesThatDoNotFitGiveTheTitleDefaults) {
     }
     CScreenRenderer missing("no such file.acg", W, H);
     EXPECT_EQ(missing.GetFrameCount(), 150);
+    EXPECT_EQ(missing.ReadStatus(), SFS_CANNOT_OPEN);
 }
 
 TEST_F(ScreenRenderer, FrameCountsAndOverlaysBySource) {
