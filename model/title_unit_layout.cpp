@@ -117,20 +117,20 @@ void CTitleUnit::ShrinkBox(int x[4], int y[4]) {
     });
 }
 
-void CTitleUnit::SetInnerBox(const int x[4], const int y[4], FrameGeometry& out) {
+void CTitleUnit::SetInnerBox(int x[4], int y[4], FrameGeometry& out) {
     out.innerBox[0] = x[0];
     out.innerBox[1] = y[0];
     out.innerBox[2] = x[2];
     out.innerBox[3] = y[2];
-}
-
-void CTitleUnit::FinishFrame(int x[4], int y[4], FrameGeometry& out) {
-    SetInnerBox(x, y, out);
     if (m_pathNodeCount != 0 && m_kind != UK_DIGITAL_CLOCK) {
         // a path bends the unit inside the upright box through corners 0 and 2
         x[1] = x[2], y[1] = y[0];
         x[3] = x[0], y[3] = y[2];
     }
+}
+
+void CTitleUnit::FinishFrame(int x[4], int y[4], FrameGeometry& out) {
+    SetInnerBox(x, y, out);
     int minX = 99999, minY = 99999, maxX = -99999, maxY = -99999;
     for (int i = 0; i < 4; ++i) {
         x[i] += m_originX;

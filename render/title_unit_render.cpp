@@ -273,7 +273,7 @@ void CTitleUnit::Render(int mode) {
         m_pieceCount = std::min(m_pieceCount, kClockChars);
         Relayout();
     }
-    if (m_pathNodeCount != 0) ApplyPathOutline();
+    if (m_pathNodeCount != 0 && m_kind != UK_DIGITAL_CLOCK) ApplyPathOutline();
 
     m_renderOriginX = g_viewOriginX;
     m_renderOriginY = g_viewOriginY;
@@ -335,6 +335,7 @@ void CTitleUnit::RenderPieceScaled(int n) {
             m_scaled.image = target;
             m_scaled.imageWidth = cw;
             m_scaled.imageHeight = ch;
+            if (m_pathNodeCount != 0) ApplyPathOutlineTo(target, cw, ch);
         }
         ReleasePlanes(*this);
     }

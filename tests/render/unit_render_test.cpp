@@ -92,6 +92,40 @@ TEST_F(UnitRender, DigitalClockKeepsEightPiecesAndItsDigits) {
     }
 }
 
+TEST_F(UnitRender, ClockIsNeverBentByAPath) {
+    auto u = TextUnit("00:00:00");
+    u->SetKind(UK_DIGITAL_CLOCK);
+    u->SetPresetPath(25);
+    u->Render(3);
+    EXPECT_EQ(u->m_pieceCount, 8);
+    EXPECT_NE(u->m_pieceImage[7], nullptr);
+    EXPECT_EQ(u->m_pieceWidth[0], u->m_cellWidth);
+}
+
+// A turned piece of a unit with a path is bent by the same envelope, laid over the piece.
+TEST_F(UnitRender, ScaledPieceOfAPathUnitIsBent) {
+    auto u = TextUnit("H", 60);
+    u->Render(3);
+    u->m_scaled = {};
+    u->m_scaled.angle = 10;
+    u->m_scaled.width = 30;
+    u->m_scaled.height = 60;
+    u->RenderPieceScaled(0);
+    ASSERT_NE(u->m_scaled.image, nullptr);
+    const int w = u->m_scaled.imageWidth, h = u->m_scaled.imageHeight;
+    std::vector<uint32_t> plain(u->m_scaled.image, u->m_scaled.image + size_t(w) * h);
+    u->SetPresetPath(25);
+    std::vector<uint32_t> bent = plain;
+    ASSERT_TRUE(u->ApplyPathOutlineTo(bent.data(), w, h));
+    u->RenderPieceScaled(0);
+    ASSERT_NE(u->m_scaled.image, nullptr);
+    ASSERT_EQ(u->m_scaled.imageWidth, w);
+    EXPECT_NE(bent, plain);
+    EXPECT_EQ(std::vector<uint32_t>(u->m_scaled.image, u->m_scaled.image + size_t(w) * h), bent);
+    // the peak: the top corners of the piece are outside the triangle
+    for (int y = 0; y < h / 4; ++y) EXPECT_EQ(bent[size_t(y) * w + 1], 0u) << y;
+}
+
 // A karaoke line ends as one normal and one sung image; a line longer than the sung set can
 // hold is merged from its first hundred characters without writing past the piece tables.
 TEST_F(UnitRender, KaraokeLineIsMergedIntoSlotsZeroAndHundred) {
