@@ -433,7 +433,8 @@ void CFrameCanvas::PresentBufferRect(int x, int y, int w, int h, const uint32_t*
 void CFrameCanvas::PresentOverTexture(int x, int y, const uint32_t* buffer, int bufferWidth,
                                       int rows, int firstColumn, int lastColumn) {
     const int columns = lastColumn - firstColumn + 1;
-    if (!buffer || !m_plane0 || rows <= 0 || columns <= 0 || firstColumn < 0 ||
+    // plane 0 is only scratch for what is presented: without a window it keeps its picture
+    if (!m_surface || !m_target || !buffer || !m_plane0 || rows <= 0 || columns <= 0 || firstColumn < 0 ||
         lastColumn >= bufferWidth || static_cast<int64_t>(columns) * rows > Plane0Pixels())
         return;
     CImageUtil util;

@@ -185,7 +185,7 @@ void CScreenRenderer::RenderBackground(uint32_t* buffer, int w, int h) {
         int bandTop = std::max(top - 10, 0);
         int bandBottom = std::min(bottom + 10, m_height - 1);
         int first = bandTop * h / m_height;
-        int rows = (bandBottom - bandTop) * h / m_height;
+        int rows = (bandBottom - bandTop + 1) * h / m_height;  // the band's rows, inclusive
         for (int y = first; y < first + rows && y < h; ++y)
             std::fill(buffer + size_t(y) * w, buffer + size_t(y + 1) * w, colour);
         return;

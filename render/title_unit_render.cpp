@@ -155,13 +155,18 @@ bool DropPieces(CTitleUnit& u) {
 }
 
 // Gives the unit its glyph planes (one cell of four bytes a pixel, held in planes) and its
-// fill patterns.
-void UsePlanes(CTitleUnit& u, std::vector<uint32_t>& planes) {
-    planes.assign(static_cast<size_t>(u.m_cellWidth) * u.m_cellHeight, 0u);
+// fill patterns; false when there is no room for the planes.
+bool UsePlanes(CTitleUnit& u, std::vector<uint32_t>& planes) {
+    try {
+        planes.assign(static_cast<size_t>(u.m_cellWidth) * u.m_cellHeight, 0u);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     u.m_glyphBuffer = reinterpret_cast<uint8_t*>(planes.data());
     u.m_glyphBufWidth = u.m_cellWidth;
     u.m_glyphBufHeight = u.m_cellHeight;
     u.BuildFillPatterns();
+    return true;
 }
 
 void ReleasePlanes(CTitleUnit& u) {
@@ -193,9 +198,11 @@ void FinishPiece(CTitleUnit& u, int penX, int penY, bool extra, bool smooth, boo
     const int cw = u.m_cellWidth, ch = u.m_cellHeight;
     const int slot = u.m_pieceCount;
     for (int set = 0; set <= (extra ? 1 : 0); ++set) {
-        uint32_t* image = new uint32_t[static_cast<size_t>(cw) * ch];
+        // a piece without room for its image stays empty (the blits skip it)
+        uint32_t* image = new (std::nothrow) uint32_t[static_cast<size_t>(cw) * ch];
         u.m_pieceImage[slot + set * kKaraokePieceOffset] = image;
         u.m_currentImage = image;
+        if (!image) continue;
         u.ComposePiece(penX, penY, set * 5);
         if (smooth) u.SmoothPiece(penY);
         if (seeThrough) u.MarkSeeThrough();
@@ -227,7 +234,7 @@ void CTitleUnit::Render(int mode) {
     int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
     if (!DropPieces(*this)) return;
     std::vector<uint32_t> planes;
-    UsePlanes(*this, planes);
+    if (!UsePlanes(*this, planes)) return;
     const uint32_t flags = m_effectFlags;
     const bool extra = m_karaokeSinger != 0;
     const int maxPieces = extra ? kKaraokeMaxPieces : kUnitMaxPieces;
@@ -303,41 +310,45 @@ void CTitleUnit::RenderPieceScaled(int n) {
         if (g_frameCanvas && g_frameCanvas->m_plane1 && pixels <= g_frameCanvas->m_planePixels) {
             target = g_frameCanvas->m_plane1;
         } else {
-            ScaledScratch().resize(static_cast<size_t>(pixels));
-            target = ScaledScratch().data();
+            try {
+                ScaledScratch().resize(static_cast<size_t>(pixels));
+                target = ScaledScratch().data();
+            } catch (const std::bad_alloc&) {
+            }
         }
         std::vector<uint32_t> planes;
-        UsePlanes(*this, planes);
-        m_currentImage = target;
-        GlyphDC glyphDC;
-        const HDC dc = glyphDC.get();
-        const int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
-        bool drawn = true;
-        if (m_kind >= UK_FREEHAND_FIRST) {
-            DrawUnitShape(*this, penX, penY);
-        } else if (m_kind == UK_SYMBOL) {
-            DrawSymbol(*this, dc);
-        } else {
-            char text[kUnitTextSize];
-            StripText(m_text, text);
-            const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-            int length = 0;
-            UINT code = 0;
-            for (int i = 0; i <= n && *p; ++i, p += length) code = CharAt(p, length);
-            drawn = n >= 0 && n < CountChars(text);
-            if (drawn) DrawChar(*this, dc, UnitFonts(*this), code, length);
+        if (target && UsePlanes(*this, planes)) {
+            m_currentImage = target;
+            GlyphDC glyphDC;
+            const HDC dc = glyphDC.get();
+            const int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
+            bool drawn = true;
+            if (m_kind >= UK_FREEHAND_FIRST) {
+                DrawUnitShape(*this, penX, penY);
+            } else if (m_kind == UK_SYMBOL) {
+                DrawSymbol(*this, dc);
+            } else {
+                char text[kUnitTextSize];
+                StripText(m_text, text);
+                const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+                int length = 0;
+                UINT code = 0;
+                for (int i = 0; i <= n && *p; ++i, p += length) code = CharAt(p, length);
+                drawn = n >= 0 && n < CountChars(text);
+                if (drawn) DrawChar(*this, dc, UnitFonts(*this), code, length);
+            }
+            if (drawn) {
+                ShadeAndBlur(*this);
+                ComposePiece(penX, penY, -1);
+                if (m_kind != UK_SYMBOL) SmoothPiece(penY);
+                if (m_kind >= UK_FREEHAND_FIRST) MarkSeeThrough();
+                m_scaled.image = target;
+                m_scaled.imageWidth = cw;
+                m_scaled.imageHeight = ch;
+                if (m_pathNodeCount != 0) ApplyPathOutlineTo(target, cw, ch);
+            }
+            ReleasePlanes(*this);
         }
-        if (drawn) {
-            ShadeAndBlur(*this);
-            ComposePiece(penX, penY, -1);
-            if (m_kind != UK_SYMBOL) SmoothPiece(penY);
-            if (m_kind >= UK_FREEHAND_FIRST) MarkSeeThrough();
-            m_scaled.image = target;
-            m_scaled.imageWidth = cw;
-            m_scaled.imageHeight = ch;
-            if (m_pathNodeCount != 0) ApplyPathOutlineTo(target, cw, ch);
-        }
-        ReleasePlanes(*this);
     }
     m_angle = angle;
     m_charWidth = width;
@@ -362,7 +373,7 @@ void CTitleUnit::RenderShapeStep(int, int step) {
     if (!DropPieces(*this)) return;
     const uint32_t flags = m_effectFlags;
     std::vector<uint32_t> planes;
-    UsePlanes(*this, planes);
+    if (!UsePlanes(*this, planes)) return;
     DrawUnitShape(*this, penX, penY);
     g_glyphRenderer.m_freehandSteps = m_strokeStepCount;
     g_glyphRenderer.DrawFreehandStep(step, m_glyphBuffer, 1);
@@ -605,8 +616,14 @@ void CTitleUnit::MergeExtraLayerPieces() {
         bottom = std::max(bottom, m_pieceY[i] + m_pieceHeight[i]);
     }
     const int w = right - left + 1, h = bottom - top + 1;
-    uint32_t* line[2] = {new uint32_t[static_cast<size_t>(w) * h](),
-                         new uint32_t[static_cast<size_t>(w) * h]()};
+    uint32_t* line[2] = {new (std::nothrow) uint32_t[static_cast<size_t>(w) * h](),
+                         new (std::nothrow) uint32_t[static_cast<size_t>(w) * h]()};
+    if (!line[0] || !line[1]) {
+        // without room for the line images the pieces stay as they are
+        delete[] line[0];
+        delete[] line[1];
+        return;
+    }
     for (int set = 0; set < 2; ++set) {
         for (int i = 0; i < n; ++i) {
             uint32_t*& image = m_pieceImage[i + set * kKaraokePieceOffset];

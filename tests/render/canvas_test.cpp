@@ -300,6 +300,18 @@ TEST_F(CanvasPresent, FramesRowsAndRectanglesReachTheWindow) {
     EXPECT_EQ(Shown(300, 300), 1u);
 }
 
+TEST_F(Canvas, PresentingOverTheTextureWithoutAWindowKeepsThePicture) {
+    const auto full = RgbPicture(kW, kH);
+    canvas->SetTexture(1, full.data(), kW, kH);
+    P0(0, 0) = 0xFF112233u;
+    P0(2, 1) = 0xFF445566u;
+    const uint32_t buffer[2 * 5] = {0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu,
+                                    0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu};
+    canvas->PresentOverTexture(100, 200, buffer, 5, 2, 0, 4);
+    EXPECT_EQ(P0(0, 0), 0xFF112233u);
+    EXPECT_EQ(P0(2, 1), 0xFF445566u);
+}
+
 TEST_F(CanvasPresent, OverTextureBlockAndMarker) {
     const auto full = RgbPicture(kW, kH);
     canvas->SetTexture(1, full.data(), kW, kH);

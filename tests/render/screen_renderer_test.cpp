@@ -308,6 +308,22 @@ TEST_F(ScreenRenderer, BackgroundAlphaFromAMaskOfTheLibrary) {
     EXPECT_EQ(still[575 * W + 100], 0x00123456u | uint32_t((100 * 256 / 720) ^ 0xFF) << 24);
 }
 
+TEST_F(ScreenRenderer, CrawlBandRunsTenRowsPastTheUnitsOnBothSides) {
+    g_screenCount = 1;
+    g_screenTable[0].kind = SK_CRAWL;
+    g_screenTable[0].background.colour = 0xFF0000FFu;
+    RECT a = {100, 100, 300, 140}, b = {400, 120, 500, 150};
+    g_unitTable[g_unitCount++] = new CTitleUnit(nullptr, a);
+    g_unitTable[g_unitCount++] = new CTitleUnit(nullptr, b);
+    std::vector<uint32_t> still(size_t(W) * H, 0x12345678u);
+    CScreenRenderer(0, W, H).RenderStill(still.data());
+    for (int y : {89, 90, 160, 161}) {
+        const bool inside = y >= 90 && y <= 160;
+        EXPECT_EQ(still[size_t(y) * W], inside ? 0xFF0000FFu : 0u) << "row " << y;
+        EXPECT_EQ(still[size_t(y) * W + W - 1], inside ? 0xFF0000FFu : 0u) << "row " << y;
+    }
+}
+
 TEST_F(ScreenRenderer, Luminance) {
     const struct {
         uint32_t pixel;

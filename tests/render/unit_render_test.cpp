@@ -15,6 +15,14 @@
 #include "render/raster_surface.h"
 #include "render/render_surfaces.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Allocations too large to make fail as they do without the sanitizer: null from a
+// non-throwing new, std::bad_alloc from the others.
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() {
+    return "allocator_may_return_null=1";
+}
+#endif
+
 namespace {
 
 std::unique_ptr<CTitleUnit> TextUnit(const char* text, int size = 40) {
@@ -152,6 +160,25 @@ TEST_F(UnitRender, KaraokeLineIsMergedIntoSlotsZeroAndHundred) {
     u->Render(3);
     EXPECT_EQ(u->m_pieceCount, 1);
     EXPECT_EQ(u->m_trimCount, kKaraokeMaxPieces);
+}
+
+// A line image too large to allocate leaves the pieces as they were, without throwing.
+TEST_F(UnitRender, KaraokeMergeWithoutRoomKeepsThePieces) {
+    auto u = TextUnit("AB", 20);
+    u->m_karaokeSinger = 1;
+    for (int set = 0; set < 2; ++set)
+        for (int i = 0; i < 2; ++i) {
+            const int s = i + set * kKaraokePieceOffset;
+            u->m_pieceImage[s] = new uint32_t[4]();
+            u->m_pieceWidth[s] = u->m_pieceHeight[s] = 2;
+        }
+    u->m_pieceCount = 2;
+    u->m_pieceX[1] = 2000000000;  // the union of the two is far too large for one image
+    u->m_pieceY[1] = 1000000;
+    EXPECT_NO_THROW(u->MergeExtraLayerPieces());
+    EXPECT_EQ(u->m_pieceCount, 2);
+    EXPECT_NE(u->m_pieceImage[1], nullptr);
+    EXPECT_NE(u->m_pieceImage[kKaraokePieceOffset + 1], nullptr);
 }
 
 // A scaled piece goes into plane 1 of the canvas when there is one, else into a private
