@@ -155,13 +155,12 @@ void CFrameCanvas::SetTexture(int enable, const uint8_t* data, int width, int he
 
 void CFrameCanvas::LoadTextureFile(const char* path) {
     if (!m_surface || !m_texture || !path || !*path) return;
-    // the loader zeroes its destination when the file cannot be read: keep the old texture
-    std::vector<uint32_t> picture(static_cast<size_t>(m_textureWidth) * m_textureHeight);
     char name[260];
     std::snprintf(name, sizeof(name), "%s", path);
     CImageUtil util;
-    if (util.LoadImageFile(name, m_textureWidth, m_textureHeight, picture.data()))
-        std::copy(picture.begin(), picture.end(), m_texture);
+    // a picture that cannot be loaded leaves a cleared texture, as a failed load clears it
+    if (!util.LoadImageFile(name, m_textureWidth, m_textureHeight, m_texture))
+        std::fill_n(m_texture, static_cast<size_t>(m_textureWidth) * m_textureHeight, 0u);
 }
 
 void CFrameCanvas::SetTextureFromRgb(const uint8_t* data, int width, int height) {

@@ -53,6 +53,16 @@ TEST_F(Canvas, TextureFromPictureFillsTheFrameAndIsKept) {
     EXPECT_EQ(canvas->TexturePixel(-1, 0), 0u);
 }
 
+TEST_F(Canvas, TextureThatCannotBeLoadedIsCleared) {
+    const auto full = RgbPicture(kW, kH);
+    canvas->SetTexture(1, full.data(), kW, kH);
+    for (const char* name : {"no such cloud.bmp", "no such cloud.jpg", "cloud.xyz"}) {
+        canvas->SetTexture(1, full.data(), kW, kH);
+        canvas->LoadTextureFile(name);
+        EXPECT_EQ(std::count(canvas->m_texture, canvas->m_texture + kW * kH, 0u), kW * kH) << name;
+    }
+}
+
 // With device output the texture no longer shows, but a blit over the texture still uses it.
 TEST_F(Canvas, DeviceOutputHidesTheTextureButNotFromTextureBlits) {
     const auto full = RgbPicture(kW, kH);
