@@ -5,6 +5,8 @@
 // extents (ExpandBox), leans with italic and turns with the unit's angle; its bounding box is
 // the unit's rectangle. Angles are whole degrees, positive turning clockwise on the screen.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +49,12 @@ void SetBox(int x[4], int y[4], int w, int h) {
     x[1] = w, y[1] = 0;
     x[2] = w, y[2] = h;
     x[3] = 0, y[3] = h;
+}
+
+// A length along the text, kept to where boxes and their sums still fit in 32 bits.
+int TextLength(int64_t v) {
+    constexpr int64_t kLimit = int64_t{1} << 28;
+    return static_cast<int>(std::clamp(v, -kLimit, kLimit));
 }
 
 HFONT MeasureFont(int height, int width, const char* face, uint8_t charset, uint8_t pitch) {
@@ -169,26 +177,27 @@ int CTitleUnit::LayoutText(FrameGeometry& out) {
     if (static_cast<unsigned char>(text[0]) == 0x14) {
         // a picture unit is one upright character box
         SetBox(x, y, W, H);
-        m_area = W * H;
+        m_area = FrameBoxArea(W, H);
         out.area = m_area;
     } else if (!IsTextKind(m_kind)) {
         SetBox(x, y, W, H);
         ExpandBox(x, y);
-        m_area = (y[2] - y[1]) * (x[1] - x[0]);
+        m_area = FrameBoxArea(int64_t{y[2]} - y[1], int64_t{x[1]} - x[0]);
         out.area = m_area;
     } else if (!m_horizontal) {
         const int n = std::max(CountChars(text), 1);
-        SetBox(x, y, 2 * W, n * (H + S) - S);
+        SetBox(x, y, TextLength(2 * int64_t{W}), TextLength(n * (int64_t{H} + S) - S));
         ExpandBox(x, y);
         if (slant != 0) {
             const int lean = static_cast<int>(H * slant);
             x[1] += lean, x[2] += lean;
         }
-        out.area = (y[2] - y[1]) * (x[1] - x[0]);
+        out.area = FrameBoxArea(int64_t{y[2]} - y[1], int64_t{x[1]} - x[0]);
         if (m_angle != 0) Rotate(x, y, angle);
     } else {
         static const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-        int width = 0, lastCorrection = 0, lastHeight = 0;
+        int64_t width = 0;
+        int lastCorrection = 0, lastHeight = 0;
         bool any = false;
         for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
             const bool wide = *p >= 0x80 && p[1];
@@ -199,7 +208,7 @@ int CTitleUnit::LayoutText(FrameGeometry& out) {
             if (GetGlyphOutlineA(g_glyphDC, code, GGO_METRICS, &gm, 0, nullptr, &identity) == GDI_ERROR)
                 gm = GLYPHMETRICS{};
             SelectObject(g_glyphDC, previous);
-            width += gm.gmCellIncX + S;
+            width += int64_t{gm.gmCellIncX} + S;
             lastCorrection = static_cast<int>(gm.gmBlackBoxX) + gm.gmptGlyphOrigin.x - gm.gmCellIncX;
             lastHeight = static_cast<int>(gm.gmBlackBoxY);
             any = true;
@@ -207,13 +216,13 @@ int CTitleUnit::LayoutText(FrameGeometry& out) {
         // an empty text measures no character and so no last-character correction
         width = width - S + (any ? lastCorrection : 0);
         if (m_kind == UK_DIGITAL_CLOCK) width += 10;
-        SetBox(x, y, width, H);
+        SetBox(x, y, TextLength(width), H);
         ExpandBox(x, y);
         if (slant != 0) {
             const int lean = static_cast<int>(lastHeight * slant);
             x[1] += lean, x[2] += lean;
         }
-        out.area = (y[2] - y[1]) * (x[1] - x[0]);
+        out.area = FrameBoxArea(int64_t{y[2]} - y[1], int64_t{x[1]} - x[0]);
         if (m_angle != 0) Rotate(x, y, angle);
     }
 
