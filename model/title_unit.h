@@ -93,6 +93,11 @@ constexpr int kKaraokePieceOffset = 100;
 constexpr int kKaraokeMaxPieces = 100;
 constexpr int kKaraokeMaxColumns = 1400;
 constexpr int kUnitPathNodes = 28;
+// The widest edge, face pen and blur a unit is drawn with: beyond the editor's ranges (edge
+// 1..60, pen and blur 0..32), so only damaged values are cut; the glyph cell follows them.
+constexpr int kUnitMaxDrawnEdge = 64;
+constexpr int kUnitMaxDrawnPen = 64;
+constexpr int kUnitMaxDrawnBlur = 32;
 
 // One fill pattern built from a fill layer (work).
 struct UnitPattern {

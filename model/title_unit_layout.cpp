@@ -266,7 +266,14 @@ void CTitleUnit::ResetHandles() {
 }
 
 void CTitleUnit::ComputeCell() {
-    const int E = m_edgeWidth, W = m_charWidth, H = m_charHeight;
+    const int E = std::clamp(m_edgeWidth, 0, kUnitMaxDrawnEdge);
+    const int P = std::clamp(m_penWidth, 0, kUnitMaxDrawnPen);
+    const int B = std::clamp(m_blurAmount, 0, kUnitMaxDrawnBlur);
+    // sizes of a damaged unit are cut where the cell is refused anyway, before they overflow
+    constexpr int kFar = 1 << 24;
+    const int W = std::clamp(m_charWidth, -kFar, kFar), H = std::clamp(m_charHeight, -kFar, kFar);
+    const int SX = std::clamp(m_shadowX, -kFar, kFar), SY = std::clamp(m_shadowY, -kFar, kFar);
+    const int BX = std::clamp(m_blurOffsetX, -kFar, kFar), BY = std::clamp(m_blurOffsetY, -kFar, kFar);
     if (IsTextKind(m_kind) && m_angle == 0 && !(m_italic & 0xFF)) {
         m_glyphOriginX = m_glyphOriginY = E + 10;
         m_cellWidth = 2 * (W + E) + 20;
@@ -284,7 +291,7 @@ void CTitleUnit::ComputeCell() {
         m_cellWidth = 2 * E - xmin + xmax + 21;
         m_cellHeight = 2 * E - ymin + ymax + 21;
     } else {
-        const int p = m_penWidth + E + 8;
+        const int p = P + E + 8;
         m_glyphOriginX = m_glyphOriginY = p;
         m_cellWidth = W + 2 * p;
         m_cellHeight = H + 2 * p;
@@ -294,20 +301,20 @@ void CTitleUnit::ComputeCell() {
         m_glyphOriginX += 20, m_glyphOriginY += 20;
         m_cellWidth += 40, m_cellHeight += 40;
     }
-    if (m_shadowX != 0 || m_shadowY != 0) {
-        if (m_shadowX <= 0) m_glyphOriginX -= m_shadowX, m_cellWidth -= m_shadowX;
-        else m_cellWidth += m_shadowX;
-        if (m_shadowY <= 0) m_glyphOriginY -= m_shadowY, m_cellHeight -= m_shadowY;
-        else m_cellHeight += m_shadowY;
+    if (SX != 0 || SY != 0) {
+        if (SX <= 0) m_glyphOriginX -= SX, m_cellWidth -= SX;
+        else m_cellWidth += SX;
+        if (SY <= 0) m_glyphOriginY -= SY, m_cellHeight -= SY;
+        else m_cellHeight += SY;
     }
     if (m_effectFlags & 0x10000) {
-        m_cellWidth += 2 * m_blurAmount, m_cellHeight += 2 * m_blurAmount;
-        m_glyphOriginX += m_blurAmount, m_glyphOriginY += m_blurAmount;
+        m_cellWidth += 2 * B, m_cellHeight += 2 * B;
+        m_glyphOriginX += B, m_glyphOriginY += B;
         if (m_effectFlags & 0x20000) {
-            if (m_blurOffsetX <= 0) m_cellWidth -= m_blurOffsetX, m_glyphOriginX -= m_blurOffsetX;
-            else m_cellWidth += m_blurOffsetX;
-            if (m_blurOffsetY <= 0) m_cellHeight -= m_blurOffsetY, m_glyphOriginY -= m_blurOffsetY;
-            else m_cellHeight += m_blurOffsetY;
+            if (BX <= 0) m_cellWidth -= BX, m_glyphOriginX -= BX;
+            else m_cellWidth += BX;
+            if (BY <= 0) m_cellHeight -= BY, m_glyphOriginY -= BY;
+            else m_cellHeight += BY;
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "model/shape_layout.h"
 #include "model/title_unit.h"
 #include "render/image_util.h"
+#include "render/render_limits.h"
 
 namespace {
 
@@ -198,7 +199,8 @@ void CTitleUnit::ApplyPathOutline() {
     if (m_kind == UK_DIGITAL_CLOCK) return;  // clocks are never bent
     NormalisePath();
     const int w = m_rect.right - m_rect.left, h = m_rect.bottom - m_rect.top;
-    if (w < 1 || h < 1 || m_pathNodeCount < 1) return;
+    // a unit too large to compose stays unbent
+    if (w < 1 || h < 1 || m_pathNodeCount < 1 || int64_t{w} * h > kMaxUnitImagePixels) return;
     uint32_t* composed = new (std::nothrow) uint32_t[static_cast<size_t>(w) * h]();
     if (!composed) return;
     const int count = std::clamp(m_pieceCount, 0, kUnitMaxPieces);

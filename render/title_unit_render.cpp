@@ -19,6 +19,7 @@
 #include "render/glyph_renderer.h"
 #include "render/image_util.h"
 #include "render/raster_surface.h"
+#include "render/render_limits.h"
 #include "render/symbol_font_table.h"
 
 namespace {
@@ -91,8 +92,11 @@ void DrawUnitShape(CTitleUnit& u, int penX, int penY) {
     // the round clock and the corner logo are drawn as the station logo
     const int code =
         (u.m_kind == UK_ROUND_CLOCK || u.m_kind == UK_CORNER_LOGO) ? UK_STATION_LOGO : u.m_kind;
-    g_glyphRenderer.DrawShape(code, u.m_glyphBuffer, u.m_cellWidth, u.m_cellHeight, u.m_edgeWidth,
-                              u.m_penWidth, u.m_effectFlags, freehand ? u.m_freehandX : u.m_pointX,
+    // the widths the glyph cell was made for
+    const int edge = std::clamp(u.m_edgeWidth, 0, kUnitMaxDrawnEdge);
+    const int pen = std::clamp(u.m_penWidth, 0, kUnitMaxDrawnPen);
+    g_glyphRenderer.DrawShape(code, u.m_glyphBuffer, u.m_cellWidth, u.m_cellHeight, edge, pen,
+                              u.m_effectFlags, freehand ? u.m_freehandX : u.m_pointX,
                               freehand ? u.m_freehandY : u.m_pointY, u.m_radius, u.m_vertexCount,
                               u.m_startAngle, u.m_innerRadius, u.m_pointCount, penX, penY);
 }
@@ -233,11 +237,16 @@ void CTitleUnit::Render(int mode) {
     ComputeCell();
     int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
     if (!DropPieces(*this)) return;
+    const bool extra = m_karaokeSinger != 0;
+    const int maxPieces = extra ? kKaraokeMaxPieces : kUnitMaxPieces;
+    // a unit whose pieces would take more than the bound is not drawn at all
+    const int64_t pieces = m_kind >= UK_FREEHAND_FIRST || m_kind == UK_SYMBOL
+                               ? 1
+                               : std::min(CountChars(text), maxPieces);
+    if (pieces * (extra ? 2 : 1) * m_cellWidth * m_cellHeight > kMaxUnitImagePixels) return;
     std::vector<uint32_t> planes;
     if (!UsePlanes(*this, planes)) return;
     const uint32_t flags = m_effectFlags;
-    const bool extra = m_karaokeSinger != 0;
-    const int maxPieces = extra ? kKaraokeMaxPieces : kUnitMaxPieces;
     GlyphDC glyphDC;
     const HDC dc = glyphDC.get();
 
@@ -616,6 +625,8 @@ void CTitleUnit::MergeExtraLayerPieces() {
         bottom = std::max(bottom, m_pieceY[i] + m_pieceHeight[i]);
     }
     const int w = right - left + 1, h = bottom - top + 1;
+    // a line too large to compose keeps its pieces
+    if (int64_t{w} * h * 2 > kMaxUnitImagePixels) return;
     uint32_t* line[2] = {new (std::nothrow) uint32_t[static_cast<size_t>(w) * h](),
                          new (std::nothrow) uint32_t[static_cast<size_t>(w) * h]()};
     if (!line[0] || !line[1]) {

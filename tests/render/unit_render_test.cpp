@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "common/model_reset.h"
@@ -160,6 +161,38 @@ TEST_F(UnitRender, KaraokeLineIsMergedIntoSlotsZeroAndHundred) {
     u->Render(3);
     EXPECT_EQ(u->m_pieceCount, 1);
     EXPECT_EQ(u->m_trimCount, kKaraokeMaxPieces);
+}
+
+// A damaged unit cannot make rendering allocate without bound: its edge is drawn at most
+// 64 pixels wide, a unit whose pieces would pass the bound gets none, and a fill pattern
+// larger than the bound is left out.
+TEST_F(UnitRender, DamagedSizesAreBoundedBeforeAnythingIsAllocated) {
+    auto wide = TextUnit("ABCD", 48);
+    wide->m_edgeWidth = 2000;
+    wide->Render(3);
+    ASSERT_EQ(wide->m_pieceCount, 4);
+    EXPECT_EQ(wide->m_pieceWidth[0], 2 * (24 + 64) + 20);
+    EXPECT_EQ(wide->m_pieceHeight[0], 48 + 2 * (64 + 10));
+
+    auto many = TextUnit(std::string(400, 'W').c_str(), 300);  // cells of 440 x 440
+    many->m_edgeWidth = 60;
+    many->Render(3);
+    EXPECT_EQ(many->m_pieceCount, 0);
+    many->m_text[2] = 0;  // two such characters are drawn
+    many->Render(3);
+    EXPECT_EQ(many->m_pieceCount, 2);
+    EXPECT_EQ(many->m_pieceWidth[0], 440);
+
+    auto huge = TextUnit("A");
+    huge->m_fill[0].fillKind = 1;  // a gradient over the unit's rectangle
+    huge->m_fill[0].option = 0;
+    huge->m_rect = {0, 0, 200000, 999};
+    huge->BuildLayerPattern(0);
+    EXPECT_EQ(huge->m_patterns[0].pixels, nullptr);
+    huge->m_rect = {0, 0, 199, 99};
+    huge->BuildLayerPattern(0);
+    EXPECT_NE(huge->m_patterns[0].pixels, nullptr);
+    huge->FreeFillPatterns();
 }
 
 // A line image too large to allocate leaves the pieces as they were, without throwing.
