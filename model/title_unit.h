@@ -93,6 +93,11 @@ constexpr int kKaraokePieceOffset = 100;
 constexpr int kKaraokeMaxPieces = 100;
 constexpr int kKaraokeMaxColumns = 1400;
 constexpr int kUnitPathNodes = 28;
+// The widest edge, face pen and blur a unit is drawn with: beyond the editor's ranges (edge
+// 1..60, pen and blur 0..32), so only damaged values are cut; the glyph cell follows them.
+constexpr int kUnitMaxDrawnEdge = 64;
+constexpr int kUnitMaxDrawnPen = 64;
+constexpr int kUnitMaxDrawnBlur = 32;
 
 // One fill pattern built from a fill layer (work).
 struct UnitPattern {
@@ -203,7 +208,9 @@ public:
     int LayoutText(FrameGeometry& out);
     int ExpandBox(int x[4], int y[4]);
     void ShrinkBox(int x[4], int y[4]);
-    void SetInnerBox(const int x[4], const int y[4], FrameGeometry& out);
+    // The inner box from corners 0 and 2; a unit with a path (not a clock) also gets the
+    // upright rectangle through them as its outline.
+    void SetInnerBox(int x[4], int y[4], FrameGeometry& out);
     void ApplyFrameGeometry(const FrameGeometry& geometry);
     void GetFrameGeometry(FrameGeometry& out);
     void ResetHandles();
@@ -224,6 +231,9 @@ public:
     int GetPathNodes(int out[]);
     void NormalisePath();
     void ApplyPathOutline();
+    // The path envelope over one w x h image in place (a piece rendered again at another
+    // scale); false when the unit has no path or is a clock, or memory runs out.
+    bool ApplyPathOutlineTo(uint32_t* image, int w, int h) const;
 
     // ---- fill patterns ----
     void BuildFillPatterns();

@@ -264,7 +264,7 @@ void CScreenRenderer::RenderBackground(uint32_t* buffer, int w, int h) {
         int bandTop = std::max(top - 10, 0);
         int bandBottom = std::min(bottom + 10, m_height - 1);
         int first = bandTop * h / m_height;
-        int rows = (bandBottom - bandTop) * h / m_height;
+        int rows = (bandBottom - bandTop + 1) * h / m_height;  // the band's rows, inclusive
         for (int y = first; y < first + rows && y < h; ++y)
             std::fill(buffer + size_t(y) * w, buffer + size_t(y + 1) * w, colour);
         return;
@@ -317,22 +317,30 @@ void CScreenRenderer::FillBackgroundLayer(uint32_t* buffer, int w, int h) {
         break;
     }
     case 3: {
+        // a picture that cannot be read or loaded shows as a cleared picture
         char name[sizeof layer.pictureFile + 1] = {};
         std::memcpy(name, layer.pictureFile, sizeof layer.pictureFile);
         int pw = 0, ph = 0;
+        bool loaded = false;
         if (layer.option >= 2) {
-            if (!CImageUtil::GetImageSize(name, pw, ph) || pw < 1 || ph < 1 || pw > 8192 ||
-                ph > 8192)
-                break;
-            std::vector<uint32_t> picture(size_t(pw) * ph);
-            if (!CImageUtil::LoadImageFile(name, pw, ph, picture.data()))
-                break;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    buffer[size_t(y) * w + x] = picture[size_t(y % ph) * pw + x % pw];
+            std::vector<uint32_t> picture;
+            if (CImageUtil::GetImageSize(name, pw, ph) && pw >= 1 && ph >= 1 && pw <= 8192 &&
+                ph <= 8192) {
+                try {
+                    picture.assign(size_t(pw) * ph, 0u);
+                    loaded = CImageUtil::LoadImageFile(name, pw, ph, picture.data()) != 0;
+                } catch (const std::bad_alloc&) {
+                }
+            }
+            if (loaded)
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        buffer[size_t(y) * w + x] = picture[size_t(y % ph) * pw + x % pw];
         } else {
-            CImageUtil::LoadImageFile(name, w, h, buffer);
+            loaded = CImageUtil::LoadImageFile(name, w, h, buffer) != 0;
         }
+        if (!loaded)
+            std::fill(buffer, buffer + pixels, 0u);
         break;
     }
     default:

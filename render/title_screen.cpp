@@ -3,6 +3,7 @@
 // unit plays its own motion over the background and only the wipe-out treats the title as one
 // picture. A phase of length 0 is a cut: nothing divides by a length that can be 0.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -14,6 +15,14 @@
 #include "render/screen_renderer.h"
 
 namespace {
+
+// f x size / length for a frame f of a phase (0 <= f < length), computed wide and kept to
+// 0..size: a late frame of a long phase cannot overflow or leave the buffer.
+int PhaseOffset(int f, int length, int size) {
+    if (length < 1)
+        return size;
+    return int(std::clamp<int64_t>(int64_t(size) * f / length, 0, size));
+}
 
 void ScaleAlphaInPlace(uint32_t* pixels, size_t count, int k) {
     for (size_t i = 0; i < count; ++i)
@@ -81,8 +90,8 @@ void CScreenRenderer::RenderTitleFrame(int n) {
         return;
     int in = std::max(0, m_record.wipeInLength);
     int hold = std::max(0, m_record.holdLength);
-    if (n >= in + hold) {
-        WipeOutFrame(n - in - hold);
+    if (int64_t(n) >= int64_t(in) + hold) {
+        WipeOutFrame(int(int64_t(n) - in - hold));
         return;
     }
     int f = std::min(n, in - 1);  // the hold repeats the last wipe-in frame
@@ -147,19 +156,19 @@ void CScreenRenderer::WipeInFrame(int f) {
     switch (kind) {
     case SW_FADE:
         std::memcpy(m_output, m_frameBuffer, pixels * 4);
-        ScaleAlphaInPlace(m_output, pixels, f * 255 / in);
+        ScaleAlphaInPlace(m_output, pixels, PhaseOffset(f, in, 255));
         break;
     case SW_SLIDE_UP:  // comes in from the bottom
-        SlideStill(0, H - H * f / in);
+        SlideStill(0, H - PhaseOffset(f, in, H));
         break;
     case SW_SLIDE_DOWN:
-        SlideStill(0, H * f / in - H);
+        SlideStill(0, PhaseOffset(f, in, H) - H);
         break;
     case SW_SLIDE_LEFT:
-        SlideStill(W * f / in - W, 0);
+        SlideStill(PhaseOffset(f, in, W) - W, 0);
         break;
     case SW_SLIDE_RIGHT:
-        SlideStill(W - W * f / in, 0);
+        SlideStill(W - PhaseOffset(f, in, W), 0);
         break;
     case 6: case 7: case 8: case 9:
         LineWipe(kind, f, in, m_regionLeft, m_regionTop, m_regionWidth, m_regionHeight, true,
@@ -198,22 +207,22 @@ void CScreenRenderer::WipeOutFrame(int f) {
     switch (kind) {
     case SW_FADE:
         if (f >= 1)
-            ScaleAlphaInPlace(m_output, pixels, (out - f - 1) * 255 / out);
+            ScaleAlphaInPlace(m_output, pixels, PhaseOffset(out - f - 1, out, 255));
         break;
     case SW_SLIDE_UP: {
-        int s = H * f / out;
+        int s = PhaseOffset(f, out, H);
         std::memmove(m_output, m_output + size_t(s) * W, size_t(H - s) * W * 4);
         std::memset(m_output + size_t(H - s) * W, 0, size_t(s) * W * 4);
         break;
     }
     case SW_SLIDE_DOWN: {
-        int s = H * f / out;
+        int s = PhaseOffset(f, out, H);
         std::memmove(m_output + size_t(s) * W, m_output, size_t(H - s) * W * 4);
         std::memset(m_output, 0, size_t(s) * W * 4);
         break;
     }
     case SW_SLIDE_LEFT: {
-        int s = W * f / out;
+        int s = PhaseOffset(f, out, W);
         for (int y = 0; y < H; ++y) {
             uint32_t* row = m_output + size_t(y) * W;
             std::memmove(row, row + s, size_t(W - s) * 4);
@@ -222,7 +231,7 @@ void CScreenRenderer::WipeOutFrame(int f) {
         break;
     }
     case SW_SLIDE_RIGHT: {
-        int s = W * f / out;
+        int s = PhaseOffset(f, out, W);
         for (int y = 0; y < H; ++y) {
             uint32_t* row = m_output + size_t(y) * W;
             std::memmove(row + s, row, size_t(W - s) * 4);

@@ -19,6 +19,7 @@
 #include "render/glyph_renderer.h"
 #include "render/image_util.h"
 #include "render/raster_surface.h"
+#include "render/render_limits.h"
 #include "render/symbol_font_table.h"
 
 namespace {
@@ -91,8 +92,11 @@ void DrawUnitShape(CTitleUnit& u, int penX, int penY) {
     // the round clock and the corner logo are drawn as the station logo
     const int code =
         (u.m_kind == UK_ROUND_CLOCK || u.m_kind == UK_CORNER_LOGO) ? UK_STATION_LOGO : u.m_kind;
-    g_glyphRenderer.DrawShape(code, u.m_glyphBuffer, u.m_cellWidth, u.m_cellHeight, u.m_edgeWidth,
-                              u.m_penWidth, u.m_effectFlags, freehand ? u.m_freehandX : u.m_pointX,
+    // the widths the glyph cell was made for
+    const int edge = std::clamp(u.m_edgeWidth, 0, kUnitMaxDrawnEdge);
+    const int pen = std::clamp(u.m_penWidth, 0, kUnitMaxDrawnPen);
+    g_glyphRenderer.DrawShape(code, u.m_glyphBuffer, u.m_cellWidth, u.m_cellHeight, edge, pen,
+                              u.m_effectFlags, freehand ? u.m_freehandX : u.m_pointX,
                               freehand ? u.m_freehandY : u.m_pointY, u.m_radius, u.m_vertexCount,
                               u.m_startAngle, u.m_innerRadius, u.m_pointCount, penX, penY);
 }
@@ -155,13 +159,18 @@ bool DropPieces(CTitleUnit& u) {
 }
 
 // Gives the unit its glyph planes (one cell of four bytes a pixel, held in planes) and its
-// fill patterns.
-void UsePlanes(CTitleUnit& u, std::vector<uint32_t>& planes) {
-    planes.assign(static_cast<size_t>(u.m_cellWidth) * u.m_cellHeight, 0u);
+// fill patterns; false when there is no room for the planes.
+bool UsePlanes(CTitleUnit& u, std::vector<uint32_t>& planes) {
+    try {
+        planes.assign(static_cast<size_t>(u.m_cellWidth) * u.m_cellHeight, 0u);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     u.m_glyphBuffer = reinterpret_cast<uint8_t*>(planes.data());
     u.m_glyphBufWidth = u.m_cellWidth;
     u.m_glyphBufHeight = u.m_cellHeight;
     u.BuildFillPatterns();
+    return true;
 }
 
 void ReleasePlanes(CTitleUnit& u) {
@@ -193,9 +202,11 @@ void FinishPiece(CTitleUnit& u, int penX, int penY, bool extra, bool smooth, boo
     const int cw = u.m_cellWidth, ch = u.m_cellHeight;
     const int slot = u.m_pieceCount;
     for (int set = 0; set <= (extra ? 1 : 0); ++set) {
-        uint32_t* image = new uint32_t[static_cast<size_t>(cw) * ch];
+        // a piece without room for its image stays empty (the blits skip it)
+        uint32_t* image = new (std::nothrow) uint32_t[static_cast<size_t>(cw) * ch];
         u.m_pieceImage[slot + set * kKaraokePieceOffset] = image;
         u.m_currentImage = image;
+        if (!image) continue;
         u.ComposePiece(penX, penY, set * 5);
         if (smooth) u.SmoothPiece(penY);
         if (seeThrough) u.MarkSeeThrough();
@@ -226,11 +237,16 @@ void CTitleUnit::Render(int mode) {
     ComputeCell();
     int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
     if (!DropPieces(*this)) return;
-    std::vector<uint32_t> planes;
-    UsePlanes(*this, planes);
-    const uint32_t flags = m_effectFlags;
     const bool extra = m_karaokeSinger != 0;
     const int maxPieces = extra ? kKaraokeMaxPieces : kUnitMaxPieces;
+    // a unit whose pieces would take more than the bound is not drawn at all
+    const int64_t pieces = m_kind >= UK_FREEHAND_FIRST || m_kind == UK_SYMBOL
+                               ? 1
+                               : std::min(CountChars(text), maxPieces);
+    if (pieces * (extra ? 2 : 1) * m_cellWidth * m_cellHeight > kMaxUnitImagePixels) return;
+    std::vector<uint32_t> planes;
+    if (!UsePlanes(*this, planes)) return;
+    const uint32_t flags = m_effectFlags;
     GlyphDC glyphDC;
     const HDC dc = glyphDC.get();
 
@@ -273,7 +289,7 @@ void CTitleUnit::Render(int mode) {
         m_pieceCount = std::min(m_pieceCount, kClockChars);
         Relayout();
     }
-    if (m_pathNodeCount != 0) ApplyPathOutline();
+    if (m_pathNodeCount != 0 && m_kind != UK_DIGITAL_CLOCK) ApplyPathOutline();
 
     m_renderOriginX = g_viewOriginX;
     m_renderOriginY = g_viewOriginY;
@@ -303,40 +319,45 @@ void CTitleUnit::RenderPieceScaled(int n) {
         if (g_frameCanvas && g_frameCanvas->m_plane1 && pixels <= g_frameCanvas->m_planePixels) {
             target = g_frameCanvas->m_plane1;
         } else {
-            ScaledScratch().resize(static_cast<size_t>(pixels));
-            target = ScaledScratch().data();
+            try {
+                ScaledScratch().resize(static_cast<size_t>(pixels));
+                target = ScaledScratch().data();
+            } catch (const std::bad_alloc&) {
+            }
         }
         std::vector<uint32_t> planes;
-        UsePlanes(*this, planes);
-        m_currentImage = target;
-        GlyphDC glyphDC;
-        const HDC dc = glyphDC.get();
-        const int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
-        bool drawn = true;
-        if (m_kind >= UK_FREEHAND_FIRST) {
-            DrawUnitShape(*this, penX, penY);
-        } else if (m_kind == UK_SYMBOL) {
-            DrawSymbol(*this, dc);
-        } else {
-            char text[kUnitTextSize];
-            StripText(m_text, text);
-            const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-            int length = 0;
-            UINT code = 0;
-            for (int i = 0; i <= n && *p; ++i, p += length) code = CharAt(p, length);
-            drawn = n >= 0 && n < CountChars(text);
-            if (drawn) DrawChar(*this, dc, UnitFonts(*this), code, length);
+        if (target && UsePlanes(*this, planes)) {
+            m_currentImage = target;
+            GlyphDC glyphDC;
+            const HDC dc = glyphDC.get();
+            const int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
+            bool drawn = true;
+            if (m_kind >= UK_FREEHAND_FIRST) {
+                DrawUnitShape(*this, penX, penY);
+            } else if (m_kind == UK_SYMBOL) {
+                DrawSymbol(*this, dc);
+            } else {
+                char text[kUnitTextSize];
+                StripText(m_text, text);
+                const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+                int length = 0;
+                UINT code = 0;
+                for (int i = 0; i <= n && *p; ++i, p += length) code = CharAt(p, length);
+                drawn = n >= 0 && n < CountChars(text);
+                if (drawn) DrawChar(*this, dc, UnitFonts(*this), code, length);
+            }
+            if (drawn) {
+                ShadeAndBlur(*this);
+                ComposePiece(penX, penY, -1);
+                if (m_kind != UK_SYMBOL) SmoothPiece(penY);
+                if (m_kind >= UK_FREEHAND_FIRST) MarkSeeThrough();
+                m_scaled.image = target;
+                m_scaled.imageWidth = cw;
+                m_scaled.imageHeight = ch;
+                if (m_pathNodeCount != 0) ApplyPathOutlineTo(target, cw, ch);
+            }
+            ReleasePlanes(*this);
         }
-        if (drawn) {
-            ShadeAndBlur(*this);
-            ComposePiece(penX, penY, -1);
-            if (m_kind != UK_SYMBOL) SmoothPiece(penY);
-            if (m_kind >= UK_FREEHAND_FIRST) MarkSeeThrough();
-            m_scaled.image = target;
-            m_scaled.imageWidth = cw;
-            m_scaled.imageHeight = ch;
-        }
-        ReleasePlanes(*this);
     }
     m_angle = angle;
     m_charWidth = width;
@@ -361,7 +382,7 @@ void CTitleUnit::RenderShapeStep(int, int step) {
     if (!DropPieces(*this)) return;
     const uint32_t flags = m_effectFlags;
     std::vector<uint32_t> planes;
-    UsePlanes(*this, planes);
+    if (!UsePlanes(*this, planes)) return;
     DrawUnitShape(*this, penX, penY);
     g_glyphRenderer.m_freehandSteps = m_strokeStepCount;
     g_glyphRenderer.DrawFreehandStep(step, m_glyphBuffer, 1);
@@ -604,8 +625,16 @@ void CTitleUnit::MergeExtraLayerPieces() {
         bottom = std::max(bottom, m_pieceY[i] + m_pieceHeight[i]);
     }
     const int w = right - left + 1, h = bottom - top + 1;
-    uint32_t* line[2] = {new uint32_t[static_cast<size_t>(w) * h](),
-                         new uint32_t[static_cast<size_t>(w) * h]()};
+    // a line too large to compose keeps its pieces
+    if (int64_t{w} * h * 2 > kMaxUnitImagePixels) return;
+    uint32_t* line[2] = {new (std::nothrow) uint32_t[static_cast<size_t>(w) * h](),
+                         new (std::nothrow) uint32_t[static_cast<size_t>(w) * h]()};
+    if (!line[0] || !line[1]) {
+        // without room for the line images the pieces stay as they are
+        delete[] line[0];
+        delete[] line[1];
+        return;
+    }
     for (int set = 0; set < 2; ++set) {
         for (int i = 0; i < n; ++i) {
             uint32_t*& image = m_pieceImage[i + set * kKaraokePieceOffset];

@@ -398,4 +398,51 @@ TEST_F(TitleScreen, MaskThatCannotBeLoadedIsAClearedPicture) {
     EXPECT_EQ(At(150, 150), kGreen);
 }
 
+// Late frames of very long phases: every product of a frame and a size is computed wide and
+// every offset stays inside the frame.
+TEST_F(TitleScreen, LateFramesOfLongPhasesStayInsideTheFrame) {
+    constexpr int kLong = 50000000;
+    constexpr int kLate = kLong / 10 * 9;  // H x kLate and W x kLate pass 2^31
+    for (int kind = 1; kind <= 13; ++kind) {
+        Phases(SW_CUT, 0, 0, kind, kLong);
+        renderer.reset();
+        Render(kLate);
+        Phases(kind, kLong, 0, SW_CUT, 1);
+        renderer.reset();
+        Render(kLate);
+    }
+    // the slide wipe-out has moved the picture up by 576 x 0.1 rows
+    Phases(SW_CUT, 0, 0, SW_SLIDE_UP, kLong);
+    renderer.reset();
+    Render(kLong / 10);
+    EXPECT_EQ(At(150, 100 - 57), kGreen);
+    EXPECT_EQ(At(150, 199 - 57), kGreen);
+    EXPECT_EQ(At(150, 199 - 56), 0u);
+    // the slide wipe-in stands 576 - 518 rows below its place
+    Phases(SW_SLIDE_UP, kLong, 0, SW_CUT, 1);
+    renderer.reset();
+    Render(kLate);
+    EXPECT_EQ(At(150, 100 + 58), kGreen);
+    EXPECT_EQ(At(150, 100 + 57), 0u);
+    // rows cleared from the top: 0 to 575 x 0.2 at a fifth of the phase
+    Phases(SW_CUT, 0, 0, 7, kLong);
+    Screen().outEdgeBand = 0;
+    renderer.reset();
+    Render(kLong / 10 * 2);
+    EXPECT_EQ(At(150, 115), 0u);
+    EXPECT_EQ(At(150, 116), kGreen);
+    // grey masks of many levels
+    std::string mask = WriteGreyTga("levels.tga", 100, 100, [](int x, int) -> uint8_t { return uint8_t(x * 2); });
+    Phases(SW_CUT, kLong, 0, SW_CUT, kLong);
+    std::snprintf(Screen().wipeInMask, sizeof Screen().wipeInMask, "%s", mask.c_str());
+    std::snprintf(Screen().wipeOutMask, sizeof Screen().wipeOutMask, "%s", mask.c_str());
+    renderer.reset();
+    Render(kLong / 2);  // half the levels in
+    EXPECT_EQ(At(105, 150), kGreen);
+    EXPECT_EQ(At(195, 150), 0u);
+    Render(kLong + kLong / 2);  // half the levels out, the bright ones first
+    EXPECT_EQ(At(105, 150), kGreen);
+    EXPECT_EQ(At(195, 150), 0u);
+}
+
 }  // namespace
