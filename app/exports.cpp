@@ -30,8 +30,9 @@ struct LibraryLoad {
 
 }  // namespace
 
+// No C++ exception leaves an export: a host written in C cannot catch one.
 int32_t xImportEntry(int32_t selector, ImportStdParms* stdParms, void* arg3, void* arg4) {
-    return ImportDispatch(selector, stdParms, arg3, arg4);
+    return GuardedImportEntry(selector, stdParms, arg3, arg4);
 }
 
 int ShutdownCG() {
@@ -39,5 +40,9 @@ int ShutdownCG() {
 }
 
 HRESULT DllCanUnloadNow() {
-    return AfxDllCanUnloadNow();
+    try {
+        return AfxDllCanUnloadNow();
+    } catch (...) {
+        return S_FALSE;  // when in doubt the library stays loaded
+    }
 }
