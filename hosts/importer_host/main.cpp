@@ -7,7 +7,9 @@
 //   importer_host formats
 //
 // Options for every command: --plugin PATH (default $ZOLCG_PLUGIN, else ../lib/Zol_CG.prm
-// beside this program). Exit status 0 on success, 2 with a one-line message on failure.
+// beside this program). Exit status 0 on success, 2 with a one-line message on failure that
+// names the file and says why: it cannot be opened, it is not an animation title file, or it
+// is damaged (info and render both have the plug-in read the whole title).
 #include <fcntl.h>
 #include <unistd.h>
 
