@@ -11,6 +11,7 @@
 #include "model/title_model.h"
 #include "platform/win/gdi.h"
 #include "platform/win/paths.h"
+#include "platform/win/user.h"
 #include "render/screen_renderer.h"
 
 namespace {
@@ -85,7 +86,17 @@ void RenderSessionFrame(int n, ImportSession* session) {
     g_templateUnit = session->templateUnit;
     std::memcpy(g_programDir, session->programDir, sizeof g_programDir);
     g_importRenderer = session->renderer;
-    session->renderer->RenderFrame(n, session->frameBuffer, 0, 0);
+    // the lyric timing keys reach the recorder before the frame is drawn
+    CScreenRenderer* renderer = session->renderer;
+    if (GetAsyncKeyState(VK_CONTROL) < 0)
+        renderer->StartLyricTiming(n);
+    if (renderer->LyricRecorderState() != 0) {
+        if (GetAsyncKeyState(VK_F11) < 0)
+            renderer->MarkNextLine(n);
+        else if (GetAsyncKeyState(VK_F12) < 0)
+            renderer->MarkLineOff(n);
+    }
+    renderer->RenderFrame(n, session->frameBuffer, 0, 0);
 }
 
 void CloseRenderSession(ImportSession* session) {

@@ -432,10 +432,13 @@ public:
     int32_t m_pieceY[kUnitMaxPieces];
     // Karaoke word tables of a text unit, kept apart from the piece table so that a line of
     // any length neither overruns it nor shares its slots.
-    int32_t m_charWidths[kUnitTextSize];  // per character of the line
+    // per character of the line: the trimmed box of its piece (0 past the pieces)
+    int32_t m_charWidths[kUnitTextSize];
     int32_t m_charX[kUnitTextSize];
     int16_t m_wordTime[kUnitTextSize + 1];  // tenths of a second; entry words is the end
-    int16_t m_columnTime[kKaraokeMaxColumns];  // hundredths of a second per pixel column
+    // hundredths of a second per pixel column; 32 bits, as ten times a word time of 16 bits
+    // does not fit in 16
+    int32_t m_columnTime[kKaraokeMaxColumns];
     int32_t m_wordFirst[kUnitTextSize];
     int32_t m_wordLast[kUnitTextSize];
     // Trimmed boxes of a karaoke line's pieces.

@@ -351,7 +351,8 @@ void CGlyphRenderer::BuildShadowColours(uint32_t colour) {
 }
 
 uint32_t CGlyphRenderer::EdgeColour(uint32_t colour, uint32_t base, int c, int flag) const {
-    const int d = m_edgeSize;
+    // every drawing sets a size of at least 1; a renderer used before any drawing has none
+    const int d = std::max(m_edgeSize, 1);
     if (!(m_flags.m_word & (CEffectFlags::kEdgeRamp | CEffectFlags::kFaceOverEdge))) {
         if (c >= 129)
             return Mix256(colour, base, CurveAt(256 - c));
@@ -375,7 +376,7 @@ uint32_t CGlyphRenderer::EdgeColour(uint32_t colour, uint32_t base, int c, int f
 
 uint32_t CGlyphRenderer::ShadowColour(uint32_t colour, uint32_t base, int c, int flag) const {
     const uint32_t word = m_flags.m_word;
-    const int s = m_shadowLength;
+    const int s = std::max(m_shadowLength, 1);
     const bool fading = word & CEffectFlags::kShadowFading;
     if (!(word & CEffectFlags::kShadow)) {
         if (c >= 129)

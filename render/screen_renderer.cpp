@@ -33,6 +33,7 @@ CScreenRenderer::CScreenRenderer(const char* fileName, int width, int height)
       m_fieldMode(0), m_outputFormat(0), m_inLevelCount(0), m_outLevelCount(0),
       m_frameBuffer(nullptr), m_output(nullptr), m_inLevelMap(nullptr), m_outLevelMap(nullptr),
       m_surface(nullptr), m_unitCount(0), m_readStatus(SFS_CANNOT_OPEN) {
+    InitKindFields();
     m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height]();
     SetTitleDefaults();
     if (fileName)
@@ -51,6 +52,7 @@ CScreenRenderer::CScreenRenderer(int screen, int width, int height)
       m_regionHeight(0), m_unitsBorrowed(1), m_fieldMode(0), m_outputFormat(0), m_inLevelCount(0),
       m_outLevelCount(0), m_frameBuffer(nullptr), m_output(nullptr), m_inLevelMap(nullptr),
       m_outLevelMap(nullptr), m_surface(nullptr), m_unitCount(0), m_readStatus(SFS_READ) {
+    InitKindFields();
     m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height]();
     if (screen >= 0 && screen < kMaxScreens) {
         m_record = g_screenTable[screen];
@@ -74,6 +76,40 @@ CScreenRenderer::~CScreenRenderer() {
     delete[] m_inLevelMap;
     delete[] m_outLevelMap;
     DeleteOwnUnits();
+}
+
+void CScreenRenderer::InitKindFields() {
+    static const int32_t kInMap[kLyricTransitions] = {1, 3, 2, 5, 4, 0, 6, 0, 0, 0, 0};
+    static const int32_t kOutMap[kLyricTransitions] = {1, 3, 2, 5, 4, 0, 0, 0, 0, 0, 0};
+    static const int32_t kSteps[4] = {12, 8, 4, 2};
+    m_hasFixedUnits = 0;
+    m_fixedLeft = m_fixedTop = 9999;
+    m_fixedRight = m_fixedBottom = -9999;
+    m_lineLeft = m_lineTop = m_lineRight = m_lineBottom = 0;
+    m_fixedImageLeft = m_fixedImageTop = m_fixedImageWidth = m_fixedImageHeight = 0;
+    std::memset(m_lines, 0, sizeof m_lines);
+    std::memset(m_linesBackup, 0, sizeof m_linesBackup);
+    m_lineCount = 0;
+    m_recFrame = 0;
+    m_recLastFrame = -1;
+    m_recPhaseStart = 0;
+    m_recLine = 0;
+    m_recLineStart = 0;
+    m_recWaitMark = -1;
+    m_recState = 0;
+    m_recorded = 0;
+    std::copy(kInMap, kInMap + kLyricTransitions, m_lyricInMap);
+    std::copy(kOutMap, kOutMap + kLyricTransitions, m_lyricOutMap);
+    m_lyricLengths[0] = 25;
+    m_lyricLengths[1] = 50;
+    m_lyricLengths[2] = 75;
+    std::copy(kSteps, kSteps + 4, m_rollSteps);
+    std::copy(kSteps, kSteps + 4, m_crawlSteps);
+    m_crawlLeft = m_crawlTop = m_crawlRight = m_crawlBottom = 0;
+    m_crawlStep = 2;
+    m_crawlStart = 0;
+    m_crawlFrames = 0;
+    m_cueUnit = -1;
 }
 
 void CScreenRenderer::DeleteOwnUnits() {
@@ -106,8 +142,23 @@ void CScreenRenderer::SetTitleDefaults() {
 }
 
 void CScreenRenderer::SetUpKind() {
-    if (m_record.kind == SK_TITLE || m_record.kind == SK_ANIMATION)
+    switch (m_record.kind) {
+    case SK_TITLE:
+    case SK_ANIMATION:
         SetUpTitleScreen();
+        break;
+    case SK_CRAWL:
+        SetUpCrawlScreen();
+        break;
+    case SK_LYRICS:
+        SetUpLyricScreen();
+        break;
+    case SK_KARAOKE:
+        SetUpKaraokeScreen();
+        break;
+    default:
+        break;
+    }
 }
 
 int CScreenRenderer::GetFrameCount() {
@@ -116,6 +167,14 @@ int CScreenRenderer::GetFrameCount() {
     case SK_ANIMATION:
         return std::max(0, m_record.wipeInLength) + std::max(0, m_record.holdLength) +
                std::max(0, m_record.wipeOutLength);
+    case SK_CRAWL:
+        return m_crawlFrames;
+    case SK_ROLL:
+        return RollFrameCount();
+    case SK_LYRICS:
+        return LyricFrameCount();
+    case SK_KARAOKE:
+        return KaraokeFrameCount();
     default:
         return 0;
     }
@@ -128,8 +187,26 @@ int CScreenRenderer::RenderFrame(int frame, uint32_t* out, int fieldMode, int ou
     m_surface = new CRasterSurface(out, m_width, m_height, 0);
     m_fieldMode = fieldMode >= 0 && fieldMode <= 2 ? fieldMode : 0;
     m_outputFormat = outputFormat;
-    if (m_record.kind == SK_TITLE || m_record.kind == SK_ANIMATION)
+    switch (m_record.kind) {
+    case SK_TITLE:
+    case SK_ANIMATION:
         RenderTitleFrame(frame);
+        break;
+    case SK_CRAWL:
+        RenderCrawlFrame(frame);
+        break;
+    case SK_ROLL:
+        RenderRollFrame(frame);
+        break;
+    case SK_LYRICS:
+        RenderLyricFrame(frame);
+        break;
+    case SK_KARAOKE:
+        RenderKaraokeFrame(frame);
+        break;
+    default:
+        break;
+    }
     DrawLogos();
     delete m_surface;
     m_surface = nullptr;

@@ -32,12 +32,12 @@ void CScreenRenderer::SetUpTitleScreen() {
         MakeUnitPlayers();
     } else {
         if (m_record.wipeInMask[0])
-            BuildLevelMap(m_record.wipeInMask, m_inLevelMap, m_inLevels, m_inLevelCount);
+            BuildLevelMap(m_record.wipeInMask, sizeof m_record.wipeInMask, m_inLevelMap, m_inLevels, m_inLevelCount);
         RenderStill(m_frameBuffer);
         m_cacheState = RCS_STILL;
     }
     if (m_record.wipeOutMask[0])
-        BuildLevelMap(m_record.wipeOutMask, m_outLevelMap, m_outLevels, m_outLevelCount);
+        BuildLevelMap(m_record.wipeOutMask, sizeof m_record.wipeOutMask, m_outLevelMap, m_outLevels, m_outLevelCount);
 }
 
 void CScreenRenderer::MakeUnitPlayers() {

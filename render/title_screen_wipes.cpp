@@ -87,17 +87,24 @@ void CScreenRenderer::DiagonalWipe(int kind, int f, int length, int left, int to
     }
 }
 
-bool CScreenRenderer::BuildLevelMap(const char* maskPath, uint8_t*& map, int32_t* levels,
-                                    int32_t& count) {
+bool CScreenRenderer::BuildLevelMap(const char* maskPath, size_t pathSize, uint8_t*& map,
+                                    int32_t* levels, int32_t& count) {
     count = 0;
     int w = m_regionWidth, h = m_regionHeight;
     if (w < 1 || h < 1)
         return false;
-    char name[128] = {};
-    std::strncpy(name, maskPath, sizeof name - 1);
-    std::vector<uint32_t> picture(size_t(w) * h);
-    if (!CImageUtil::LoadImageFile(name, w, h, picture.data()))
+    // the record's field may be full without a terminator: never read past it
+    char name[kMaskPathRoom] = {};
+    std::memcpy(name, maskPath, std::min(pathSize, sizeof name - 1));
+    std::vector<uint32_t> picture;
+    try {
+        picture.assign(size_t(w) * h, 0u);
+    } catch (const std::bad_alloc&) {
         return false;
+    }
+    // a mask that cannot be loaded counts as a cleared picture: one flat level
+    if (!CImageUtil::LoadImageFile(name, w, h, picture.data()))
+        std::fill(picture.begin(), picture.end(), 0u);
     map = new (std::nothrow) uint8_t[size_t(w) * h];
     if (!map)
         return false;

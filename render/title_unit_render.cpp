@@ -626,6 +626,14 @@ void CTitleUnit::MergeExtraLayerPieces() {
         m_pieceHeight[s] = h;
     }
     m_pieceCount = 1;
+    // the characters' boxes, which the lyric words and their column times are measured by
+    std::fill(m_charWidths, m_charWidths + kUnitTextSize, 0);
+    std::fill(m_charX, m_charX + kUnitTextSize, 0);
+    for (int i = 0; i < m_trimCount; ++i) {
+        m_charWidths[i] = m_trimWidth[i];
+        m_charX[i] = m_trimX[i];
+    }
+    SplitWords();
 }
 
 void CTitleUnit::CentreKeyFrames() {

@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev libx11-dev
   libclang-rt-14-dev
+  libass-dev
   fonts-wqy-zenhei fonts-arphic-uming fonts-arphic-ukai fonts-liberation2
   imagemagick
 )

@@ -96,7 +96,8 @@ typedef OVERLAPPED* LPOVERLAPPED;
 // the last error is ERROR_ALREADY_EXISTS, else 0. Failure: INVALID_HANDLE_VALUE with
 // ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND (a missing folder), ERROR_FILE_EXISTS (CREATE_NEW),
 // ERROR_ACCESS_DENIED (a folder, a read-only file for writing), ERROR_SHARING_VIOLATION.
-// Device names (COM1..COM9, LPT1..LPT9, CON, PRN, AUX, NUL) are not files here: they fail with
+// "COM1".."COM9" open a serial port (platform/serial/serial.h). The other device names
+// (a COMn inside a path, LPT1..LPT9, CON, PRN, AUX, NUL) are not files here: they fail with
 // ERROR_FILE_NOT_FOUND rather than make a file of that name.
 HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                           DWORD creation, DWORD flagsAndAttributes, HANDLE templateFile);

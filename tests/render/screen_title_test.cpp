@@ -11,6 +11,7 @@
 #include "common/model_reset.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "platform/win/kernel.h"
 #include "platform/win/paths.h"
 #include "render/screen_renderer.h"
 
@@ -365,6 +366,36 @@ TEST_F(TitleScreen, GreyMaskComesInDarkFirstAndGoesOutBrightFirst) {
     EXPECT_EQ(At(120, 150), kGreen);
     Render(20 + 18);  // from frame out - 2 nothing of the region is left
     EXPECT_EQ(At(120, 150), 0u);
+}
+
+TEST_F(TitleScreen, FullMaskFieldIsReadWithinItself) {
+    // a wipe-out mask name that fills its 120-byte field, with no terminator: the byte after
+    // it (the play count) is not part of the name
+    const std::string name = std::string(116, 'm') + ".tga";
+    WriteGreyTga(name, 100, 100, [](int x, int) -> uint8_t { return x < 50 ? 0 : 255; });
+    char saved[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, saved);
+    ASSERT_TRUE(SetCurrentDirectoryA(WindowsNameForPath(SystemFolder()).c_str()));
+    Phases(SW_CUT, 20, 0, SW_CUT, 20);
+    static_assert(sizeof Screen().wipeOutMask == 120);
+    std::memcpy(Screen().wipeOutMask, name.data(), 120);
+    Screen().playCount = 'x';
+    Render(20 + 2);
+    SetCurrentDirectoryA(saved);
+    EXPECT_EQ(At(180, 150), 0u);      // the bright half has gone
+    EXPECT_EQ(At(120, 150), kGreen);  // the dark half is still there
+}
+
+TEST_F(TitleScreen, MaskThatCannotBeLoadedIsAClearedPicture) {
+    // a cleared mask is one flat level: the title stays hidden until frame in - 2
+    Phases(SW_CUT, 10, 5, SW_CUT, 5);
+    std::snprintf(Screen().wipeInMask, sizeof Screen().wipeInMask, "%s", "no such mask.tga");
+    for (int n = 0; n < 8; ++n) {
+        Render(n);
+        EXPECT_TRUE(Empty()) << "frame " << n;
+    }
+    Render(8);
+    EXPECT_EQ(At(150, 150), kGreen);
 }
 
 }  // namespace
