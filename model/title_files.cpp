@@ -181,13 +181,13 @@ template <typename Writer>
 bool WriteWhole(const char* path, Writer write) {
     if (!MayReplace(path)) return false;
     // the folder part ends at the last separator that is not the second byte of a character
-    size_t slash = std::string::npos;
-    for (size_t i = 0; path[i]; ++i) {
-        if (static_cast<unsigned char>(path[i]) >= 0x80 && path[i + 1]) ++i;
-        else if (path[i] == '\\' || path[i] == '/') slash = i;
+    const std::string name(path);
+    size_t folderEnd = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (static_cast<unsigned char>(name[i]) >= 0x80 && i + 1 < name.size()) ++i;
+        else if (name[i] == '\\' || name[i] == '/') folderEnd = i == 0 ? 1 : i;
     }
-    std::string folder(path, slash == std::string::npos ? 0 : slash);
-    if (slash == 0) folder = "\\";
+    const std::string folder = name.substr(0, folderEnd);
     char temporary[MAX_PATH];
     if (GetTempFileNameA(folder.c_str(), "cg", 0, temporary) == 0) return false;
     CFile file;
