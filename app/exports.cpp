@@ -20,12 +20,22 @@ CTitlerApp theApp;
 
 // Runs after the application object is made (same file, later definition) and unregisters
 // the resources before the library's data goes away.
+// Nothing thrown here may reach the host's loader: a library whose resources could not be
+// registered loads without them (the host then finds no importer in it).
 struct LibraryLoad {
     LibraryLoad() {
-        RegisterPluginResources(&theApp);
-        theApp.InitInstance();
+        try {
+            RegisterPluginResources(&theApp);
+            theApp.InitInstance();
+        } catch (...) {
+        }
     }
-    ~LibraryLoad() { UnregisterPluginResources(&theApp); }
+    ~LibraryLoad() {
+        try {
+            UnregisterPluginResources(&theApp);
+        } catch (...) {
+        }
+    }
 } g_libraryLoad;
 
 }  // namespace
