@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "model/screen_record.h"
 #include "model/title_files.h"
 #include "model/title_model.h"
 #include "model/shell_services.h"
 #include "model/title_unit.h"
+#include "platform/win/font_query.h"
 #include "platform/win/gdi.h"
 #include "platform/win/paths.h"
 #include "render/glyph_effects.h"
@@ -54,6 +57,19 @@ CTitleUnit* MakeLine(const SampleLine& line) {
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: title_writer OUT.acg\n");
+        return 2;
+    }
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(argv[1], ec).lexically_normal().string();
+    if (ec || GbkToUtf8(Utf8ToGbk(absolute)) != absolute) {
+        std::fprintf(stderr, "title_writer: the name %s has characters that the titling system's "
+                             "code page (GBK) cannot hold\n", argv[1]);
+        return 2;
+    }
+    // the sample's units name the system's default faces, 宋体 and Arial
+    if (!IsFontFaceAvailable("宋体", GB2312_CHARSET) && !IsFontFaceAvailable("Arial", ANSI_CHARSET)) {
+        std::fprintf(stderr, "title_writer: none of the title's fonts is installed, nor any to "
+                             "stand in for them; install the fonts with make deps\n");
         return 2;
     }
     // layout selects the units' fonts here, as in the editor's title window

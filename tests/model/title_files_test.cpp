@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -452,6 +453,42 @@ TEST_F(TitleFilesTest, SavingReportsFailure) {
     EXPECT_FALSE(SaveProject(Name("no/such/dir/a.lst").c_str()));
     EXPECT_FALSE(SaveScreenFile(Name("no/such/dir/a.acg").c_str(), 0));
     EXPECT_FALSE(SaveScreenFile(Name("a.acg").c_str(), 300));
+    fs::create_directory(m_dir / "folder.lst");
+    EXPECT_FALSE(SaveProject(Name("folder.lst").c_str()));
+    EXPECT_TRUE(fs::is_directory(m_dir / "folder.lst"));
+}
+
+// The temporary file of a save lies in the file's folder, also when the folder's name ends
+// in a character whose second byte is a backslash.
+TEST_F(TitleFilesTest, SavesIntoFoldersOfDoubleByteNames) {
+    MakeTitle();
+    const fs::path folder = m_dir / reinterpret_cast<const char*>(u8"昞");
+    fs::create_directory(folder);
+    ASSERT_EQ(Name(reinterpret_cast<const char*>(u8"昞")).back(), '\\');  // the trail byte
+    const std::string name = WindowsNameForPath((folder / "a.lst").string());
+    ASSERT_TRUE(SaveProject(name.c_str()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    cgtest::ResetTitleModel();
+    EXPECT_EQ(LoadProject(name.c_str()), 1);
+}
+
+// A save that a unit stops part-way leaves the file that was there, and no other file.
+TEST_F(TitleFilesTest, AFailedSaveKeepsThePreviousFile) {
+    MakeTitle();
+    ASSERT_TRUE(SaveProject(Name("a.lst").c_str()));
+    ASSERT_TRUE(SaveScreenFile(Name("a.acg").c_str(), 0));
+    const Bytes project = ReadBytes(m_dir / "a.lst"), screen = ReadBytes(m_dir / "a.acg");
+    // a drawing of more points than a file carries is refused by the unit writer
+    std::vector<POINT> points(kPointBufferSize + 1, POINT{10, 10});
+    Add(new CTitleUnit(nullptr, points.data(), int(points.size()), 1), 0);
+    EXPECT_FALSE(SaveProject(Name("a.lst").c_str()));
+    EXPECT_FALSE(SaveScreenFile(Name("a.acg").c_str(), 0));
+    EXPECT_EQ(ReadBytes(m_dir / "a.lst"), project);
+    EXPECT_EQ(ReadBytes(m_dir / "a.acg"), screen);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(m_dir)) files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"a.acg", "a.lst"}));
 }
 
 // Units whose values lie beyond any title are refused, each value at the bound still loads.
