@@ -53,7 +53,7 @@ TEST(GdiText, SymbolFontInstalledAtRunTimeIsFoundByItsFace) {
     EXPECT_EQ(gm.gmCellIncX, 40);
     ASSERT_NE(measure('B', gm), GDI_ERROR);
     EXPECT_EQ(gm.gmBlackBoxX, 32u);
-    EXPECT_EQ(measure('C', gm), GDI_ERROR);  // no glyph for it
+    EXPECT_NE(measure('C', gm), GDI_ERROR);  // no glyph for it: the face's default glyph, as GDI gives
 
     std::vector<std::pair<std::string, int>> faces;
     LOGFONTA want{};
