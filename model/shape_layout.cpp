@@ -108,7 +108,7 @@ bool FitFreehandStrokeBounds(int n, const int32_t* x, const int32_t* y, float* o
 void CTitleUnit::LayoutShape(FrameGeometry& out) {
     int x[4] = {0, m_charWidth, m_charWidth, 0}, y[4] = {0, 0, m_charHeight, m_charHeight};
     ExpandBox(x, y);
-    m_area = (x[1] - x[0]) * (y[2] - y[1]);
+    m_area = BoxArea(int64_t(x[1]) - x[0], int64_t(y[2]) - y[1]);
     out.area = m_area;
     FinishFrame(x, y, out);
 }

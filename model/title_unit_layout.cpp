@@ -169,12 +169,12 @@ int CTitleUnit::LayoutText(FrameGeometry& out) {
     if (static_cast<unsigned char>(text[0]) == 0x14) {
         // a picture unit is one upright character box
         SetBox(x, y, W, H);
-        m_area = W * H;
+        m_area = BoxArea(W, H);
         out.area = m_area;
     } else if (!IsTextKind(m_kind)) {
         SetBox(x, y, W, H);
         ExpandBox(x, y);
-        m_area = (y[2] - y[1]) * (x[1] - x[0]);
+        m_area = BoxArea(int64_t(x[1]) - x[0], int64_t(y[2]) - y[1]);
         out.area = m_area;
     } else if (!m_horizontal) {
         const int n = std::max(CountChars(text), 1);
@@ -184,7 +184,7 @@ int CTitleUnit::LayoutText(FrameGeometry& out) {
             const int lean = static_cast<int>(H * slant);
             x[1] += lean, x[2] += lean;
         }
-        out.area = (y[2] - y[1]) * (x[1] - x[0]);
+        out.area = BoxArea(int64_t(x[1]) - x[0], int64_t(y[2]) - y[1]);
         if (m_angle != 0) Rotate(x, y, angle);
     } else {
         static const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
@@ -213,7 +213,7 @@ int CTitleUnit::LayoutText(FrameGeometry& out) {
             const int lean = static_cast<int>(lastHeight * slant);
             x[1] += lean, x[2] += lean;
         }
-        out.area = (y[2] - y[1]) * (x[1] - x[0]);
+        out.area = BoxArea(int64_t(x[1]) - x[0], int64_t(y[2]) - y[1]);
         if (m_angle != 0) Rotate(x, y, angle);
     }
 
