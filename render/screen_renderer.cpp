@@ -4,6 +4,7 @@
 #include "render/screen_renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -165,8 +166,10 @@ int CScreenRenderer::GetFrameCount() {
     switch (m_record.kind) {
     case SK_TITLE:
     case SK_ANIMATION:
-        return std::max(0, m_record.wipeInLength) + std::max(0, m_record.holdLength) +
-               std::max(0, m_record.wipeOutLength);
+        // summed wide: three lengths from a file can pass 2^31 together
+        return int(std::min<int64_t>(INT32_MAX, int64_t(std::max(0, m_record.wipeInLength)) +
+                                                    std::max(0, m_record.holdLength) +
+                                                    std::max(0, m_record.wipeOutLength)));
     case SK_CRAWL:
         return m_crawlFrames;
     case SK_ROLL:
