@@ -15,9 +15,9 @@
 
 namespace {
 
-std::string TitlePath(int wipeIn) {
+std::string TitlePath(int n) {
     return (std::filesystem::temp_directory_path() /
-            ("cg_bench_import" + std::to_string(wipeIn) + ".acg"))
+            ("cg_bench_import" + std::to_string(n) + ".acg"))
         .string();
 }
 
@@ -84,19 +84,25 @@ void BM_ImportFrameRequest(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportFrameRequest)->Arg(0)->Arg(-1)->Unit(benchmark::kMicrosecond);
 
+// The variants in turn, so that the glyphs of the file opened are not those of the last one.
 void BM_ImportOpenToFirstFrame(benchmark::State& state) {
-    const std::string path = TitlePath(0);
-    if (!lower_third::WriteTitle(path, 0, 0)) {
-        state.SkipWithError("cannot write the title");
-        return;
+    std::vector<std::string> paths;
+    for (int v = 0; v < lower_third::kVariants; ++v) {
+        paths.push_back(TitlePath(100 + v));
+        if (!lower_third::WriteTitle(paths.back(), 0, v)) {
+            state.SkipWithError("cannot write the title");
+            return;
+        }
     }
     std::vector<uint32_t> pixels(720 * 576);
+    size_t next = 0;
     for (auto _ : state) {
-        HostFile file(path);
+        HostFile file(paths[next++ % paths.size()]);
         file.Frame(0, pixels.data());
         benchmark::DoNotOptimize(pixels.data());
     }
-    std::filesystem::remove(path);
+    for (const std::string& path : paths)
+        std::filesystem::remove(path);
 }
 BENCHMARK(BM_ImportOpenToFirstFrame)->Unit(benchmark::kMillisecond);
 

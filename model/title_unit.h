@@ -104,6 +104,7 @@ struct UnitPattern {
     int32_t width;
     int32_t height;
     uint32_t* pixels;  // owned, width x height ARGB, rows top-down
+    bool flat;         // every pixel the same (the composer then reads it once)
 };
 
 // The piece rendered again at another angle and size during play (work).

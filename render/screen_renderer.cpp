@@ -298,6 +298,12 @@ void CScreenRenderer::RenderBackground(uint32_t* buffer, int w, int h) {
 void CScreenRenderer::FillBackgroundLayer(uint32_t* buffer, int w, int h) {
     const FillLayer& layer = m_record.background;
     size_t pixels = size_t(w) * h;
+    if (layer.fillKind == 0 && layer.alphaMode == 0) {
+        // a colour with a constant alpha: one pass
+        std::fill(buffer, buffer + pixels,
+                  (layer.colour & 0x00FFFFFFu) | uint32_t(uint8_t(layer.alphaValue)) << 24);
+        return;
+    }
     switch (layer.fillKind) {
     case 0:
         std::fill(buffer, buffer + pixels, layer.colour);

@@ -178,4 +178,6 @@ void CTitleUnit::BuildLayerPattern(int n) {
     slot.width = pw;
     slot.height = ph;
     slot.pixels = pixels;
+    const size_t count = static_cast<size_t>(pw) * ph;
+    slot.flat = std::all_of(pixels, pixels + count, [&](uint32_t p) { return p == pixels[0]; });
 }

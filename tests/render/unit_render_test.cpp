@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -406,6 +407,52 @@ TEST_F(Composer, PatternSamplingOffsets) {
     unit->m_pieceCount = 0;
 }
 
+// Flat layers take the fast loop; the same layers marked as patterns take the plain one.
+// Both must give the same bytes for every kind of face, edge, shadow and blur.
+TEST_F(Composer, FlatLayersMatchThePlainLoop) {
+    std::mt19937 random(17);
+    const int w = 37, h = 23;
+    std::vector<uint32_t> cells(w * h), fast(w * h), plain(w * h);
+    std::vector<uint32_t> flat[4];
+    const uint32_t words[] = {0x111,   0x10111, 0x10311, 0x113,   0x10113, 0x1111,  0x2111,
+                              0x40011, 0x131,   0x10131, 0x511,   0x30111, 0x2011,  0x10};
+    unit->m_glyphBufWidth = w;
+    unit->m_glyphBufHeight = h;
+    unit->m_blurOffsetX = 2;
+    unit->m_blurOffsetY = -1;
+    for (int round = 0; round < 60; ++round) {
+        const uint32_t word = words[round % std::size(words)];
+        uint8_t* bytes = reinterpret_cast<uint8_t*>(cells.data());
+        std::fill(cells.begin(), cells.end(), 0u);
+        // each plane's codes in a blob of its own, dense or sparse, with empty margins or
+        // reaching the edges, so that some runs hold codes of one plane only
+        for (int k = 0; k < 4; ++k) {
+            const int margin = int(random() % 10), density = 1 + int(random() % 9);
+            for (int y = margin; y < h - margin; ++y)
+                for (int x = margin; x < w - margin; ++x)
+                    if (int(random() % 10) < density) bytes[k * w * h + y * w + x] = uint8_t(random());
+        }
+        for (int k = 0; k < 4; ++k) {
+            const uint32_t colour = random() % 5 == 0 ? 0u : uint32_t(random());
+            flat[k].assign(w * h, colour);
+            unit->m_fill[k].colour = uint32_t(random());
+            unit->m_fill[k].alphaValue = int16_t(random() % 256);
+        }
+        unit->m_glyphBuffer = bytes;
+        g_glyphRenderer.m_shadowLength = 2 + int(random() % 9);
+        g_glyphRenderer.m_edgeSize = 3 + 2 * int(random() % 4);
+        for (bool marked : {true, false}) {
+            for (int k = 0; k < 4; ++k) unit->m_patterns[k] = {w, h, flat[k].data(), marked};
+            g_glyphRenderer.m_flags.SetFlags(word);
+            unit->m_currentImage = marked ? fast.data() : plain.data();
+            unit->ComposePiece(0, 0, 0);
+        }
+        ASSERT_EQ(fast, plain) << "round " << round << " flags " << std::hex << word;
+    }
+    unit->m_glyphBuffer = reinterpret_cast<uint8_t*>(planes.data());
+    unit->m_currentImage = image.data();
+}
+
 TEST_F(Composer, SmoothingAndSeeThrough) {
     // a lone opaque row between transparent rows spreads up and down
     std::fill(image.begin(), image.end(), 0u);
@@ -443,6 +490,11 @@ TEST_F(Composer, SmoothingMatchesThePlainWeightedAverage) {
     std::vector<uint32_t> picture(w * h);
     for (int round = 0; round < 20; ++round) {
         for (uint32_t& p : picture) p = random() % 4 == 0 ? 0 : random();
+        if (round % 4 == 3) {
+            // a picture with empty margins, as a piece has
+            for (int i = 0; i < w * h; ++i)
+                if (i % w < 3 || i % w > 17 || i / w < 2 || i / w > 12) picture[i] = 0;
+        }
         if (round % 2) {
             for (int x = 0; x < w; ++x) picture[5 * w + x] = picture[4 * w + x];
         }
