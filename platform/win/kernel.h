@@ -181,6 +181,21 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
 // own instance handle.
 HMODULE ModuleFromAddress(const void* address);
 
+// Movable memory blocks, as the clipboard hands them over. A block is locked to reach its
+// bytes (the address stays valid until it is freed); a handle freed twice or made up is
+// refused. GMEM_ZEROINIT clears the bytes.
+#define GMEM_FIXED 0x0000u
+#define GMEM_MOVEABLE 0x0002u
+#define GMEM_ZEROINIT 0x0040u
+#define GMEM_DDESHARE 0x2000u
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
+LPVOID WINAPI GlobalLock(HGLOBAL memory);
+BOOL WINAPI GlobalUnlock(HGLOBAL memory);
+HGLOBAL WINAPI GlobalFree(HGLOBAL memory);  // null on success
+SIZE_T WINAPI GlobalSize(HGLOBAL memory);
+
 namespace cgtest {
 // Replaces the clock with a manual one that stands still at utcStart until advanced; Sleep
 // advances it. Local time is UTC + localOffsetMinutes. Any SetLocalTime offset is dropped.
