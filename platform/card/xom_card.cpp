@@ -141,7 +141,14 @@ XOM_API uint16_t xom_init() {
             return 2;
         }
     }
+    // a started card shows its memory from the origin, without a service running
     g_card.ready = true;
+    g_card.originX = g_card.originY = 0;
+    g_card.serviceOn = false;
+    g_card.frozen = false;
+    g_card.keyMode = 0;
+    g_card.fAlpha = 0;
+    std::memset(g_card.info, 0, sizeof g_card.info);
     g_card.blanks = 0;
     g_card.startTick = GetTickCount();
     xomsim::SinkStart();
