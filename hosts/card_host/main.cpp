@@ -85,7 +85,7 @@ void LoadTitle(const Options& o) {
     std::string name = WindowsNameForPath(o.file);
     std::string ext = std::filesystem::path(o.file).extension().string();
     for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-    bool loaded = ext == ".lst" ? LoadProject(name.c_str()) == 1 : LoadScreenFile(name.c_str(), o.screen);
+    bool loaded = ext == ".lst" ? LoadProject(name.c_str()) == 1 : LoadScreenFile(name.c_str(), 0);
     if (!loaded) throw HostError("cannot read the title file " + o.file);
     bool any = false;
     for (int i = 0; i < g_unitCount; ++i) any = any || (g_unitTable[i] && g_unitTable[i]->m_screen == o.screen);

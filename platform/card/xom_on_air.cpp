@@ -92,6 +92,7 @@ void SinkStart() {
     if (c.background != "black" && c.background != "bars")
         c.backgroundPicture = LoadTga(c.background, kCardRowPixels, Lines());
     c.lastWritten.clear();
+    c.lastSources.clear();
     c.framesWritten = 0;
     if (c.sinkTga) {
         std::error_code ec;
@@ -99,9 +100,27 @@ void SinkStart() {
     }
 }
 
+// What the picture on air is made of: the registers and the memory rows under the window.
+std::vector<uint8_t> OnAirSources() {
+    const Card& c = g_card;
+    const int lines = Lines(), wrap = WrapRows();
+    const size_t rowBytes = size_t(kCardRowPixels) * (c.type == kCardType16 ? 2 : 4);
+    std::vector<uint8_t> v(rowBytes * lines + 256 + 16);
+    uint8_t* p = v.data();
+    for (int y = 0; y < lines; ++y, p += rowBytes)
+        std::memcpy(p, c.memory + size_t((c.originY + y) % wrap) * rowBytes, rowBytes);
+    std::memcpy(p, c.alphaTable, 256);
+    const int registers[4] = {c.originX, c.keyMode, c.fAlpha, wrap};
+    std::memcpy(p + 256, registers, sizeof registers);
+    return v;
+}
+
 void SinkBlank() {
     Card& c = g_card;
     if (!c.sinkTga || !c.ready) return;
+    std::vector<uint8_t> sources = OnAirSources();
+    if (sources == c.lastSources) return;
+    c.lastSources.swap(sources);
     std::vector<uint32_t> picture(size_t(kCardRowPixels) * Lines());
     xomsim_on_air(picture.data());
     if (picture == c.lastWritten) return;
@@ -122,32 +141,35 @@ using xomsim::g_card;
 
 XOM_API int xomsim_on_air(uint32_t* destination) {
     if (!g_card.ready || !destination) return 0;
-    int lines = xomsim::Lines(), wrap = xomsim::WrapRows();
-    bool is16 = g_card.type == kCardType16;
+    const int lines = xomsim::Lines(), wrap = xomsim::WrapRows();
+    const bool is16 = g_card.type == kCardType16;
+    const bool background = g_card.background == "bars" || !g_card.backgroundPicture.empty();
+    const int ox = g_card.originX;
     for (int y = 0; y < lines; ++y) {
-        int row = (g_card.originY + y) % wrap;
-        for (int x = 0; x < kCardRowPixels; ++x) {
-            int col = (g_card.originX + x) % kCardRowPixels;
-            size_t i = size_t(row) * kCardRowPixels + col;
+        const int row = (g_card.originY + y) % wrap;
+        const uint8_t* memory = g_card.memory + size_t(row) * kCardRowPixels * (is16 ? 2 : 4);
+        uint32_t* out = destination + size_t(y) * kCardRowPixels;
+        for (int x = 0, col = ox; x < kCardRowPixels; ++x, col = col + 1 == kCardRowPixels ? 0 : col + 1) {
             uint32_t title;
             int k;
             if (is16) {
                 uint16_t v;
-                std::memcpy(&v, g_card.memory + i * 2, 2);
+                std::memcpy(&v, memory + size_t(col) * 2, 2);
                 title = xomsim::Expand1555(v);
                 k = (v & 0x8000) ? g_card.fAlpha : 255;
             } else {
-                std::memcpy(&title, g_card.memory + i * 4, 4);
+                std::memcpy(&title, memory + size_t(col) * 4, 4);
                 k = g_card.alphaTable[title >> 24];
             }
             if (g_card.keyMode == 3) k = 0;
             if (g_card.keyMode == 0) k = 255;
-            uint32_t video = xomsim::BackgroundPixel(x, y), out = 0xFF000000u;
+            const uint32_t video = background ? xomsim::BackgroundPixel(x, y) : 0;
+            uint32_t pixel = 0xFF000000u;
             for (int s = 0; s < 24; s += 8) {
-                uint32_t t = (title >> s) & 0xFF, b = (video >> s) & 0xFF;
-                out |= ((t * uint32_t(255 - k) + b * uint32_t(k) + 127) / 255) << s;
+                const uint32_t t = (title >> s) & 0xFF, b = (video >> s) & 0xFF;
+                pixel |= ((t * uint32_t(255 - k) + b * uint32_t(k) + 127) / 255) << s;
             }
-            destination[size_t(y) * kCardRowPixels + x] = out;
+            out[x] = pixel;
         }
     }
     return lines;

@@ -39,6 +39,7 @@ struct Card {
     // the sink
     std::vector<uint32_t> backgroundPicture;  // frame width x lines, or empty
     std::vector<uint32_t> lastWritten;
+    std::vector<uint8_t> lastSources;  // what lastWritten was made of
     int framesWritten = 0;
     std::string log;
 };
@@ -52,6 +53,7 @@ int RollPeriod(int step);
 int WrapRows();
 // The input video (what shows where the title is keyed out), ARGB.
 uint32_t BackgroundPixel(int x, int y);
+uint32_t Expand1555(uint16_t v);
 void Blank();
 void ScrollBlank();
 void SinkStart();
