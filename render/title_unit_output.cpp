@@ -122,7 +122,7 @@ void DrawPiecesAtFrame(CTitleUnit& u, int frame, CFrameCanvas* canvas, CRasterSu
 
 int ElapsedCentiseconds(SYSTEMTIME start) {
     SYSTEMTIME now;
-    GetSystemTime(&now);
+    GetPlayClockTime(&now);
     int hours = now.wHour - start.wHour;
     if (hours < 0) hours += 24;
     const int minutes = hours * 60 + now.wMinute - start.wMinute;

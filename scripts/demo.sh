@@ -18,3 +18,7 @@ fi
 last=$((frames - 1))
 "$tree/hosts/importer_host" render "$out/sample.acg" --from 0 --to "$last" --out "$out/frames"
 printf 'frames: %s/frames/frame_00000.tga to frame_%05d.tga (720 x 576, 32-bit TGA with alpha)\n' "$out" "$last"
+# The same title played on the simulated titling card: its wipe-in, hold and wipe-out, with
+# what was on air at each vertical blank that changed it.
+"$tree/hosts/card_host" play "$out/sample.acg" --out "$out/card"
+printf 'card: %s/card/field_NNNNNN.tga (720 x 576, 24-bit TGA, one per vertical blank that changed the picture)\n' "$out"
