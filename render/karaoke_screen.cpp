@@ -168,13 +168,13 @@ void CScreenRenderer::BuildOneSingerTable(const std::vector<int>& L) {
             if (halfSung && t + 200 >= F(k + 1)) {
                 r.lineB = L[k + 1];
                 r.litB = 0;
-            } else if (t + 200 < C(k - 1)) {
+            } else if (t - 200 < C(k - 1)) {
                 r.lineB = L[k - 1];
                 r.litB = kAllLit;
                 if (k == 1)
                     r.cue = kCueFinal;
             }
-        } else if (t + 200 < C(k - 1)) {
+        } else if (t - 200 < C(k - 1)) {
             r.lineB = L[k - 1];
             r.litB = kAllLit;
         }

@@ -248,6 +248,48 @@ TEST_F(ImporterHost, AnInterruptedFrameLeavesNoCutFrame) {
                       "' --from 50 --to 50 --out '" + out.string() + "'");
     EXPECT_NE(r.status, 0) << r.out;
     EXPECT_FALSE(fs::exists(out / "frame_00050.tga"));
+
+// Each moving screen kind, written by the sample writer, measured and rendered by the host
+// through the plug-in.
+struct KindCase {
+    const char* kind;
+    int frames;
+    std::vector<int> shown;  // frames with a picture
+};
+
+TEST_F(ImporterHost, EveryScreenKindEndToEnd) {
+    const KindCase cases[] = {
+        {"roll", 121, {40}},
+        {"crawl", 219, {100}},
+        {"lyrics", 300, {60, 260}},
+        {"karaoke", 530, {0, 300}},
+    };
+    for (const KindCase& c : cases) {
+        const std::string file = (dir / (std::string(c.kind) + ".acg")).string();
+        Outcome written = Start(Program("title_writer") + " '" + file + "' --kind " + c.kind);
+        ASSERT_EQ(written.status, 0) << written.out;
+        Outcome info = Host("info '" + file + "'");
+        EXPECT_EQ(info.out, "width 720\nheight 576\nframes " + std::to_string(c.frames) + "\nrate 25\n")
+            << c.kind;
+        fs::path out = dir / c.kind;
+        auto frame = [&](int n) {
+            Outcome r = Host("render '" + file + "' --from " + std::to_string(n) + " --to " +
+                             std::to_string(n) + " --out '" + out.string() + "'");
+            EXPECT_EQ(r.status, 0) << c.kind << " " << n << ": " << r.out;
+            char name[32];
+            std::snprintf(name, sizeof name, "frame_%05d.tga", n);
+            return ReadTga(out / name);
+        };
+        for (int n : c.shown)
+            EXPECT_GT(Visible(frame(n)), 2000u) << c.kind << " frame " << n;
+    }
+    // the roll holds at its stop row: its last frames are the same picture
+    fs::path roll = dir / "roll";
+    Outcome r = Host("render '" + (dir / "roll.acg").string() + "' --from 110 --to 120 --out '" +
+                     roll.string() + "'");
+    EXPECT_EQ(r.out, "written 11\n");
+    EXPECT_GT(Visible(ReadTga(roll / "frame_00120.tga")), 2000u);
+    EXPECT_EQ(ReadTga(roll / "frame_00110.tga").pixels, ReadTga(roll / "frame_00120.tga").pixels);
 }
 
 }  // namespace
