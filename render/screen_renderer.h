@@ -13,6 +13,7 @@
 #include "model/screen_record.h"
 #include "model/title_model.h"
 
+class CAniSource;
 class CRasterSurface;
 class CTitleUnit;
 
@@ -102,6 +103,8 @@ public:
     ScreenRecord m_record;
     CTitleUnit* m_units[kUnitSlots];
     int32_t m_unitCount;
+    // the animation source of each unit of the list that plays one (owned), else null
+    CAniSource* m_sources[kUnitSlots] = {};
 };
 
 // 0.59 G + 0.30 R + 0.11 B of a pixel (alpha ignored), truncated: 0..255.
