@@ -227,8 +227,9 @@ void CScreenRenderer::DrawLogos() {
         if (!overlay[pass == 0 ? CO_STATION_LOGO : CO_CORNER_LOGO])
             continue;
         int kind = pass == 0 ? UK_STATION_LOGO : UK_CORNER_LOGO;
+        // a logo that plays an animation file is drawn by its animation, not here
         for (int i = 0; i < m_unitCount; ++i)
-            if (m_units[i]->m_kind == kind)
+            if (m_units[i]->m_kind == kind && !m_units[i]->PrepareLogoAnimation())
                 DrawPieces(m_units[i], m_surface);
     }
 }

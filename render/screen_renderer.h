@@ -14,6 +14,7 @@
 #include "model/screen_record.h"
 #include "model/title_model.h"
 
+class CAniSource;
 class CRasterSurface;
 class CTitleUnit;
 
@@ -255,6 +256,9 @@ public:
     std::vector<KaraokeFrame> m_karaokeFrames;
     int32_t m_cueUnit;
     KaraokeCue m_cues[3];
+
+    // the animation source of each unit of the list that plays one (owned), else null
+    CAniSource* m_sources[kUnitSlots] = {};
 };
 
 // 0.59 G + 0.30 R + 0.11 B of a pixel (alpha ignored), truncated: 0..255.

@@ -13,6 +13,7 @@
 #include "render/raster_surface.h"
 #include "render/render_surfaces.h"
 #include "render/screen_renderer.h"
+#include "render/unit_sources.h"
 
 namespace {
 
@@ -52,6 +53,13 @@ void CScreenRenderer::SetUpTitleScreen() {
 void CScreenRenderer::MakeUnitPlayers() {
     for (int i = 0; i < m_unitCount; ++i) {
         CTitleUnit* unit = m_units[i];
+        DeleteUnitSource(m_sources[i]);
+        m_sources[i] = nullptr;
+        if (unit->GetAnimationSource() != 0) {
+            // a unit whose source cannot be made stands at rest
+            m_sources[i] = MakeUnitSource(unit);
+            continue;
+        }
         if (unit->m_effectFile[0]) {
             // a light-effect name starts with its direction digit
             char name[sizeof unit->m_effectFile + 1] = {};
@@ -74,8 +82,12 @@ void CScreenRenderer::MakeUnitPlayers() {
 void CScreenRenderer::ReleaseTitleScreen() {
     if (m_record.wipeInKind != SW_LIVE)
         return;
-    for (int i = 0; i < m_unitCount; ++i)
+    for (int i = 0; i < m_unitCount; ++i) {
+        // the source reads the unit's composed image, which the end of the animation frees
+        DeleteUnitSource(m_sources[i]);
+        m_sources[i] = nullptr;
         m_units[i]->EndAnimation();
+    }
 }
 
 void CScreenRenderer::RenderStillCached() {
@@ -109,9 +121,18 @@ void CScreenRenderer::RenderTitleFrame(int n) {
 void CScreenRenderer::DrawUnits(CRasterSurface* surface, int frame) {
     CRasterSurface* saved[2] = {g_renderSurface[0], g_renderSurface[1]};
     g_renderSurface[0] = g_renderSurface[1] = surface;
-    for (int i = 0; i < m_unitCount; ++i)
-        if (m_units[i]->m_pieceCount > 0)
-            m_units[i]->DrawFrameToSurface(frame, 0);
+    for (int i = 0; i < m_unitCount; ++i) {
+        if (m_units[i]->m_pieceCount <= 0)
+            continue;
+        if (m_sources[i]) {
+            int x = 0, y = 0, w = 0, h = 0;
+            const uint32_t* picture = UnitSourceFrame(m_sources[i], m_units[i], frame, &x, &y, &w, &h);
+            if (picture && w > 0 && h > 0)
+                surface->AlphaBlit(x, y, w, h, picture, 255);
+            continue;
+        }
+        m_units[i]->DrawFrameToSurface(frame, 0);
+    }
     g_renderSurface[0] = saved[0];
     g_renderSurface[1] = saved[1];
 }

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -377,6 +378,17 @@ BOOL WINAPI DeleteFileA(LPCSTR fileName) {
     if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
     if (OpenWithoutDeleteSharing(st)) return Fail(ERROR_SHARING_VIOLATION);
     if (unlink(path.c_str()) != 0) return Fail(ErrorFromErrno(errno, path));
+    return TRUE;
+}
+
+BOOL WINAPI MoveFileExA(LPCSTR existingName, LPCSTR newName, DWORD flags) {
+    if (!existingName || !*existingName || !newName || !*newName) return Fail(ERROR_PATH_NOT_FOUND);
+    const std::string from = MapWindowsPath(existingName), to = MapWindowsPath(newName);
+    struct stat st;
+    if (lstat(from.c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, from));
+    if (!(flags & MOVEFILE_REPLACE_EXISTING) && lstat(to.c_str(), &st) == 0)
+        return Fail(ERROR_ALREADY_EXISTS);
+    if (std::rename(from.c_str(), to.c_str()) != 0) return Fail(ErrorFromErrno(errno, to));
     return TRUE;
 }
 
