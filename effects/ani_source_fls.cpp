@@ -18,6 +18,7 @@
 
 #include "effects/ani_source.h"
 #include "effects/roll_gen.h"
+#include "platform/win/file_replace.h"
 #include "render/image_util.h"
 
 namespace {

@@ -381,17 +381,6 @@ BOOL WINAPI DeleteFileA(LPCSTR fileName) {
     return TRUE;
 }
 
-BOOL WINAPI MoveFileExA(LPCSTR existingName, LPCSTR newName, DWORD flags) {
-    if (!existingName || !*existingName || !newName || !*newName) return Fail(ERROR_PATH_NOT_FOUND);
-    const std::string from = MapWindowsPath(existingName), to = MapWindowsPath(newName);
-    struct stat st;
-    if (lstat(from.c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, from));
-    if (!(flags & MOVEFILE_REPLACE_EXISTING) && lstat(to.c_str(), &st) == 0)
-        return Fail(ERROR_ALREADY_EXISTS);
-    if (std::rename(from.c_str(), to.c_str()) != 0) return Fail(ErrorFromErrno(errno, to));
-    return TRUE;
-}
-
 BOOL WINAPI CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES) {
     if (!pathName || !*pathName) return Fail(ERROR_PATH_NOT_FOUND);
     std::string path = MapWindowsPath(pathName);

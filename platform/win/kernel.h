@@ -116,10 +116,6 @@ BOOL WINAPI CloseHandle(HANDLE object);
 // Refused with ERROR_SHARING_VIOLATION while a handle of this process has the file open without
 // FILE_SHARE_DELETE.
 BOOL WINAPI DeleteFileA(LPCSTR fileName);
-// Renames a file, in one step on the same volume; an existing target is replaced only with
-// MOVEFILE_REPLACE_EXISTING (else ERROR_ALREADY_EXISTS).
-constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
-BOOL WINAPI MoveFileExA(LPCSTR existingName, LPCSTR newName, DWORD flags);
 BOOL WINAPI CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES security);
 
 struct WIN32_FIND_DATAA {

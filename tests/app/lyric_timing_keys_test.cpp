@@ -41,7 +41,7 @@ protected:
         path = fs::temp_directory_path() / ("cg_lyric_keys_" + std::to_string(::getpid()) + ".acg");
         ASSERT_TRUE(SaveScreenFile(WindowsNameForPath(path.string()).c_str(), 0));
         session = std::make_unique<ImportSession>();
-        ASSERT_TRUE(OpenRenderSession(WindowsNameForPath(path.string()).c_str(), session.get()));
+        ASSERT_EQ(OpenRenderSession(WindowsNameForPath(path.string()).c_str(), session.get()), SFS_READ);
     }
     void TearDown() override {
         for (int key : {VK_CONTROL, VK_F11, VK_F12})

@@ -248,6 +248,7 @@ TEST_F(ImporterHost, AnInterruptedFrameLeavesNoCutFrame) {
                       "' --from 50 --to 50 --out '" + out.string() + "'");
     EXPECT_NE(r.status, 0) << r.out;
     EXPECT_FALSE(fs::exists(out / "frame_00050.tga"));
+}
 
 // Each moving screen kind, written by the sample writer, measured and rendered by the host
 // through the plug-in.
