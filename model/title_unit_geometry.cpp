@@ -97,7 +97,6 @@ bool IsCentredKind(int kind) {
 
 bool IsBoxedKind(int kind) { return kind >= 30 && kind <= 42; }
 
-bool IsTextKind(int kind) { return kind == UK_TEXT || kind == UK_SYMBOL || kind == UK_DIGITAL_CLOCK; }
 
 // (x, y) turned by -theta about (x0, y0), truncated toward zero.
 POINT TurnBack(double x, double y, double x0, double y0, double c, double s) {
