@@ -12,6 +12,7 @@
 #include "render/gradient_gen.h"
 #include "render/image_util.h"
 #include "render/pattern_gen.h"
+#include "render/picture_cache.h"
 #include "render/raster_surface.h"
 
 namespace {
@@ -33,6 +34,7 @@ CScreenRenderer::CScreenRenderer(const char* fileName, int width, int height)
       m_fieldMode(0), m_outputFormat(0), m_inLevelCount(0), m_outLevelCount(0),
       m_frameBuffer(nullptr), m_output(nullptr), m_inLevelMap(nullptr), m_outLevelMap(nullptr),
       m_surface(nullptr), m_unitCount(0) {
+    CPictureScope pictures;  // the units of the file decode each picture once
     m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height]();
     SetTitleDefaults();
     if (!fileName || !ReadScreenFile(fileName)) {
@@ -49,6 +51,7 @@ CScreenRenderer::CScreenRenderer(int screen, int width, int height)
       m_regionHeight(0), m_unitsBorrowed(1), m_fieldMode(0), m_outputFormat(0), m_inLevelCount(0),
       m_outLevelCount(0), m_frameBuffer(nullptr), m_output(nullptr), m_inLevelMap(nullptr),
       m_outLevelMap(nullptr), m_surface(nullptr), m_unitCount(0) {
+    CPictureScope pictures;
     m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height]();
     if (screen >= 0 && screen < kMaxScreens) {
         m_record = g_screenTable[screen];
@@ -123,6 +126,7 @@ int CScreenRenderer::RenderFrame(int frame, uint32_t* out, int fieldMode, int ou
     m_output = out;
     if (!out)
         return 0;
+    CPictureScope pictures;
     m_surface = new CRasterSurface(out, m_width, m_height, 0);
     m_fieldMode = fieldMode >= 0 && fieldMode <= 2 ? fieldMode : 0;
     m_outputFormat = outputFormat;

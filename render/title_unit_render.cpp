@@ -18,6 +18,7 @@
 #include "render/frame_canvas.h"
 #include "render/glyph_renderer.h"
 #include "render/image_util.h"
+#include "render/picture_cache.h"
 #include "render/raster_surface.h"
 #include "render/render_limits.h"
 #include "render/symbol_font_table.h"
@@ -224,6 +225,7 @@ void FinishPiece(CTitleUnit& u, int penX, int penY, bool extra, bool smooth, boo
 }  // namespace
 
 void CTitleUnit::Render(int mode) {
+    CPictureScope pictures;  // layers sharing a picture decode it once
     if (m_kind == UK_DIGITAL_CLOCK) {
         char time[16];
         CImageUtil::FormatTime(time);
@@ -302,6 +304,7 @@ void CTitleUnit::Render(int mode) {
 }
 
 void CTitleUnit::RenderPieceScaled(int n) {
+    CPictureScope pictures;
     const int angle = m_angle, width = m_charWidth, height = m_charHeight;
     const uint32_t flags = m_effectFlags;
     m_angle = m_scaled.angle;
@@ -382,6 +385,7 @@ void CTitleUnit::RenderShapeStep(int, int step) {
     if (!DropPieces(*this)) return;
     const uint32_t flags = m_effectFlags;
     std::vector<uint32_t> planes;
+    CPictureScope pictures;
     if (!UsePlanes(*this, planes)) return;
     DrawUnitShape(*this, penX, penY);
     g_glyphRenderer.m_freehandSteps = m_strokeStepCount;
