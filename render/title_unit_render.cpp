@@ -185,6 +185,19 @@ void ShadeAndBlur(const CTitleUnit& u) {
     g_glyphRenderer.BlurPlane(u.m_blurAmount, u.m_shadowX != 0 || u.m_shadowY != 0);
 }
 
+// A picture unit: a text unit whose text is the marker byte 0x14 (a clock's text is always
+// the time).
+bool IsPictureUnit(const CTitleUnit& u, const char* strippedText) {
+    return u.m_kind != UK_DIGITAL_CLOCK && static_cast<unsigned char>(strippedText[0]) == 0x14;
+}
+
+// The picture unit's one character: its laid-out box, fully covered, at the glyph origin.
+void DrawPictureMarker(CTitleUnit& u) {
+    g_glyphRenderer.DrawPictureMarker(u.m_glyphBuffer, u.m_cellWidth, u.m_cellHeight,
+                                      u.m_glyphOriginX, u.m_glyphOriginY, u.m_charWidth,
+                                      u.m_charHeight, u.m_edgeWidth, u.m_effectFlags);
+}
+
 // Rasterises one character of a text unit in the font its byte length calls for.
 GLYPHMETRICS DrawChar(CTitleUnit& u, HDC dc, const UnitFonts& fonts, UINT code, int length) {
     HGDIOBJ old = SelectObject(dc, length == 2 ? fonts.a : fonts.b);
@@ -258,6 +271,9 @@ void CTitleUnit::Render(int mode) {
     } else if (m_kind == UK_SYMBOL) {
         DrawSymbol(*this, dc);
         FinishPiece(*this, penX, penY, extra, false, false);
+    } else if (IsPictureUnit(*this, text)) {
+        DrawPictureMarker(*this);
+        FinishPiece(*this, penX, penY, extra, true, false);
     } else {
         UnitFonts fonts(*this);
         const double a = m_angle * 0.017453292522222223;
@@ -335,13 +351,16 @@ void CTitleUnit::RenderPieceScaled(int n) {
             const HDC dc = glyphDC.get();
             const int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
             bool drawn = true;
+            char text[kUnitTextSize];
+            StripText(m_text, text);
             if (m_kind >= UK_FREEHAND_FIRST) {
                 DrawUnitShape(*this, penX, penY);
             } else if (m_kind == UK_SYMBOL) {
                 DrawSymbol(*this, dc);
+            } else if (IsPictureUnit(*this, text)) {
+                drawn = n == 0;
+                if (drawn) DrawPictureMarker(*this);
             } else {
-                char text[kUnitTextSize];
-                StripText(m_text, text);
                 const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
                 int length = 0;
                 UINT code = 0;

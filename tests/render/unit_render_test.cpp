@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "common/model_reset.h"
+#include "image_test_fixtures.h"
 #include "model/screen_record.h"
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "platform/win/user.h"
 #include "render/frame_canvas.h"
 #include "render/glyph_renderer.h"
 #include "render/raster_surface.h"
@@ -161,6 +163,47 @@ TEST_F(UnitRender, KaraokeLineIsMergedIntoSlotsZeroAndHundred) {
     u->Render(3);
     EXPECT_EQ(u->m_pieceCount, 1);
     EXPECT_EQ(u->m_trimCount, kKaraokeMaxPieces);
+}
+
+// A picture unit (text 0x14) is one piece whose character is its whole box, coloured by its
+// layer-0 picture; no font is asked for the marker byte.
+TEST_F(UnitRender, PictureUnitShowsItsPictureOverItsBox) {
+    const auto folder = picture_test::FreshFolder("picture_unit");
+    picture_test::Bytes tga;
+    tga.u8(0).u8(0).u8(2).fill(9).u16(4).u16(4).u8(32).u8(0x20);
+    for (int i = 0; i < 16; ++i) tga.u32(0xFF20C040u);
+    picture_test::WriteBytes(folder / "green.tga", tga.b);
+    auto u = TextUnit("\x14", 40);
+    u->m_charWidth = 60;
+    u->Relayout();
+    EXPECT_EQ(u->m_rect.right - u->m_rect.left, 60);  // one character box, nothing around it
+    FillLayer& face = u->m_fill[0];
+    face.fillKind = 3;
+    face.option = 0;
+    face.alphaMode = 3;
+    std::snprintf(face.pictureFile, sizeof face.pictureFile, "%s", (folder / "green.tga").c_str());
+    cgtest::ClearMessageBoxes();
+    u->Render(3);
+    EXPECT_TRUE(cgtest::MessageBoxes().empty());
+    ASSERT_EQ(u->m_pieceCount, 1);
+    const uint32_t* piece = u->m_pieceImage[0];
+    const int w = u->m_pieceWidth[0];
+    for (auto [x, y] : {std::pair{1, 1}, {30, 20}, {58, 38}})
+        EXPECT_EQ(piece[size_t(u->m_glyphOriginY + y) * w + u->m_glyphOriginX + x], 0xFF20C040u)
+            << x << "," << y;
+    EXPECT_EQ(piece[size_t(u->m_glyphOriginY + 20) * w + u->m_glyphOriginX + 75], 0u);
+    // the edge runs around the box
+    EXPECT_NE(piece[size_t(u->m_glyphOriginY + 20) * w + u->m_glyphOriginX - 1], 0u);
+    // a turned piece is the box again, at the scaled size
+    u->m_scaled = {};
+    u->m_scaled.width = 30;
+    u->m_scaled.height = 20;
+    u->RenderPieceScaled(0);
+    ASSERT_NE(u->m_scaled.image, nullptr);
+    EXPECT_TRUE(cgtest::MessageBoxes().empty());
+    u->RenderPieceScaled(1);
+    EXPECT_EQ(u->m_scaled.image, nullptr);
+    std::filesystem::remove_all(folder);
 }
 
 // A damaged unit cannot make rendering allocate without bound: its edge is drawn at most
