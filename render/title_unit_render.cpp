@@ -251,16 +251,23 @@ void CTitleUnit::Render(int mode) {
 
     ComputeCell();
     int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
-    if (!DropPieces(*this)) return;
     const bool extra = m_karaokeSinger != 0;
     const int maxPieces = extra ? kKaraokeMaxPieces : kUnitMaxPieces;
     // a unit whose pieces would take more than the bound is not drawn at all
     const int64_t pieces = m_kind >= UK_FREEHAND_FIRST || m_kind == UK_SYMBOL
                                ? 1
                                : std::min(CountChars(text), maxPieces);
-    if (pieces * (extra ? 2 : 1) * m_cellWidth * m_cellHeight > kMaxUnitImagePixels) return;
     std::vector<uint32_t> planes;
-    if (!UsePlanes(*this, planes)) return;
+    if (!DropPieces(*this) ||
+        pieces * (extra ? 2 : 1) * m_cellWidth * m_cellHeight > kMaxUnitImagePixels ||
+        !UsePlanes(*this, planes)) {
+        if (m_kind == UK_DIGITAL_CLOCK) {
+            // the clock keeps its time text, without the digits
+            m_text[kClockChars] = 0;
+            Relayout();
+        }
+        return;
+    }
     const uint32_t flags = m_effectFlags;
     GlyphDC glyphDC;
     const HDC dc = glyphDC.get();

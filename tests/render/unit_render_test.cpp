@@ -267,6 +267,12 @@ TEST_F(UnitRender, DamagedSizesAreBoundedBeforeAnythingIsAllocated) {
     EXPECT_EQ(many->m_pieceCount, 2);
     EXPECT_EQ(many->m_pieceWidth[0], 440);
 
+    auto clock = TextUnit("00:00:00", 5000);  // a cell too large: no pieces, the time kept
+    clock->SetKind(UK_DIGITAL_CLOCK);
+    clock->Render(3);
+    EXPECT_EQ(clock->m_pieceCount, 0);
+    EXPECT_EQ(std::strlen(clock->m_text), 8u);
+
     auto huge = TextUnit("A");
     huge->m_fill[0].fillKind = 1;  // a gradient over the unit's rectangle
     huge->m_fill[0].option = 0;
