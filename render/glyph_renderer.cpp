@@ -116,6 +116,51 @@ void CGlyphRenderer::DrawGlyph(UINT code, HDC dc, void* buffer, int width, int h
         PutFaceInside(grey.get(), bw, bh, gx, gy);
 }
 
+void CGlyphRenderer::DrawPictureMarker(void* buffer, int width, int height, int x, int y, int w,
+                                       int h, int edgeWidth, uint32_t flags) {
+    m_width = width;
+    m_height = height;
+    m_flags.SetFlags(flags);
+    m_freehandState[0] = m_freehandState[1] = 0;
+    ReleaseFreehand();
+    if (buffer == nullptr)
+        return;
+    m_planeBase = static_cast<uint8_t*>(buffer);
+    std::memset(buffer, 0, size_t(width) * size_t(height) * 4);
+    m_edgeRadius = std::clamp(edgeWidth, 0, kMaxEdgeRadius);
+    m_edgeRadius256 = uint32_t(m_edgeRadius) * 256;
+    m_edgeSize = 2 * m_edgeRadius + 1;
+    // the box must lie inside the cell, as the layout's margins make it
+    if (w < 1 || h < 1 || x < 0 || y < 0 || x > width - w || y > height - h)
+        return;
+
+    // the box as a glyph: a grey bitmap of full coverage whose baseline is the box's bottom,
+    // and an outline along the box's pixel edges
+    const int stride = (w + 3) / 4 * 4;
+    std::unique_ptr<uint8_t[]> grey(new (std::nothrow) uint8_t[size_t(stride) * size_t(h)]);
+    if (!grey)
+        return;
+    std::memset(grey.get(), 64, size_t(stride) * size_t(h));
+    m_originX = x * 256;
+    m_originY = (y + h) * 256;
+    const int gy = h + 1;  // the face's top row is the baseline less gy, plus 1
+    const int faceKind = m_flags.m_kinds[CEffectFlags::kLayerFace];
+    const uint32_t word = m_flags.m_word;
+    if (faceKind == 1 || ((word & CEffectFlags::kBlur) && !(word & CEffectFlags::kEdge)))
+        PutFace(grey.get(), w, h, 0, gy);
+    if (word & CEffectFlags::kEdge) {
+        BuildBrush();
+        const int left = x * 256 - 128, right = (x + w) * 256 - 128;
+        const int top = y * 256 - 128, bottom = (y + h) * 256 - 128;
+        StrokeLine(left, top, right, top);
+        StrokeLine(right, top, right, bottom);
+        StrokeLine(right, bottom, left, bottom);
+        StrokeLine(left, bottom, left, top);
+    }
+    if (faceKind == 3)
+        PutFaceInside(grey.get(), w, h, 0, gy);
+}
+
 void CGlyphRenderer::PutFace(const uint8_t* grey, int bw, int bh, int gx, int gy) {
     const int stride = (bw + 3) / 4 * 4;
     const int top = (m_originY >> 8) - gy + 1;

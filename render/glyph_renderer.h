@@ -45,6 +45,12 @@ public:
     void DrawGlyph(UINT code, HDC dc, void* buffer, int width, int height, int x, int y,
                    int edgeWidth, GLYPHMETRICS* metrics, uint32_t flags, int angle);
 
+    // The marker character of a picture unit: the w x h box at (x, y) of the cell, fully
+    // covered, drawn with the face, edge and blur rules of a character (so the unit's
+    // picture fill shows over the whole box). Other arguments as DrawGlyph.
+    void DrawPictureMarker(void* buffer, int width, int height, int x, int y, int w, int h,
+                           int edgeWidth, uint32_t flags);
+
     // ---- glyph effects, after DrawGlyph or DrawShape ----
     // Plane 1 (and plane 2 for the extruded edge) from plane 0 for a shadow offset in pixels;
     // offsets below 2 pixels make no shadow. The caller leaves a margin of the offset.

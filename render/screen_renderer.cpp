@@ -12,6 +12,7 @@
 #include "model/title_unit.h"
 #include "render/fill_background.h"
 #include "render/image_util.h"
+#include "render/picture_cache.h"
 #include "render/raster_surface.h"
 
 namespace {
@@ -31,6 +32,7 @@ CScreenRenderer::CScreenRenderer(const char* fileName, int width, int height)
       m_frameBuffer(nullptr), m_output(nullptr), m_inLevelMap(nullptr), m_outLevelMap(nullptr),
       m_surface(nullptr), m_unitCount(0), m_readStatus(SFS_CANNOT_OPEN) {
     InitKindFields();
+    CPictureScope pictures;  // the units of the file decode each picture once
     m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height]();
     SetTitleDefaults();
     if (fileName)
@@ -50,6 +52,7 @@ CScreenRenderer::CScreenRenderer(int screen, int width, int height)
       m_outLevelCount(0), m_frameBuffer(nullptr), m_output(nullptr), m_inLevelMap(nullptr),
       m_outLevelMap(nullptr), m_surface(nullptr), m_unitCount(0), m_readStatus(SFS_READ) {
     InitKindFields();
+    CPictureScope pictures;
     m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height]();
     if (screen >= 0 && screen < kMaxScreens) {
         m_record = g_screenTable[screen];
@@ -183,6 +186,7 @@ int CScreenRenderer::RenderFrame(int frame, uint32_t* out, int fieldMode, int ou
     m_output = out;
     if (!out)
         return 0;
+    CPictureScope pictures;
     m_surface = new CRasterSurface(out, m_width, m_height, 0);
     m_fieldMode = fieldMode >= 0 && fieldMode <= 2 ? fieldMode : 0;
     m_outputFormat = outputFormat;

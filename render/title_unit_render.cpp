@@ -21,6 +21,7 @@
 #include "render/frame_canvas.h"
 #include "render/glyph_renderer.h"
 #include "render/image_util.h"
+#include "render/picture_cache.h"
 #include "render/raster_surface.h"
 #include "render/render_limits.h"
 #include "render/symbol_font_table.h"
@@ -187,6 +188,19 @@ void ShadeAndBlur(const CTitleUnit& u) {
     g_glyphRenderer.BlurPlane(u.m_blurAmount, u.m_shadowX != 0 || u.m_shadowY != 0);
 }
 
+// A picture unit: a text unit whose text is the marker byte 0x14 (a clock's text is always
+// the time).
+bool IsPictureUnit(const CTitleUnit& u, const char* strippedText) {
+    return u.m_kind != UK_DIGITAL_CLOCK && static_cast<unsigned char>(strippedText[0]) == 0x14;
+}
+
+// The picture unit's one character: its laid-out box, fully covered, at the glyph origin.
+void DrawPictureMarker(CTitleUnit& u) {
+    g_glyphRenderer.DrawPictureMarker(u.m_glyphBuffer, u.m_cellWidth, u.m_cellHeight,
+                                      u.m_glyphOriginX, u.m_glyphOriginY, u.m_charWidth,
+                                      u.m_charHeight, u.m_edgeWidth, u.m_effectFlags);
+}
+
 // Rasterises one character of a text unit in the font its byte length calls for.
 GLYPHMETRICS DrawChar(CTitleUnit& u, HDC dc, const UnitFonts& fonts, UINT code, int length) {
     HGDIOBJ old = SelectObject(dc, length == 2 ? fonts.a : fonts.b);
@@ -274,6 +288,7 @@ struct Sampler {
 }  // namespace
 
 void CTitleUnit::Render(int mode) {
+    CPictureScope pictures;  // layers sharing a picture decode it once
     if (m_kind == UK_DIGITAL_CLOCK) {
         char time[16];
         CImageUtil::FormatTime(time);
@@ -286,16 +301,23 @@ void CTitleUnit::Render(int mode) {
 
     ComputeCell();
     int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
-    if (!DropPieces(*this)) return;
     const bool extra = m_karaokeSinger != 0;
     const int maxPieces = extra ? kKaraokeMaxPieces : kUnitMaxPieces;
     // a unit whose pieces would take more than the bound is not drawn at all
     const int64_t pieces = m_kind >= UK_FREEHAND_FIRST || m_kind == UK_SYMBOL
                                ? 1
                                : std::min(CountChars(text), maxPieces);
-    if (pieces * (extra ? 2 : 1) * m_cellWidth * m_cellHeight > kMaxUnitImagePixels) return;
     std::vector<uint32_t> planes;
-    if (!UsePlanes(*this, planes)) return;
+    if (!DropPieces(*this) ||
+        pieces * (extra ? 2 : 1) * m_cellWidth * m_cellHeight > kMaxUnitImagePixels ||
+        !UsePlanes(*this, planes)) {
+        if (m_kind == UK_DIGITAL_CLOCK) {
+            // the clock keeps its time text, without the digits
+            m_text[kClockChars] = 0;
+            Relayout();
+        }
+        return;
+    }
     const uint32_t flags = m_effectFlags;
     GlyphDC glyphDC;
     const HDC dc = glyphDC.get();
@@ -306,6 +328,9 @@ void CTitleUnit::Render(int mode) {
     } else if (m_kind == UK_SYMBOL) {
         DrawSymbol(*this, dc);
         FinishPiece(*this, penX, penY, extra, false, false);
+    } else if (IsPictureUnit(*this, text)) {
+        DrawPictureMarker(*this);
+        FinishPiece(*this, penX, penY, extra, true, false);
     } else {
         UnitFonts fonts(*this);
         const double a = m_angle * 0.017453292522222223;
@@ -352,6 +377,7 @@ void CTitleUnit::Render(int mode) {
 }
 
 void CTitleUnit::RenderPieceScaled(int n) {
+    CPictureScope pictures;
     const int angle = m_angle, width = m_charWidth, height = m_charHeight;
     const uint32_t flags = m_effectFlags;
     m_angle = m_scaled.angle;
@@ -382,13 +408,16 @@ void CTitleUnit::RenderPieceScaled(int n) {
             const HDC dc = glyphDC.get();
             const int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
             bool drawn = true;
+            char text[kUnitTextSize];
+            StripText(m_text, text);
             if (m_kind >= UK_FREEHAND_FIRST) {
                 DrawUnitShape(*this, penX, penY);
             } else if (m_kind == UK_SYMBOL) {
                 DrawSymbol(*this, dc);
+            } else if (IsPictureUnit(*this, text)) {
+                drawn = n == 0;
+                if (drawn) DrawPictureMarker(*this);
             } else {
-                char text[kUnitTextSize];
-                StripText(m_text, text);
                 const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
                 int length = 0;
                 UINT code = 0;
@@ -432,6 +461,7 @@ void CTitleUnit::RenderShapeStep(int, int step) {
     if (!DropPieces(*this)) return;
     const uint32_t flags = m_effectFlags;
     std::vector<uint32_t> planes;
+    CPictureScope pictures;
     if (!UsePlanes(*this, planes)) return;
     DrawUnitShape(*this, penX, penY);
     g_glyphRenderer.m_freehandSteps = m_strokeStepCount;
