@@ -34,6 +34,7 @@ test: deps build/asan/build.ninja
 bench: deps build/bench/build.ninja
 	cmake --build build/bench -j $(JOBS)
 	build/bench/bin/cg_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	build/bench/bin/cg_compare
 
 fuzz: deps build/fuzz/build.ninja
 	cmake --build build/fuzz --target fuzz_all -j $(JOBS)

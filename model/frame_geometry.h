@@ -18,7 +18,8 @@ struct FrameGeometry {
     int32_t handleSize;
 };
 
-// Width x height of an outline box, held to 32 bits: boxes from files reach 2^20 a side.
-inline int32_t BoxArea(int64_t width, int64_t height) {
-    return int32_t(std::clamp<int64_t>(width * height, INT32_MIN, INT32_MAX));
+// Width x height of an outline, kept to 32 bits: a unit of a damaged file can be far larger
+// than any frame.
+inline int32_t FrameBoxArea(int64_t width, int64_t height) {
+    return static_cast<int32_t>(std::clamp<int64_t>(width * height, INT32_MIN, INT32_MAX));
 }

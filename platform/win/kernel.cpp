@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -167,6 +168,16 @@ bool IsDeviceName(const char* name) {
            stem[3] >= '1' && stem[3] <= '9';
 }
 
+// n for a plain "COMn" (1..9, optionally with "\\.\\" before it), else 0.
+int CommPortNumber(const char* name) {
+    if (std::strncmp(name, "\\\\.\\", 4) == 0) name += 4;
+    if (std::strlen(name) != 4 || std::toupper(static_cast<unsigned char>(name[0])) != 'C' ||
+        std::toupper(static_cast<unsigned char>(name[1])) != 'O' ||
+        std::toupper(static_cast<unsigned char>(name[2])) != 'M' || name[3] < '1' || name[3] > '9')
+        return 0;
+    return name[3] - '0';
+}
+
 BOOL Fail(DWORD error) {
     SetLastError(error);
     return FALSE;
@@ -189,6 +200,7 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECU
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
+    if (int port = CommPortNumber(fileName)) return OpenCommPort(port, access, creation);
     if (IsDeviceName(fileName)) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
@@ -245,6 +257,13 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECU
 
 BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped) {
     if (read) *read = 0;
+    if (auto* stream = dynamic_cast<StreamObject*>(FindHandle(file))) {
+        if (overlapped || (!buffer && toRead)) return Fail(ERROR_INVALID_PARAMETER);
+        DWORD done = 0;
+        BOOL ok = stream->Read(buffer, toRead, &done);
+        if (read) *read = done;
+        return ok;
+    }
     auto* f = HandleAs<OpenFile>(file);
     if (!f) return FALSE;
     if (overlapped || (!buffer && toRead)) return Fail(ERROR_INVALID_PARAMETER);
@@ -266,6 +285,13 @@ BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPO
 
 BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped) {
     if (written) *written = 0;
+    if (auto* stream = dynamic_cast<StreamObject*>(FindHandle(file))) {
+        if (overlapped || (!buffer && toWrite)) return Fail(ERROR_INVALID_PARAMETER);
+        DWORD done = 0;
+        BOOL ok = stream->Write(buffer, toWrite, &done);
+        if (written) *written = done;
+        return ok;
+    }
     auto* f = HandleAs<OpenFile>(file);
     if (!f) return FALSE;
     if (overlapped || (!buffer && toWrite)) return Fail(ERROR_INVALID_PARAMETER);
@@ -339,7 +365,7 @@ DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh) {
 }
 
 BOOL WINAPI CloseHandle(HANDLE object) {
-    if (!HandleAs<OpenFile>(object)) return FALSE;
+    if (!HandleAs<KernelObject>(object)) return FALSE;
     RemoveHandle(object);
     return TRUE;
 }

@@ -15,6 +15,15 @@ struct KernelObject {
     virtual ~KernelObject() = default;
 };
 
+// An object that ReadFile and WriteFile reach through the object itself (a serial port).
+struct StreamObject : KernelObject {
+    virtual BOOL Read(void* buffer, DWORD toRead, DWORD* read) = 0;
+    virtual BOOL Write(const void* buffer, DWORD toWrite, DWORD* written) = 0;
+};
+
+// Opens serial port COMn (the serial stand-in, platform/serial).
+HANDLE OpenCommPort(int n, DWORD access, DWORD creation);
+
 // Stores the object under a new handle value (never one given before).
 HANDLE AddHandle(std::unique_ptr<KernelObject> object);
 

@@ -69,7 +69,7 @@ TEST_F(Files, OpenFailuresNameTheirCause) {
         EXPECT_EQ(Open("C:\\dir\\a.txt", GENERIC_WRITE, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);
         EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
     }
-    // a serial port is not a file here: nothing named COM2 appears
+    // an unmapped serial port opens nothing, and no file named COM2 appears
     EXPECT_EQ(Open("COM2", GENERIC_READ, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);
     EXPECT_EQ(Open("COM2", GENERIC_READ, 0, OPEN_ALWAYS), INVALID_HANDLE_VALUE);
     EXPECT_FALSE(std::filesystem::exists(c + "/COM2"));

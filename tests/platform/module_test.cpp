@@ -27,7 +27,7 @@ TEST_F(Modules, WindowsNamesFindTheSharedObject) {
 }
 
 TEST_F(Modules, MissingAndBrokenModules) {
-    EXPECT_EQ(LoadLibraryA("XOMDLL.dll"), nullptr);
+    EXPECT_EQ(LoadLibraryA("NoSuchDriver.dll"), nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
     EXPECT_EQ(GetModuleHandleA("DpsTitle.dll"), nullptr);
     Put("mods/dpstitle.so", "not a shared object");

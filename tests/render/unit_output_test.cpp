@@ -252,6 +252,12 @@ TEST_F(UnitOutput, LyricLineTiming) {
     start.wMinute = 59;
     start.wSecond = 58;
     cgtest::UseManualClock(start);
+    // the play clock runs with the tick: bring it to two seconds before midnight too
+    SYSTEMTIME tick;
+    GetPlayClockTime(&tick);
+    const int msOfDay = ((tick.wHour * 60 + tick.wMinute) * 60 + tick.wSecond) * 1000 + tick.wMilliseconds;
+    cgtest::AdvanceClock(86400000 - 2000 - msOfDay);
+    GetPlayClockTime(&start);
     unit->m_wordTime[0] = 30;  // 3 s
     unit->m_wordTime[1] = 40;  // end of the line: 4 s
     unit->m_wordCountPlusOne = 2;

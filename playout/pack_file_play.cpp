@@ -1,0 +1,4 @@
+// Pack files on the card: no screen has a pack file to play.
+#include "playout/play_engine.h"
+
+void CPlayEngine::PlayPackFile(int, int) {}

@@ -1,0 +1,22 @@
+#include "playout/play_state.h"
+
+int32_t g_playStop = 1;
+int32_t g_previewStop = 1;
+int32_t g_escLatch = 0;
+int32_t g_onAirScreen = -1;
+int32_t g_onAirLyricScreen = -1;
+int32_t g_onAirLyricLine = -1;
+int32_t g_outputCleared = 1;
+int32_t g_hiddenPageReady = 0;
+int32_t g_rollSteps[4] = {12, 8, 4, 2};
+int32_t g_crawlSteps[4] = {12, 8, 4, 2};
+// the frame width at load; the frame height is still 0 then
+int32_t g_playRectX = 0;
+int32_t g_playRectY = 0;
+int32_t g_playRectWidth = 720;
+int32_t g_playRectHeight = 0;
+int32_t g_cardStride = 720;
+
+CUnitWipe* g_unitWipes[kUnitSlots] = {};
+CAniSource* g_unitAniSources[kUnitSlots] = {};
+CTitleUnit* g_savedUnitOrder[kUnitSlots] = {};

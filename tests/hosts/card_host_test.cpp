@@ -1,0 +1,132 @@
+// End to end: the sample title played on the simulated titling card by the card host, and
+// what was on air written by the card.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Ran {
+    int status = -1;
+    std::string out;
+};
+
+Ran Start(const std::string& command) {
+    Ran run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Program(const char* name) { return std::string(CG_BINARY_DIR) + "/hosts/" + name; }
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> bgr;  // rows top-down
+    size_t Lit() const {
+        size_t n = 0;
+        for (size_t i = 0; i + 2 < bgr.size(); i += 3) n += (bgr[i] | bgr[i + 1] | bgr[i + 2]) > 40;
+        return n;
+    }
+};
+
+Picture Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), {});
+    Picture p;
+    if (b.size() < 18 || b[2] != 2 || b[16] != 24 || !(b[17] & 0x20)) return p;
+    p.width = b[12] | b[13] << 8;
+    p.height = b[14] | b[15] << 8;
+    if (b.size() != 18 + size_t(p.width) * p.height * 3) return {};
+    p.bgr.assign(b.begin() + 18, b.end());
+    return p;
+}
+
+std::vector<fs::path> Fields(const fs::path& dir) {
+    std::vector<fs::path> all;
+    for (const auto& e : fs::directory_iterator(dir)) all.push_back(e.path());
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+class CardHost : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = fs::path(CG_BINARY_DIR) / "test-card-host";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        title = (dir / "sample.acg").string();
+        Ran written = Start(Program("title_writer") + " '" + title + "'");
+        ASSERT_EQ(written.status, 0) << written.out;
+    }
+    Ran Host(const std::string& args) { return Start(Program("card_host") + " " + args); }
+    static fs::path dir;
+    static std::string title;
+};
+fs::path CardHost::dir;
+std::string CardHost::title;
+
+TEST_F(CardHost, PlaysTheSampleInHoldsAndTakesItOut) {
+    fs::path out = dir / "pal";
+    Ran r = Host("play '" + title + "' --out '" + out.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("in lines right (25 frames), hold 50 frames, out fade (25 frames)"), std::string::npos) << r.out;
+    std::vector<fs::path> fields = Fields(out);
+    ASSERT_GE(fields.size(), 30u);
+    // the column wipe, one blank a step, then the hold of 100 fields without a change
+    EXPECT_EQ(fields[0].filename(), "field_000001.tga");
+    EXPECT_EQ(fields[24].filename(), "field_000025.tga");
+    Picture early = Read(fields[4]), held = Read(fields[24]), last = Read(fields.back());
+    ASSERT_EQ(held.width, 720);
+    ASSERT_EQ(held.height, 576);
+    EXPECT_GT(held.Lit(), 5000u);
+    EXPECT_LT(early.Lit(), held.Lit() / 3);
+    EXPECT_GE(fields[25].filename().string(), "field_000125.tga");
+    EXPECT_EQ(last.Lit(), 0u);  // faded out and cleared
+}
+
+TEST_F(CardHost, SixteenBitNtscCard) {
+    fs::path out = dir / "ntsc";
+    Ran r = Host("play '" + title + "' --card 5 --ntsc --out '" + out.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::vector<fs::path> fields = Fields(out);
+    ASSERT_GE(fields.size(), 25u);
+    Picture held = Read(fields[24]);
+    EXPECT_EQ(held.height, 480);
+    EXPECT_GT(held.Lit(), 5000u);
+}
+
+TEST_F(CardHost, RefusesWithOneLine) {
+    const struct {
+        std::string args, message;
+    } cases[] = {
+        {"play '" + (dir / "missing.acg").string() + "'", "card_host: no title file at"},
+        {"play '" + title + "' --card none", "card_host: the titling card is not ready\n"},
+        {"play '" + title + "' --screen 3", "card_host: screen 3 of"},
+        {"play '" + title + "' --card 7", "card_host: bad card type: 7"},
+        {"play '" + title + "' --screen x", "card_host: bad screen: x"},
+        {"show '" + title + "'", "card_host: usage: card_host play FILE"},
+    };
+    for (const auto& c : cases) {
+        Ran r = Host(c.args + " --out '" + (dir / "refused").string() + "'");
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.out.rfind(c.message, 0), 0u) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    }
+}
+
+}  // namespace
