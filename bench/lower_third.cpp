@@ -71,7 +71,7 @@ CTitleUnit* MakeLine(int line, int variant) {
 
 }  // namespace
 
-bool WriteTitle(const std::string& path, int wipeIn, int variant) {
+bool WriteTitle(const std::string& path, int wipeIn, int variant, int hold) {
     if (variant < 0 || variant >= kVariants)
         return false;
     const bool ownDC = g_glyphDC == nullptr;
@@ -87,7 +87,7 @@ bool WriteTitle(const std::string& path, int wipeIn, int variant) {
     s.kind = SK_TITLE;
     s.wipeInKind = wipeIn;
     s.wipeInLength = 25;
-    s.holdLength = 50;
+    s.holdLength = hold;
     s.wipeOutKind = SW_FADE;
     s.wipeOutLength = 25;
     g_screenCount = 1;

@@ -17,8 +17,9 @@ constexpr int kFrames = 100;    // 25 in, 50 held, 25 out
 constexpr int kHoldFrame = 50;  // a frame of the hold
 
 // Builds the title in the title model (screen 0) and saves it as an animation title file at
-// a Linux path. wipeIn is the screen's wipe-in kind: -1 lets the units play individually.
-bool WriteTitle(const std::string& path, int wipeIn, int variant);
+// a Linux path. wipeIn is the screen's wipe-in kind: -1 lets the units play individually;
+// hold is the length of the hold in frames.
+bool WriteTitle(const std::string& path, int wipeIn, int variant, int hold = 50);
 
 // The same lower third as an ASS script (UTF-8).
 std::string AssScript(int variant);

@@ -33,13 +33,14 @@ CScreenRenderer::CScreenRenderer(const char* fileName, int width, int height)
       m_fieldMode(0), m_outputFormat(0), m_inLevelCount(0), m_outLevelCount(0),
       m_frameBuffer(nullptr), m_output(nullptr), m_inLevelMap(nullptr), m_outLevelMap(nullptr),
       m_surface(nullptr), m_unitCount(0) {
-    m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height]();
+    m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height];
     SetTitleDefaults();
     if (!fileName || !ReadScreenFile(fileName)) {
         // nothing half-read is kept: a file that cannot be read whole is no title
         DeleteOwnUnits();
         SetTitleDefaults();
     }
+    ClearFrameBuffer();
     SetUpKind();
 }
 
@@ -49,7 +50,7 @@ CScreenRenderer::CScreenRenderer(int screen, int width, int height)
       m_regionHeight(0), m_unitsBorrowed(1), m_fieldMode(0), m_outputFormat(0), m_inLevelCount(0),
       m_outLevelCount(0), m_frameBuffer(nullptr), m_output(nullptr), m_inLevelMap(nullptr),
       m_outLevelMap(nullptr), m_surface(nullptr), m_unitCount(0) {
-    m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height]();
+    m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height];
     if (screen >= 0 && screen < kMaxScreens) {
         m_record = g_screenTable[screen];
         int count = std::clamp(g_unitCount, 0, kUnitSlots);
@@ -61,6 +62,7 @@ CScreenRenderer::CScreenRenderer(int screen, int width, int height)
     } else {
         SetTitleDefaults();
     }
+    ClearFrameBuffer();
     SetUpKind();
 }
 
@@ -101,6 +103,14 @@ void CScreenRenderer::SetTitleDefaults() {
     m_record.linesPerPage = 1;
     m_record.playoutValue = 100;
     m_record.playCount = 1;
+}
+
+void CScreenRenderer::ClearFrameBuffer() {
+    // A title or animation screen whose background is a colour paints every pixel of the
+    // buffer before anything reads it; any other screen starts from an empty buffer.
+    const bool title = m_record.kind == SK_TITLE || m_record.kind == SK_ANIMATION;
+    if (m_frameBuffer && !(title && m_record.background.fillKind == 0))
+        std::fill(m_frameBuffer, m_frameBuffer + size_t(m_width) * m_height, 0u);
 }
 
 void CScreenRenderer::SetUpKind() {

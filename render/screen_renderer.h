@@ -51,6 +51,7 @@ private:
     void SetTitleDefaults();
     bool ReadScreenFile(const char* fileName);
     void DeleteOwnUnits();
+    void ClearFrameBuffer();
     void SetUpKind();
     void RenderBackground(uint32_t* buffer, int w, int h);
     void FillBackgroundLayer(uint32_t* buffer, int w, int h);

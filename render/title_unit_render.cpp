@@ -241,6 +241,36 @@ void CoveredPlanes(const uint8_t* planes, int w, int h, int& x0, int& x1, int& y
     }
 }
 
+// One row of the vertical smoothing: each pixel the weighted average of itself (7) and the
+// pixels above and below it (4 each), colours weighted by alpha + 1. A pixel equal to both
+// neighbours comes out as it was, and so does the colour of three pixels of one colour, so
+// every pixel takes the same formula, without branches, which lets the loop vectorise.
+// The quotients: num < 2^20 and total < 2^12, so the float estimate is off by at most one
+// and one step each way makes it the truncated quotient.
+__attribute__((target_clones("avx2", "default")))
+void SmoothRow(const uint32_t* up, const uint32_t* mid, const uint32_t* down, uint32_t* out,
+               int n) {
+    for (int x = 0; x < n; ++x) {
+        const int32_t u = static_cast<int32_t>(up[x]), m = static_cast<int32_t>(mid[x]),
+                      d = static_cast<int32_t>(down[x]);
+        const int32_t au = (u >> 24) & 255, am = (m >> 24) & 255, ad = (d >> 24) & 255;
+        const int32_t alpha = (7 * am + 4 * (au + ad)) / 15;
+        const int32_t wu = 4 * (au + 1), wm = 7 * (am + 1), wd = 4 * (ad + 1);
+        const int32_t total = wu + wm + wd;
+        const float inverse = 1.0f / static_cast<float>(total);
+        auto channel = [&](int shift) {
+            const int32_t num = ((u >> shift) & 255) * wu + ((m >> shift) & 255) * wm +
+                                ((d >> shift) & 255) * wd;
+            int32_t q = static_cast<int32_t>(static_cast<float>(num) * inverse);
+            q -= q * total > num ? 1 : 0;
+            q += (q + 1) * total <= num ? 1 : 0;
+            return q;
+        };
+        out[x] = static_cast<uint32_t>(alpha << 24 | channel(16) << 16 | channel(8) << 8 |
+                                       channel(0));
+    }
+}
+
 // A fill layer's pattern as the composer samples it (see ComposePiece).
 struct Sampler {
     const uint32_t* pixels;
@@ -587,13 +617,6 @@ void CTitleUnit::SmoothPiece(int) {
     const int w = m_glyphBufWidth, h = m_glyphBufHeight;
     if (w >= 2000 || h >= 2000 || h < 3 || !m_currentImage) return;
     uint32_t* img = m_currentImage;
-    // num / total for totals up to 15 x 256 and num up to 255 x total, as a product: with
-    // ceil(2^32 / total) the truncated quotient comes out exactly (num x total < 2^32)
-    static const std::vector<uint64_t> reciprocals = [] {
-        std::vector<uint64_t> table(15 * 256 + 1, 0);
-        for (uint64_t t = 1; t < table.size(); ++t) table[t] = ((uint64_t{1} << 32) + t - 1) / t;
-        return table;
-    }();
     // Outside the box of the picture's non-zero pixels every pixel equals its neighbours
     // (all 0) and stays as it is.
     int x0 = w, x1 = 0, y0 = h, y1 = 0;
@@ -625,38 +648,8 @@ void CTitleUnit::SmoothPiece(int) {
     std::copy_n(img + static_cast<size_t>(first - 1) * w + x0, bw, up);
     for (int y = first; y <= last; ++y) {
         uint32_t* row = img + static_cast<size_t>(y) * w + x0;
-        const uint32_t* down = row + w;  // not yet changed
         std::copy_n(row, bw, mid);
-        for (int x = 0; x < bw; ++x) {
-            if ((x & 3) == 0 && x + 4 <= bw) {
-                // four pixels at once that equal the pixels above and below them
-                const __m128i u4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + x));
-                const __m128i m4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mid + x));
-                const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(down + x));
-                const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(u4, m4), _mm_cmpeq_epi32(m4, d4));
-                if (_mm_movemask_epi8(same) == 0xFFFF) {
-                    x += 3;
-                    continue;
-                }
-            }
-            const uint32_t u = up[x], m = mid[x], d = down[x];
-            if (m == u && m == d) continue;
-            const uint32_t alpha = (7 * (m >> 24) + 4 * ((u >> 24) + (d >> 24))) / 15;
-            // the same colour above, here and below (only alpha differs): the colour stays
-            if ((((m ^ u) | (m ^ d)) & 0xFFFFFF) == 0) {
-                row[x] = (alpha << 24) | (m & 0xFFFFFF);
-                continue;
-            }
-            const uint32_t au = (u >> 24) + 1, am = (m >> 24) + 1, ad = (d >> 24) + 1;
-            const uint32_t wu = au * 4, wm = am * 7, wd = ad * 4;
-            const uint64_t inverse = reciprocals[wu + wm + wd];
-            auto channel = [&](int shift) {
-                const uint32_t num = ((u >> shift) & 255) * wu + ((m >> shift) & 255) * wm +
-                                     ((d >> shift) & 255) * wd;
-                return static_cast<uint32_t>((num * inverse) >> 32);
-            };
-            row[x] = (alpha << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
-        }
+        SmoothRow(up, mid, row + w, row, bw);  // the row below is not yet changed
         std::swap(up, mid);
     }
 }

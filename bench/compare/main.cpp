@@ -13,6 +13,8 @@
 // glyph of the title just opened is left in a cache from the one before.
 //
 //   cg_compare [--rounds N] [--write DIR]
+//   cg_compare --title FILE.acg [HOLD]   writes the lower third (units playing individually,
+//                                        held HOLD frames) for the importer host
 // Internal: cg_compare --first ours FILE PLUGIN | --first libass VARIANT (prints microseconds)
 #include <spawn.h>
 #include <sys/wait.h>
@@ -422,6 +424,8 @@ int main(int argc, char** argv) {
         return FirstOurs(argv[3], argv[4]);
     if (argc == 4 && std::strcmp(argv[1], "--first") == 0 && std::strcmp(argv[2], "libass") == 0)
         return FirstLibass(std::atoi(argv[3]));
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--title") == 0)
+        return lower_third::WriteTitle(argv[2], -1, 0, argc == 4 ? std::atoi(argv[3]) : 50) ? 0 : 2;
     int rounds = 400;
     std::string writeDir;
     for (int i = 1; i < argc; ++i) {
