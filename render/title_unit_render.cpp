@@ -271,6 +271,60 @@ void SmoothRow(const uint32_t* up, const uint32_t* mid, const uint32_t* down, ui
     }
 }
 
+// Flat colours and switches of the plain kinds: face over the edge's inside, edge without a
+// ramp, shadow extruded or hard and not fading, blur in place.
+struct PlainFlatLayers {
+    uint32_t face, edge, shadow, blur;
+    bool blurOn, shadowOn, edgeOn;
+};
+
+// Alpha curve entries by code: a(2c) for partial face codes, a(256 - c) for rim codes.
+struct CodeAlphas {
+    uint32_t face[256], rim[256];
+    CodeAlphas() {
+        for (int c = 0; c < 256; ++c) {
+            face[c] = glyph_colour::CurveAt(2 * c);
+            rim[c] = glyph_colour::CurveAt(256 - c);
+        }
+    }
+};
+
+// One row of ComposePiece's plain kinds over flat layers: the same rules, each pixel's
+// cases chosen by selects rather than branches, which lets the loop vectorise.
+// cond ? a : b as masks, which the vectoriser takes where it refuses branches
+inline uint32_t Select(bool cond, uint32_t a, uint32_t b) {
+    const uint32_t mask = 0u - static_cast<uint32_t>(cond);
+    return (a & mask) | (b & ~mask);
+}
+
+// glyph_colour::Mix written with Select
+inline uint32_t MixSelect(uint32_t c1, uint32_t c2, uint32_t a, uint32_t total) {
+    const uint32_t ia = total - a;
+    const uint32_t even = (((c2 & 0xFF00FFu) * ia + (c1 & 0xFF00FFu) * a) >> 8) & 0xFF00FFu;
+    const uint32_t odd = (((c2 >> 8) & 0xFF00FFu) * ia + ((c1 >> 8) & 0xFF00FFu) * a) & 0xFF00FF00u;
+    return Select(c2 == 0, (c1 & 0xFFFFFFu) | a << 24, even | odd);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void ComposePlainFlatRow(const uint8_t* __restrict p0, const uint8_t* __restrict p1,
+                         const uint8_t* __restrict p3, uint32_t* __restrict out, int n,
+                         const PlainFlatLayers& k, const CodeAlphas& __restrict alphas) {
+    const uint32_t face = k.face, edgeColour = k.edge, shadowColour = k.shadow, blurColour = k.blur;
+    const bool blurOn = k.blurOn, shadowOn = k.shadowOn, edgeOn = k.edgeOn;
+    for (int x = 0; x < n; ++x) {
+        const uint32_t c0 = p0[x], c1 = p1[x], d = p3[x];
+        const uint32_t rim0 = alphas.rim[c0], rim1 = alphas.rim[c1], face0 = alphas.face[c0];
+        const uint32_t blur = Select(d >= 128, blurColour, (blurColour & 0xFFFFFFu) | (2 * d) << 24);
+        uint32_t o = Select(blurOn & (d != 0), blur, 0u);
+        const uint32_t shadow = Select(c1 >= 129, MixSelect(shadowColour, o, rim1, 255), shadowColour);
+        o = Select(shadowOn & (c0 != 64) & (c1 != 0), shadow, o);
+        const uint32_t partial = MixSelect(face, Select(edgeOn, edgeColour, o), face0, 256);
+        const uint32_t edge = Select(c0 >= 129, MixSelect(edgeColour, o, rim0, 256), edgeColour);
+        const uint32_t covered = Select(c0 < 64, partial, Select(c0 == 64, face, edge));
+        out[x] = Select(c0 != 0, covered, o);
+    }
+}
+
 // A fill layer's pattern as the composer samples it (see ComposePiece).
 struct Sampler {
     const uint32_t* pixels;
@@ -519,6 +573,11 @@ void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
     const bool shadowOn = flags & CEffectFlags::kShadow;
     const bool forced = flags & CEffectFlags::kShadowForced;
 
+    // the kinds ComposePlainFlatRow takes
+    const bool plainKinds = mode == kPlain && !forced && !displaced &&
+                            !(flags & CEffectFlags::kEdgeRamp) &&
+                            !(shadowOn && (flags & CEffectFlags::kShadowFading));
+
     // The plain loop reads the patterns pixel by pixel; with every layer flat it takes the
     // colours once and passes over runs of eight pixels that no plane covers.
     auto compose = [&](auto flatness) {
@@ -526,6 +585,18 @@ void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
         // the fast loop keeps to the rows and columns that any plane covers
         int x0 = 0, x1 = cw, y0 = 0, y1 = ch;
         if constexpr (Flat) CoveredPlanes(P0, cw, ch, x0, x1, y0, y1);
+        if constexpr (Flat) {
+            if (plainKinds && x0 < x1) {
+                static const CodeAlphas alphas;
+                const PlainFlatLayers k{F.colour, E.colour, S.colour, B.colour, blurOn, shadowOn,
+                                        edgeOn};
+                for (int y = y0; y < y1; ++y) {
+                    const size_t i = static_cast<size_t>(y) * cw + x0;
+                    ComposePlainFlatRow(P0 + i, P1 + i, P3 + i, dst + i, x1 - x0, k, alphas);
+                }
+                return;
+            }
+        }
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
                 const size_t i = static_cast<size_t>(y) * cw + x;
