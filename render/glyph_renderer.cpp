@@ -233,6 +233,23 @@ void CGlyphRenderer::BuildBrush() {
         int s = std::max(big + 2 * k - (k <= 0 ? 1 : 0), 0);
         m_rimLimit[t] = t == 0 ? outer : t <= 128 ? 0 : std::min(s * s, outer);
     }
+    // Rim cells lie between (R - 128)^2 and (R + 128)^2; within a bucket no wider than
+    // 2 (R - 128) + 1 the root grows by at most one. A radius of 0 has no rim band.
+    if (r == m_rimRootRadius)
+        return;  // the roots of the last radius are still there
+    m_rimRootRadius = r;
+    const int low = std::max(big - 128, 0);
+    m_rimBase = low * low;
+    m_rimShift = 0;
+    while (low > 0 && (2 << m_rimShift) <= 2 * low + 1) m_rimShift++;
+    const int count = std::min(((outer - m_rimBase) >> m_rimShift) + 1, kRimRoots);
+    for (int k = 0; k < count; k++) {
+        const int64_t v = int64_t(m_rimBase) + (int64_t(k) << m_rimShift);
+        int root = int(std::sqrt(double(v)));
+        while (int64_t(root + 1) * (root + 1) <= v) root++;
+        while (int64_t(root) * root > v) root--;
+        m_rimRoot[k] = root;
+    }
 }
 
 // Stamps the brush at a 24.8 point; cells outside the plane are dropped. The walks stop at
@@ -256,6 +273,8 @@ void CGlyphRenderer::Stamp(int fx, int fy) {
         ox2[i] = ox * ox;
     }
     const int* rimLimit = m_rimLimit;
+    const int* rimRoot = m_rimRoot;
+    const int rimBase = m_rimBase, rimShift = m_rimShift;
     uint8_t* const plane = Plane(0);
     for (int j = j0; j <= j1; j++) {
         const int cy = py - r + j;
@@ -270,8 +289,11 @@ void CGlyphRenderer::Stamp(int fx, int fy) {
             if (b == 0 && d2 > inner) {
                 // the rim band or beyond: only an empty byte or a deeper rim code can take
                 // the offer, which is the one case that needs the distance itself
-                if (d2 < rimLimit[t])
-                    row[i] = uint8_t(192 + (int(std::sqrt(double(d2))) - big) / 2);
+                if (d2 < rimLimit[t]) {
+                    int root = rimRoot[unsigned(d2 - rimBase) >> rimShift];
+                    root += (root + 1) * (root + 1) <= d2;
+                    row[i] = uint8_t(192 + (root - big) / 2);
+                }
                 continue;
             }
             // brush cells offer b + 64 (lines replace only codes deeper than the next step

@@ -154,6 +154,13 @@ private:
     // Per existing code, the squared distance below which a stamp's rim offer replaces it;
     // filled by BuildBrush.
     int m_rimLimit[256] = {};
+    // Square roots over the rim band: m_rimRoot[k] = trunc(sqrt(m_rimBase + (k << m_rimShift))),
+    // buckets narrow enough that a rim cell's root is the entry or one more; filled by BuildBrush.
+    static constexpr int kRimRoots = 1025;
+    int m_rimRoot[kRimRoots] = {};
+    int m_rimBase = 0;
+    int m_rimShift = 0;
+    int m_rimRootRadius = -1;  // the radius the roots were made for
     template <bool Curve>
     void Stamp(int fx, int fy);
 };

@@ -33,7 +33,7 @@ CScreenRenderer::CScreenRenderer(const char* fileName, int width, int height)
       m_surface(nullptr), m_unitCount(0), m_readStatus(SFS_CANNOT_OPEN) {
     InitKindFields();
     CPictureScope pictures;  // the units of the file decode each picture once
-    m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height]();
+    m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height];
     SetTitleDefaults();
     if (fileName)
         m_readStatus = ReadScreenFile(fileName);
@@ -42,6 +42,7 @@ CScreenRenderer::CScreenRenderer(const char* fileName, int width, int height)
         DeleteOwnUnits();
         SetTitleDefaults();
     }
+    ClearFrameBuffer();
     SetUpKind();
 }
 
@@ -53,7 +54,7 @@ CScreenRenderer::CScreenRenderer(int screen, int width, int height)
       m_outLevelMap(nullptr), m_surface(nullptr), m_unitCount(0), m_readStatus(SFS_READ) {
     InitKindFields();
     CPictureScope pictures;
-    m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height]();
+    m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height];
     if (screen >= 0 && screen < kMaxScreens) {
         m_record = g_screenTable[screen];
         int count = std::clamp(g_unitCount, 0, kUnitSlots);
@@ -65,6 +66,7 @@ CScreenRenderer::CScreenRenderer(int screen, int width, int height)
     } else {
         SetTitleDefaults();
     }
+    ClearFrameBuffer();
     SetUpKind();
 }
 
@@ -139,6 +141,14 @@ void CScreenRenderer::SetTitleDefaults() {
     m_record.linesPerPage = 1;
     m_record.playoutValue = 100;
     m_record.playCount = 1;
+}
+
+void CScreenRenderer::ClearFrameBuffer() {
+    // A title or animation screen whose background is a colour paints every pixel of the
+    // buffer before anything reads it; any other screen starts from an empty buffer.
+    const bool title = m_record.kind == SK_TITLE || m_record.kind == SK_ANIMATION;
+    if (m_frameBuffer && !(title && m_record.background.fillKind == 0))
+        std::fill(m_frameBuffer, m_frameBuffer + size_t(m_width) * m_height, 0u);
 }
 
 void CScreenRenderer::SetUpKind() {
