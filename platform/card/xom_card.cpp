@@ -38,7 +38,9 @@ void ReadSettings(Card& c) {
     int t = ToInt(type, 32);
     c.type = t == 5 ? kCardType16 : t == 6 ? kCardType6 : t == 128 ? kCardType128 : kCardType32;
     c.board = uint8_t(ToInt(Setting("board", "ZOLCG_CARD_BOARD", "0"), 0));
-    c.sinkTga = Setting("sink", "ZOLCG_CARD_SINK", "none") == "tga";
+    const std::string sink = Setting("sink", "ZOLCG_CARD_SINK", "none");
+    c.sinkTga = sink == "tga";
+    c.sinkWindow = sink == "x11";
     c.sinkFolder = Setting("out", "ZOLCG_CARD_OUT", "card-out");
     c.background = Setting("background", "ZOLCG_CARD_BACKGROUND", "black");
     c.realtime = ToInt(Setting("realtime", "ZOLCG_CARD_REALTIME", "0"), 0) != 0;
