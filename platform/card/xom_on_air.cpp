@@ -139,7 +139,11 @@ void SinkBlank() {
 
 void SinkStop() {
     // the last picture is on air until the card stops: it gets its blank too
-    if (g_card.ready) SinkBlank();
+    try {
+        if (g_card.ready) SinkBlank();
+    } catch (...) {
+        // the last picture is lost; the window still closes
+    }
     WindowClose();
     g_card.sinkWindow = false;
 }
