@@ -196,4 +196,38 @@ TEST_F(CardTest, NoCardRecordsSettingsAndSendsNothing) {
     EXPECT_TRUE(LogLines("wait_vblank").empty());
 }
 
+// Free-running, a blank moves the program's clock on by one field at once: 20 ms on PAL,
+// 1001/60 ms on NTSC; in real time it waits for the field boundary.
+TEST_F(CardTest, BlanksKeepTheFieldClock) {
+    const struct {
+        int standard, blanks, ms;
+    } cases[] = {{0, 50, 1000}, {1, 60, 1001}, {1, 7, 116}};
+    for (const auto& c : cases) {
+        MakeCard("32", c.standard);
+        const DWORD before = GetTickCount();
+        g_card->WaitVblank(c.blanks);
+        EXPECT_EQ(GetTickCount() - before, DWORD(c.ms)) << c.standard << " " << c.blanks;
+    }
+    cgtest::UseSystemClock();
+    setenv("ZOLCG_CARD_REALTIME", "1", 1);
+    MakeCard();
+    const DWORD start = GetTickCount();
+    g_card->WaitVblank(5);
+    unsetenv("ZOLCG_CARD_REALTIME");
+    EXPECT_GE(GetTickCount() - start, 95u);
+}
+
+// The play rectangle of a screen without units or background is empty, never negative.
+TEST_F(CardTest, EmptyScreenPlaysAnEmptyRectangle) {
+    MakeCard();
+    g_screenTable[0].kind = SK_TITLE;
+    g_screenTable[0].wipeInKind = 7;
+    g_screenTable[0].wipeInLength = 5;
+    engine.PlayScreen(0, 0);
+    EXPECT_EQ(g_playRectWidth, 0);
+    EXPECT_EQ(g_playRectHeight, 0);
+    EXPECT_EQ(Card(0, 0), 0u);
+    EXPECT_EQ(g_onAirScreen, 0);
+}
+
 }  // namespace
