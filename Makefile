@@ -1,6 +1,8 @@
 # The two commands of the README, plus benchmarks and fuzzing. Each installs what is missing first.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
+# fuzz targets run at once by `make fuzz` (1: one after the other)
+FUZZ_JOBS ?= 1
 
 .PHONY: all deps demo test bench fuzz clean
 
@@ -32,10 +34,11 @@ test: deps build/asan/build.ninja
 bench: deps build/bench/build.ninja
 	cmake --build build/bench -j $(JOBS)
 	build/bench/bin/cg_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	build/bench/bin/cg_compare
 
 fuzz: deps build/fuzz/build.ninja
 	cmake --build build/fuzz --target fuzz_all -j $(JOBS)
-	@bash scripts/fuzz.sh build/fuzz $(FUZZ_SECONDS)
+	@bash scripts/fuzz.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 clean:
 	rm -rf build

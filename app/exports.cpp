@@ -20,18 +20,29 @@ CTitlerApp theApp;
 
 // Runs after the application object is made (same file, later definition) and unregisters
 // the resources before the library's data goes away.
+// Nothing thrown here may reach the host's loader: a library whose resources could not be
+// registered loads without them (the host then finds no importer in it).
 struct LibraryLoad {
     LibraryLoad() {
-        RegisterPluginResources(&theApp);
-        theApp.InitInstance();
+        try {
+            RegisterPluginResources(&theApp);
+            theApp.InitInstance();
+        } catch (...) {
+        }
     }
-    ~LibraryLoad() { UnregisterPluginResources(&theApp); }
+    ~LibraryLoad() {
+        try {
+            UnregisterPluginResources(&theApp);
+        } catch (...) {
+        }
+    }
 } g_libraryLoad;
 
 }  // namespace
 
+// No C++ exception leaves an export: a host written in C cannot catch one.
 int32_t xImportEntry(int32_t selector, ImportStdParms* stdParms, void* arg3, void* arg4) {
-    return ImportDispatch(selector, stdParms, arg3, arg4);
+    return GuardedImportEntry(selector, stdParms, arg3, arg4);
 }
 
 int ShutdownCG() {
@@ -39,5 +50,9 @@ int ShutdownCG() {
 }
 
 HRESULT DllCanUnloadNow() {
-    return AfxDllCanUnloadNow();
+    try {
+        return AfxDllCanUnloadNow();
+    } catch (...) {
+        return S_FALSE;  // when in doubt the library stays loaded
+    }
 }

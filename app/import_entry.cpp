@@ -6,8 +6,10 @@
 
 #include "app/render_session.h"
 #include "model/title_files.h"
+#include "platform/afx/exception.h"
 #include "platform/win/kernel.h"
 #include "render/image_util.h"
+#include "render/screen_renderer.h"
 
 const char kNewTitlePlaceholder[] = "ZOL CG Files     ";
 
@@ -16,11 +18,6 @@ ImportStdParms* g_importStdParms = nullptr;
 CScreenRenderer* g_importRenderer = nullptr;
 
 namespace {
-
-std::vector<HANDLE>& OpenHandles() {
-    static std::vector<HANDLE> handles;
-    return handles;
-}
 
 // The host's path, which may lack its NUL within the record.
 void CopyPath(char* to, size_t size, const char* from, size_t fromSize) {
@@ -36,21 +33,17 @@ ImportSession* SessionOf(HostHandle handle) {
 
 }  // namespace
 
+// The handle is only read: a title the host may not write opens as well.
 HANDLE OpenImportHandle(const char* path) {
-    HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE)
-        OpenHandles().push_back(file);
-    return file;
+    return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// Whoever opened it: a handle closed already is refused by the kernel, whose handle values are
+// never given twice, so a second close reaches no other file.
 void CloseImportHandle(HANDLE file) {
-    auto& handles = OpenHandles();
-    auto at = std::find(handles.begin(), handles.end(), file);
-    if (at == handles.end())
-        return;  // not ours, or closed already
-    handles.erase(at);
-    CloseHandle(file);
+    if (file && file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
 }
 
 int32_t ImportInit(ImportCapabilities* caps) {
@@ -145,7 +138,8 @@ int32_t ImportOpenFile(ImportStdParms*, ImportFileHandleRecord* handle, ImportFi
     char path[sizeof file->path];
     CopyPath(path, sizeof path, file->path, sizeof file->path);
     InitImporterGlobals();
-    if (!OpenRenderSession(path, session))
+    // a title that cannot be read whole does not open
+    if (OpenRenderSession(path, session) != SFS_READ)
         return IMPORT_FAILED;
     handle->file = OpenImportHandle(path);
     return handle->file != INVALID_HANDLE_VALUE ? IMPORT_OK : IMPORT_FAILED;
@@ -177,7 +171,7 @@ int32_t ImportGetFrame(ImportStdParms*, ImportFileRecord* file, ImportImageRecor
     ImportSession* session = SessionOf(image->privateData);
     if (!session && file)
         session = SessionOf(file->privateData);
-    if (!session || !session->renderer || !session->frameBuffer)
+    if (!session || !IsOpenRenderSession(session))
         return IMPORT_FAILED;  // the host did not open the file
     int n = image->timeScale == 100 ? image->position / 100 : image->position;
     if (image->target) {
@@ -194,6 +188,16 @@ int32_t ImportGetFrame(ImportStdParms*, ImportFileRecord* file, ImportImageRecor
                                   image->width, image->height, image->pixels, 1);
     }
     return IMPORT_OK;
+}
+
+int32_t GuardedImportEntry(int32_t selector, ImportStdParms* stdParms, void* arg3, void* arg4) {
+    try {
+        return ImportDispatch(selector, stdParms, arg3, arg4);
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    return selector == IMPORT_EDIT ? IMPORT_EDIT_NONE : IMPORT_FAILED;
 }
 
 int32_t ImportDispatch(int32_t selector, ImportStdParms* stdParms, void* arg3, void* arg4) {

@@ -74,6 +74,9 @@ extern CScreenRenderer* g_importRenderer;     // of the session being opened or 
 
 // The dispatch behind the exported xImportEntry.
 int32_t ImportDispatch(int32_t selector, ImportStdParms* stdParms, void* arg3, void* arg4);
+// The dispatch as the export runs it: no exception leaves it; one that reaches it answers the
+// selector's failure (300 for an edit, else 2).
+int32_t GuardedImportEntry(int32_t selector, ImportStdParms* stdParms, void* arg3, void* arg4);
 
 int32_t ImportInit(ImportCapabilities* caps);
 int32_t ImportEdit(ImportStdParms* stdParms, ImportFileRecord* file, ImportPrefsRecord* prefs);
@@ -93,6 +96,6 @@ void ImportRunEditor();
 // Draws the host's timeline frame at time t (-1: the current position) into the rectangle.
 bool DrawHostFrame(HDC dc, int t, const RECT* destination);
 
-// File handles this entry opened for a host; each is closed once, whoever asks again.
+// The file handle the entry opens for a host (for reading), and the close of a host's handle.
 HANDLE OpenImportHandle(const char* path);
 void CloseImportHandle(HANDLE file);

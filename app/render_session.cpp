@@ -2,13 +2,28 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <new>
+#include <string>
 
 #include "app/import_entry.h"
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "platform/win/gdi.h"
+#include "platform/win/paths.h"
+#include "platform/win/user.h"
 #include "render/screen_renderer.h"
+
+namespace {
+
+// The renderers this entry made, each with the frame buffer made for it. A session's fields
+// are the host's memory: only what is found here is the plug-in's to free.
+std::map<CScreenRenderer*, uint32_t*>& LiveSessions() {
+    static std::map<CScreenRenderer*, uint32_t*> live;
+    return live;
+}
+
+}  // namespace
 
 void InitImporterGlobals() {
     if (!g_glyphDC) {
@@ -19,17 +34,31 @@ void InitImporterGlobals() {
     bool found = ReadAppRegValue("ZolCGPath", value);
     g_frameHeight = kImportFrameHeight;
     std::memset(g_programDir, 0, sizeof g_programDir);
+    // at most 127 bytes, without the first half of a character
     if (found)
-        std::memcpy(g_programDir, value, strnlen(value, sizeof g_programDir - 1));
+        CopyWholeChars(std::string(value, strnlen(value, sizeof value)), g_programDir,
+                       sizeof g_programDir);
 }
 
-bool OpenRenderSession(const char* path, ImportSession* session) {
-    if (session->renderer || session->frameBuffer)
-        CloseRenderSession(session);
+bool IsOpenRenderSession(const ImportSession* session) {
+    auto at = LiveSessions().find(session->renderer);
+    return at != LiveSessions().end() && at->second == session->frameBuffer;
+}
+
+int OpenRenderSession(const char* path, ImportSession* session) {
+    CloseRenderSession(session);
     uint32_t* buffer = new (std::nothrow) uint32_t[size_t(kImportFrameWidth) * kImportFrameHeight]();
     if (!buffer)
-        return false;
-    g_importRenderer = new CScreenRenderer(path, kImportFrameWidth, kImportFrameHeight);
+        return SFS_DAMAGED;
+    CScreenRenderer* renderer = new (std::nothrow) CScreenRenderer(path, kImportFrameWidth, kImportFrameHeight);
+    if (!renderer || renderer->ReadStatus() != SFS_READ) {
+        const int status = renderer ? renderer->ReadStatus() : SFS_DAMAGED;
+        delete renderer;
+        delete[] buffer;
+        return status;
+    }
+    LiveSessions()[renderer] = buffer;
+    g_importRenderer = renderer;
     session->glyphDC = g_glyphDC;
     session->unitCount = std::clamp(g_unitCount, 0, kUnitSlots);
     std::copy(g_unitTable, g_unitTable + session->unitCount, session->units);
@@ -42,7 +71,7 @@ bool OpenRenderSession(const char* path, ImportSession* session) {
     session->frameCount = g_importRenderer->GetFrameCount();
     session->width = kImportFrameWidth;
     session->height = kImportFrameHeight;
-    return true;
+    return SFS_READ;
 }
 
 void RenderSessionFrame(int n, ImportSession* session) {
@@ -57,13 +86,28 @@ void RenderSessionFrame(int n, ImportSession* session) {
     g_templateUnit = session->templateUnit;
     std::memcpy(g_programDir, session->programDir, sizeof g_programDir);
     g_importRenderer = session->renderer;
-    session->renderer->RenderFrame(n, session->frameBuffer, 0, 0);
+    // the lyric timing keys reach the recorder before the frame is drawn
+    CScreenRenderer* renderer = session->renderer;
+    if (GetAsyncKeyState(VK_CONTROL) < 0)
+        renderer->StartLyricTiming(n);
+    if (renderer->LyricRecorderState() != 0) {
+        if (GetAsyncKeyState(VK_F11) < 0)
+            renderer->MarkNextLine(n);
+        else if (GetAsyncKeyState(VK_F12) < 0)
+            renderer->MarkLineOff(n);
+    }
+    renderer->RenderFrame(n, session->frameBuffer, 0, 0);
 }
 
 void CloseRenderSession(ImportSession* session) {
-    delete[] session->frameBuffer;
-    delete session->renderer;
-    g_importRenderer = nullptr;
+    auto at = LiveSessions().find(session->renderer);
+    if (at != LiveSessions().end()) {
+        if (g_importRenderer == at->first)
+            g_importRenderer = nullptr;
+        delete at->first;
+        delete[] at->second;
+        LiveSessions().erase(at);
+    }
     session->frameBuffer = nullptr;
     session->renderer = nullptr;
 }

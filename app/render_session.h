@@ -12,10 +12,15 @@ struct ImportSession;
 // registry.
 void InitImporterGlobals();
 // Reads the file into a renderer held by the session; an earlier renderer of the session is
-// closed first. False when the frame buffer cannot be had.
-bool OpenRenderSession(const char* path, ImportSession* session);
+// closed first. SFS_READ (ScreenFileStatus) when the file was read whole; otherwise the
+// session holds no renderer and the result says why.
+int OpenRenderSession(const char* path, ImportSession* session);
+// True when the session holds a renderer and frame buffer that this entry made.
+bool IsOpenRenderSession(const ImportSession* session);
 // Frame n into the session's frame buffer, with the title model's globals set from it.
 void RenderSessionFrame(int n, ImportSession* session);
+// Frees the renderer and frame buffer of the session when this entry made them (whatever
+// else the fields hold is the host's) and clears both fields.
 void CloseRenderSession(ImportSession* session);
 // One StretchDIBits copy of a top-down 32-bit picture into the rectangle.
 void StretchFrameToDC(HDC dc, int x, int y, int width, int height, const uint32_t* pixels,

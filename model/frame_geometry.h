@@ -1,6 +1,7 @@
 // The frame of a laid-out unit: what the editor draws, hit-tests and moves it by.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/win/win_types.h"
@@ -16,3 +17,9 @@ struct FrameGeometry {
     POINT handleBox[8][4];     // four corners of each handle box, relative to rect's top-left
     int32_t handleSize;
 };
+
+// Width x height of an outline, kept to 32 bits: a unit of a damaged file can be far larger
+// than any frame.
+inline int32_t FrameBoxArea(int64_t width, int64_t height) {
+    return static_cast<int32_t>(std::clamp<int64_t>(width * height, INT32_MIN, INT32_MAX));
+}

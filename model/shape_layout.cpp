@@ -3,6 +3,7 @@
 #include "model/shape_layout.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -108,7 +109,7 @@ bool FitFreehandStrokeBounds(int n, const int32_t* x, const int32_t* y, float* o
 void CTitleUnit::LayoutShape(FrameGeometry& out) {
     int x[4] = {0, m_charWidth, m_charWidth, 0}, y[4] = {0, 0, m_charHeight, m_charHeight};
     ExpandBox(x, y);
-    m_area = (x[1] - x[0]) * (y[2] - y[1]);
+    m_area = FrameBoxArea(int64_t{x[1]} - x[0], int64_t{y[2]} - y[1]);
     out.area = m_area;
     FinishFrame(x, y, out);
 }
@@ -247,17 +248,26 @@ int CTitleUnit::GetPathNodes(int out[]) {
     return kUnitPathNodes + count;
 }
 
-void CTitleUnit::NormalisePath() {
-    if (m_pathNodeCount == 0 || m_kind == UK_DIGITAL_CLOCK) return;
-    const int count = std::clamp(m_pathNodeCount, 1, kUnitPathNodes);
-    const auto [minX, maxX] = std::minmax_element(m_pathX, m_pathX + count);
-    const auto [minY, maxY] = std::minmax_element(m_pathY, m_pathY + count);
+void NormalisePathNodes(int count, int16_t* xs, int16_t* ys, int width, int height) {
+    if (count < 1) return;
+    const auto [minX, maxX] = std::minmax_element(xs, xs + count);
+    const auto [minY, maxY] = std::minmax_element(ys, ys + count);
     const int x0 = *minX, y0 = *minY;
     // a path without extent along an axis has nothing to scale there
-    const float sx = *maxX > x0 ? static_cast<float>(m_rect.right - m_rect.left - 2) / (*maxX - x0) : 0.0f;
-    const float sy = *maxY > y0 ? static_cast<float>(m_rect.bottom - m_rect.top - 2) / (*maxY - y0) : 0.0f;
+    const float sx = *maxX > x0 ? static_cast<float>(width - 2) / (*maxX - x0) : 0.0f;
+    const float sy = *maxY > y0 ? static_cast<float>(height - 2) / (*maxY - y0) : 0.0f;
+    // a rectangle wider or taller than 16 bits would scale nodes past what a node holds
+    auto node = [](float v) {
+        return static_cast<int16_t>(std::clamp(v, float{INT16_MIN}, float{INT16_MAX}));
+    };
     for (int i = 0; i < count; ++i) {
-        m_pathX[i] = static_cast<int16_t>((m_pathX[i] - x0) * sx);
-        m_pathY[i] = static_cast<int16_t>((m_pathY[i] - y0) * sy);
+        xs[i] = node((xs[i] - x0) * sx);
+        ys[i] = node((ys[i] - y0) * sy);
     }
+}
+
+void CTitleUnit::NormalisePath() {
+    if (m_pathNodeCount == 0 || m_kind == UK_DIGITAL_CLOCK) return;
+    NormalisePathNodes(std::clamp(m_pathNodeCount, 1, kUnitPathNodes), m_pathX, m_pathY,
+                       m_rect.right - m_rect.left, m_rect.bottom - m_rect.top);
 }

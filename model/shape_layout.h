@@ -20,3 +20,7 @@ int FitFreehandStroke(int n, const int32_t* x, const int32_t* y, float* outX, fl
 bool FitFreehandStrokeBounds(int n, const int32_t* x, const int32_t* y, float* outX,
                              float* outY, int* fitted, int* left, int* top, int* width,
                              int* height);
+
+// Rescales count path nodes (at least 1) so that they start at 0 and span a width x height
+// rectangle less 2 pixels, each clamped to 16 bits; an axis without extent becomes 0.
+void NormalisePathNodes(int count, int16_t* xs, int16_t* ys, int width, int height);

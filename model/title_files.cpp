@@ -17,6 +17,7 @@
 #include "model/title_unit.h"
 #include "model/unit_stream.h"
 #include "platform/afx/afx.h"
+#include "platform/win/file_replace.h"
 #include "platform/win/kernel.h"
 
 const char kTitleFileSignature[] = "QUASK 4400 For Window NT. Produced By Vantorix.   ID300";
@@ -97,6 +98,8 @@ bool ReadProject(CFile& file, StagedProject& project) {
     if (!ReadU32(file, screens) || screens > uint32_t(kMaxScreens)) return false;
     project.screens.resize(screens);
     if (!ReadFileBytes(file, project.screens.data(), screens * sizeof(ScreenRecord))) return false;
+    if (!std::all_of(project.screens.begin(), project.screens.end(), ScreenRecordFits))
+        return false;
 
     uint32_t units = 0;
     if (!ReadU32(file, units) || units > uint32_t(kMaxUnits)) return false;
@@ -129,7 +132,7 @@ bool ReadScreenFile(CFile& file, int slot, StagedScreenFile& staged) {
     file.Seek(LONG(skip), CFile::current);
     uint32_t screens = 0, units = 0;
     if (!ReadU32(file, screens) || !ReadFileBytes(file, &staged.screen, sizeof(staged.screen)) ||
-        !ReadU32(file, units))
+        !ReadU32(file, units) || !ScreenRecordFits(staged.screen))
         return false;
     if (units > uint32_t(kMaxUnits - g_unitCount)) return false;
     const uint64_t left = BytesLeft(file);
@@ -158,22 +161,51 @@ bool ReadWhole(const char* path, Reader read) {
     return ok;
 }
 
-// Runs a writer over a created file; false when it cannot be created or written.
+// A file that exists may be replaced only when it could be written in place: one that is
+// read-only, or held by a handle that does not share writing, stays as it is.
+bool MayReplace(const char* path) {
+    HANDLE existing = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (existing != INVALID_HANDLE_VALUE) {
+        CloseHandle(existing);
+        return true;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND;
+}
+
+// Runs a writer over a new file in the folder of path, which takes path's place only once the
+// writer has written all of it: a save that fails part-way leaves the previous file as it
+// was. False when the file cannot be created or written.
 template <typename Writer>
 bool WriteWhole(const char* path, Writer write) {
-    CFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive |
-                             CFile::typeBinary))
-        return false;
-    try {
-        const bool ok = write(file);
-        file.Close();
-        return ok;
-    } catch (CFileException* e) {
-        e->Delete();
-        file.Abort();
-        return false;
+    if (!MayReplace(path)) return false;
+    // the folder part ends at the last separator that is not the second byte of a character
+    const std::string name(path);
+    size_t folderEnd = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (static_cast<unsigned char>(name[i]) >= 0x80 && i + 1 < name.size()) ++i;
+        else if (name[i] == '\\' || name[i] == '/') folderEnd = i == 0 ? 1 : i;
     }
+    const std::string folder = name.substr(0, folderEnd);
+    char temporary[MAX_PATH];
+    if (GetTempFileNameA(folder.c_str(), "cg", 0, temporary) == 0) return false;
+    CFile file;
+    bool ok = false;
+    if (file.Open(temporary, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive |
+                                 CFile::typeBinary)) {
+        try {
+            ok = write(file);
+            file.Close();
+        } catch (CFileException* e) {
+            e->Delete();
+            file.Abort();
+            ok = false;
+        }
+    }
+    if (ok) ok = MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) DeleteFileA(temporary);
+    return ok;
 }
 
 }  // namespace
@@ -198,8 +230,12 @@ int WriteLineTimeBlock(CFile* file, int screen) {
 }
 
 bool SaveProject(const char* path) {
+    // what a file cannot carry is refused before anything is written
+    ComputeScreenCount();
+    if (g_screenCount < 0 || g_screenCount > kMaxScreens || g_unitCount < 0 ||
+        g_unitCount > kMaxUnits)
+        return false;
     return WriteWhole(path, [](CFile& file) {
-        ComputeScreenCount();
         ProjectFileHeader header;
         std::memset(&header, 0, sizeof(header));
         std::memcpy(header.signature, kTitleFileSignature, kSignatureLength);

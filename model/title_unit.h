@@ -93,12 +93,18 @@ constexpr int kKaraokePieceOffset = 100;
 constexpr int kKaraokeMaxPieces = 100;
 constexpr int kKaraokeMaxColumns = 1400;
 constexpr int kUnitPathNodes = 28;
+// The widest edge, face pen and blur a unit is drawn with: beyond the editor's ranges (edge
+// 1..60, pen and blur 0..32), so only damaged values are cut; the glyph cell follows them.
+constexpr int kUnitMaxDrawnEdge = 64;
+constexpr int kUnitMaxDrawnPen = 64;
+constexpr int kUnitMaxDrawnBlur = 32;
 
 // One fill pattern built from a fill layer (work).
 struct UnitPattern {
     int32_t width;
     int32_t height;
     uint32_t* pixels;  // owned, width x height ARGB, rows top-down
+    bool flat;         // every pixel the same (the composer then reads it once)
 };
 
 // The piece rendered again at another angle and size during play (work).
@@ -156,6 +162,8 @@ public:
     void FromRecord(const UnitRecord* record, int mask);
     void SaveStyle();
     void RestoreStyle();
+    // Sets the handwriting point count, resizing the handwriting arrays that exist to it.
+    void ResizeHandPoints(int32_t count);
 
     // ---- editing geometry ----
     int HitTest(int x, int y);
@@ -201,7 +209,9 @@ public:
     int LayoutText(FrameGeometry& out);
     int ExpandBox(int x[4], int y[4]);
     void ShrinkBox(int x[4], int y[4]);
-    void SetInnerBox(const int x[4], const int y[4], FrameGeometry& out);
+    // The inner box from corners 0 and 2; a unit with a path (not a clock) also gets the
+    // upright rectangle through them as its outline.
+    void SetInnerBox(int x[4], int y[4], FrameGeometry& out);
     void ApplyFrameGeometry(const FrameGeometry& geometry);
     void GetFrameGeometry(FrameGeometry& out);
     void ResetHandles();
@@ -222,6 +232,9 @@ public:
     int GetPathNodes(int out[]);
     void NormalisePath();
     void ApplyPathOutline();
+    // The path envelope over one w x h image in place (a piece rendered again at another
+    // scale); false when the unit has no path or is a clock, or memory runs out.
+    bool ApplyPathOutlineTo(uint32_t* image, int w, int h) const;
 
     // ---- fill patterns ----
     void BuildFillPatterns();
@@ -430,10 +443,13 @@ public:
     int32_t m_pieceY[kUnitMaxPieces];
     // Karaoke word tables of a text unit, kept apart from the piece table so that a line of
     // any length neither overruns it nor shares its slots.
-    int32_t m_charWidths[kUnitTextSize];  // per character of the line
+    // per character of the line: the trimmed box of its piece (0 past the pieces)
+    int32_t m_charWidths[kUnitTextSize];
     int32_t m_charX[kUnitTextSize];
     int16_t m_wordTime[kUnitTextSize + 1];  // tenths of a second; entry words is the end
-    int16_t m_columnTime[kKaraokeMaxColumns];  // hundredths of a second per pixel column
+    // hundredths of a second per pixel column; 32 bits, as ten times a word time of 16 bits
+    // does not fit in 16
+    int32_t m_columnTime[kKaraokeMaxColumns];
     int32_t m_wordFirst[kUnitTextSize];
     int32_t m_wordLast[kUnitTextSize];
     // Trimmed boxes of a karaoke line's pieces.

@@ -5,6 +5,8 @@
 // extents (ExpandBox), leans with italic and turns with the unit's angle; its bounding box is
 // the unit's rectangle. Angles are whole degrees, positive turning clockwise on the screen.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +49,12 @@ void SetBox(int x[4], int y[4], int w, int h) {
     x[1] = w, y[1] = 0;
     x[2] = w, y[2] = h;
     x[3] = 0, y[3] = h;
+}
+
+// A length along the text, kept to where boxes and their sums still fit in 32 bits.
+int TextLength(int64_t v) {
+    constexpr int64_t kLimit = int64_t{1} << 28;
+    return static_cast<int>(std::clamp(v, -kLimit, kLimit));
 }
 
 HFONT MeasureFont(int height, int width, const char* face, uint8_t charset, uint8_t pitch) {
@@ -117,20 +125,20 @@ void CTitleUnit::ShrinkBox(int x[4], int y[4]) {
     });
 }
 
-void CTitleUnit::SetInnerBox(const int x[4], const int y[4], FrameGeometry& out) {
+void CTitleUnit::SetInnerBox(int x[4], int y[4], FrameGeometry& out) {
     out.innerBox[0] = x[0];
     out.innerBox[1] = y[0];
     out.innerBox[2] = x[2];
     out.innerBox[3] = y[2];
-}
-
-void CTitleUnit::FinishFrame(int x[4], int y[4], FrameGeometry& out) {
-    SetInnerBox(x, y, out);
     if (m_pathNodeCount != 0 && m_kind != UK_DIGITAL_CLOCK) {
         // a path bends the unit inside the upright box through corners 0 and 2
         x[1] = x[2], y[1] = y[0];
         x[3] = x[0], y[3] = y[2];
     }
+}
+
+void CTitleUnit::FinishFrame(int x[4], int y[4], FrameGeometry& out) {
+    SetInnerBox(x, y, out);
     int minX = 99999, minY = 99999, maxX = -99999, maxY = -99999;
     for (int i = 0; i < 4; ++i) {
         x[i] += m_originX;
@@ -169,26 +177,27 @@ int CTitleUnit::LayoutText(FrameGeometry& out) {
     if (static_cast<unsigned char>(text[0]) == 0x14) {
         // a picture unit is one upright character box
         SetBox(x, y, W, H);
-        m_area = W * H;
+        m_area = FrameBoxArea(W, H);
         out.area = m_area;
     } else if (!IsTextKind(m_kind)) {
         SetBox(x, y, W, H);
         ExpandBox(x, y);
-        m_area = (y[2] - y[1]) * (x[1] - x[0]);
+        m_area = FrameBoxArea(int64_t{y[2]} - y[1], int64_t{x[1]} - x[0]);
         out.area = m_area;
     } else if (!m_horizontal) {
         const int n = std::max(CountChars(text), 1);
-        SetBox(x, y, 2 * W, n * (H + S) - S);
+        SetBox(x, y, TextLength(2 * int64_t{W}), TextLength(n * (int64_t{H} + S) - S));
         ExpandBox(x, y);
         if (slant != 0) {
             const int lean = static_cast<int>(H * slant);
             x[1] += lean, x[2] += lean;
         }
-        out.area = (y[2] - y[1]) * (x[1] - x[0]);
+        out.area = FrameBoxArea(int64_t{y[2]} - y[1], int64_t{x[1]} - x[0]);
         if (m_angle != 0) Rotate(x, y, angle);
     } else {
         static const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-        int width = 0, lastCorrection = 0, lastHeight = 0;
+        int64_t width = 0;
+        int lastCorrection = 0, lastHeight = 0;
         bool any = false;
         for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
             const bool wide = *p >= 0x80 && p[1];
@@ -199,7 +208,7 @@ int CTitleUnit::LayoutText(FrameGeometry& out) {
             if (GetGlyphOutlineA(g_glyphDC, code, GGO_METRICS, &gm, 0, nullptr, &identity) == GDI_ERROR)
                 gm = GLYPHMETRICS{};
             SelectObject(g_glyphDC, previous);
-            width += gm.gmCellIncX + S;
+            width += int64_t{gm.gmCellIncX} + S;
             lastCorrection = static_cast<int>(gm.gmBlackBoxX) + gm.gmptGlyphOrigin.x - gm.gmCellIncX;
             lastHeight = static_cast<int>(gm.gmBlackBoxY);
             any = true;
@@ -207,13 +216,13 @@ int CTitleUnit::LayoutText(FrameGeometry& out) {
         // an empty text measures no character and so no last-character correction
         width = width - S + (any ? lastCorrection : 0);
         if (m_kind == UK_DIGITAL_CLOCK) width += 10;
-        SetBox(x, y, width, H);
+        SetBox(x, y, TextLength(width), H);
         ExpandBox(x, y);
         if (slant != 0) {
             const int lean = static_cast<int>(lastHeight * slant);
             x[1] += lean, x[2] += lean;
         }
-        out.area = (y[2] - y[1]) * (x[1] - x[0]);
+        out.area = FrameBoxArea(int64_t{y[2]} - y[1], int64_t{x[1]} - x[0]);
         if (m_angle != 0) Rotate(x, y, angle);
     }
 
@@ -257,7 +266,14 @@ void CTitleUnit::ResetHandles() {
 }
 
 void CTitleUnit::ComputeCell() {
-    const int E = m_edgeWidth, W = m_charWidth, H = m_charHeight;
+    const int E = std::clamp(m_edgeWidth, 0, kUnitMaxDrawnEdge);
+    const int P = std::clamp(m_penWidth, 0, kUnitMaxDrawnPen);
+    const int B = std::clamp(m_blurAmount, 0, kUnitMaxDrawnBlur);
+    // sizes of a damaged unit are cut where the cell is refused anyway, before they overflow
+    constexpr int kFar = 1 << 24;
+    const int W = std::clamp(m_charWidth, -kFar, kFar), H = std::clamp(m_charHeight, -kFar, kFar);
+    const int SX = std::clamp(m_shadowX, -kFar, kFar), SY = std::clamp(m_shadowY, -kFar, kFar);
+    const int BX = std::clamp(m_blurOffsetX, -kFar, kFar), BY = std::clamp(m_blurOffsetY, -kFar, kFar);
     if (IsTextKind(m_kind) && m_angle == 0 && !(m_italic & 0xFF)) {
         m_glyphOriginX = m_glyphOriginY = E + 10;
         m_cellWidth = 2 * (W + E) + 20;
@@ -275,7 +291,7 @@ void CTitleUnit::ComputeCell() {
         m_cellWidth = 2 * E - xmin + xmax + 21;
         m_cellHeight = 2 * E - ymin + ymax + 21;
     } else {
-        const int p = m_penWidth + E + 8;
+        const int p = P + E + 8;
         m_glyphOriginX = m_glyphOriginY = p;
         m_cellWidth = W + 2 * p;
         m_cellHeight = H + 2 * p;
@@ -285,20 +301,20 @@ void CTitleUnit::ComputeCell() {
         m_glyphOriginX += 20, m_glyphOriginY += 20;
         m_cellWidth += 40, m_cellHeight += 40;
     }
-    if (m_shadowX != 0 || m_shadowY != 0) {
-        if (m_shadowX <= 0) m_glyphOriginX -= m_shadowX, m_cellWidth -= m_shadowX;
-        else m_cellWidth += m_shadowX;
-        if (m_shadowY <= 0) m_glyphOriginY -= m_shadowY, m_cellHeight -= m_shadowY;
-        else m_cellHeight += m_shadowY;
+    if (SX != 0 || SY != 0) {
+        if (SX <= 0) m_glyphOriginX -= SX, m_cellWidth -= SX;
+        else m_cellWidth += SX;
+        if (SY <= 0) m_glyphOriginY -= SY, m_cellHeight -= SY;
+        else m_cellHeight += SY;
     }
     if (m_effectFlags & 0x10000) {
-        m_cellWidth += 2 * m_blurAmount, m_cellHeight += 2 * m_blurAmount;
-        m_glyphOriginX += m_blurAmount, m_glyphOriginY += m_blurAmount;
+        m_cellWidth += 2 * B, m_cellHeight += 2 * B;
+        m_glyphOriginX += B, m_glyphOriginY += B;
         if (m_effectFlags & 0x20000) {
-            if (m_blurOffsetX <= 0) m_cellWidth -= m_blurOffsetX, m_glyphOriginX -= m_blurOffsetX;
-            else m_cellWidth += m_blurOffsetX;
-            if (m_blurOffsetY <= 0) m_cellHeight -= m_blurOffsetY, m_glyphOriginY -= m_blurOffsetY;
-            else m_cellHeight += m_blurOffsetY;
+            if (BX <= 0) m_cellWidth -= BX, m_glyphOriginX -= BX;
+            else m_cellWidth += BX;
+            if (BY <= 0) m_cellHeight -= BY, m_glyphOriginY -= BY;
+            else m_cellHeight += BY;
         }
     }
 }

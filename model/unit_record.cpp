@@ -138,7 +138,7 @@ void CTitleUnit::FromRecord(const UnitRecord* r, int mask) {
         std::memcpy(m_pathY, r->pathY, sizeof(m_pathY));
         m_strokeCount = r->strokeCount;
         m_handwritingWord = r->handwritingWord;
-        m_handwritingPointCount = r->handwritingPointCount;
+        ResizeHandPoints(r->handwritingPointCount);
         std::memcpy(m_strokeTable, r->strokeTable, sizeof(m_strokeTable));
         std::memcpy(m_keyFrames, r->keyFrameBytes, sizeof(r->keyFrameBytes));
     }
@@ -184,6 +184,20 @@ void CTitleUnit::FromRecord(const UnitRecord* r, int mask) {
         m_vertexCount = r->vertexCount;
         m_startAngle = r->startAngle;
         m_innerRadius = r->innerRadius;
+    }
+}
+
+// The handwriting arrays hold the handwriting point count of entries (or are absent): a
+// style that brings another count keeps the points the unit has and gives the new ones 0.
+void CTitleUnit::ResizeHandPoints(int32_t count) {
+    const int32_t old = m_handwritingPointCount;
+    m_handwritingPointCount = count;
+    for (int32_t*& points : m_handPoints) {
+        if (!points || count == old) continue;
+        int32_t* resized = count > 0 ? new int32_t[count]() : nullptr;
+        if (resized) std::copy(points, points + std::clamp(old, 0, count), resized);
+        delete[] points;
+        points = resized;
     }
 }
 

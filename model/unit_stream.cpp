@@ -18,26 +18,64 @@ bool ReadValues(CFile& file, std::vector<int32_t>& values, int count) {
     return ReadFileBytes(file, values.data(), size_t(count) * sizeof(int32_t));
 }
 
-// Coordinates, sizes and frame numbers beyond this are no title's: they are refused so that
-// the layout and animation arithmetic on them cannot overflow.
-constexpr int32_t kMaxMagnitude = 1 << 20;
+bool Within(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
 
-bool Moderate(int32_t v) { return v >= -kMaxMagnitude && v <= kMaxMagnitude; }
+bool Moderate(int32_t v) { return Within(v, -kMaxUnitCoordinate, kMaxUnitCoordinate); }
 
 bool AllModerate(const int32_t* values, int count) {
     return std::all_of(values, values + count, Moderate);
 }
 
-bool GeometryModerate(const UnitRecord& r) {
-    const int32_t fields[] = {r.rect.left, r.rect.top, r.rect.right, r.rect.bottom,
-                              r.originX, r.originY, r.charWidth, r.charHeight, r.charSpacing,
-                              r.penWidth, r.edgeWidth, r.angle, r.shadowX, r.shadowY,
-                              r.blurAmount, r.radius, r.vertexCount, r.startAngle,
-                              r.innerRadius, r.effectLength, r.startFrame};
-    // the record's own points are those of shapes and of the oldest drawings
-    const int points = std::min(r.pointCount, kUnitShapePoints);
-    return AllModerate(fields, int(std::size(fields))) && AllModerate(r.pointX, points) &&
-           AllModerate(r.pointY, points);
+bool IsTextLayoutKind(int kind) { return kind == UK_TEXT || kind == UK_DIGITAL_CLOCK; }
+
+// Kinds whose own points (the record's 100) and shape numbers make the drawing.
+bool IsShapeKind(int kind) { return kind >= UK_CIRCLE && kind <= UK_ARC + 2; }
+
+// Fields a unit's kind never reads are not judged: whatever an earlier kind or a style left
+// there is written back as it was. Counts that index a table are kept within it, so that no
+// code can reach past the table through them.
+void ClampIgnored(UnitRecord& r) {
+    if (!IsFreehandKind(r.kind) && !IsShapeKind(r.kind))
+        r.pointCount = std::clamp(r.pointCount, 0, kUnitShapePoints);
+    if (r.playMode != PM_HANDWRITING) {
+        r.strokeCount = int16_t(std::clamp<int>(r.strokeCount, 0, 100));
+        r.handwritingPointCount = std::clamp(r.handwritingPointCount, 0, kMaxHandwritingPoints);
+    }
+}
+
+// What the kind uses of the record's geometry, sizes and times, against bounds no title of
+// the system reaches, so that the layout, allocation and animation arithmetic on them stays
+// within its types and within memory.
+bool ValuesFit(const UnitRecord& r) {
+    const bool text = IsTextLayoutKind(r.kind);
+    const int32_t positions[] = {r.rect.left, r.rect.top, r.rect.right, r.rect.bottom,
+                                 r.originX, r.originY, r.angle};
+    if (!AllModerate(positions, int(std::size(positions)))) return false;
+    const int32_t sizeLimit = text ? kMaxCharSize : kMaxShapeBox;
+    if (!Within(r.charWidth, -sizeLimit, sizeLimit) || !Within(r.charHeight, -sizeLimit, sizeLimit))
+        return false;
+    if (text && !Moderate(r.charSpacing)) return false;
+    if (!text && !Within(r.penWidth, 0, kMaxStrokeWidth)) return false;
+    if (!Within(r.edgeWidth, 0, kMaxStrokeWidth) || !Within(r.blurAmount, 0, kMaxStrokeWidth))
+        return false;
+    if (!Within(r.shadowX, -kMaxShadowOffset, kMaxShadowOffset) ||
+        !Within(r.shadowY, -kMaxShadowOffset, kMaxShadowOffset))
+        return false;
+    if (!Within(r.startFrame, -kMaxTitleFrames, kMaxTitleFrames) ||
+        !Within(r.effectLength, -kMaxTitleFrames, kMaxTitleFrames))
+        return false;
+    if (IsShapeKind(r.kind) &&
+        (!AllModerate(r.pointX, r.pointCount) || !AllModerate(r.pointY, r.pointCount)))
+        return false;
+    // circles, polygons, stars and arcs have a radius; polygons and stars a vertex count and a
+    // start angle; stars an inner radius
+    const int family = r.kind / 10;
+    if ((family == 2 || family == 5 || family == 6 || family == 7) && !Moderate(r.radius))
+        return false;
+    if ((family == 5 || family == 6) && (!Moderate(r.vertexCount) || !Moderate(r.startAngle)))
+        return false;
+    if (family == 6 && !Moderate(r.innerRadius)) return false;
+    return true;
 }
 
 // The counts and indexes of a record that later code uses to index the unit's tables.
@@ -45,15 +83,20 @@ bool RecordFits(const UnitRecord& r, int screen) {
     const int pointLimit = IsFreehandKind(r.kind) ? kPointBufferSize : kUnitShapePoints;
     const int target = screen < 0 ? r.screen : screen;
     return r.pointCount >= 0 && r.pointCount <= pointLimit &&
-           r.keyFrameCount >= 0 && r.keyFrameCount <= kUnitMaxKeyFrames &&
            r.pathNodeCount >= 0 && r.pathNodeCount <= kUnitPathNodes &&
            r.strokeCount >= 0 && r.strokeCount <= 100 &&
-           r.handwritingPointCount >= 0 &&
+           Within(r.handwritingPointCount, 0, kMaxHandwritingPoints) &&
            target >= 0 && target < kMaxScreens &&
-           r.item >= 0 && r.item < kMaxItems && GeometryModerate(r);
+           r.item >= 0 && r.item < kMaxItems && ValuesFit(r);
 }
 
 }  // namespace
+
+bool ScreenRecordFits(const ScreenRecord& s) {
+    const int32_t lengths[] = {s.wipeInLength, s.holdLength, s.wipeOutLength};
+    return std::all_of(std::begin(lengths), std::end(lengths),
+                       [](int32_t v) { return Within(v, -kMaxTitleFrames, kMaxTitleFrames); });
+}
 
 bool ReadFileBytes(CFile& file, void* buffer, size_t size) {
     return file.Read(buffer, UINT(size)) == size;
@@ -85,6 +128,7 @@ bool ReadStagedUnit(CFile& file, int version, int screen, StagedUnit& out) {
         r.tag = 0;
         r.pointCount = std::min(r.pointCount, kUnitShapePoints);
     }
+    ClampIgnored(r);
     if (!RecordFits(r, screen)) return false;
 
     if (IsFreehandKind(r.kind)) {
@@ -92,13 +136,13 @@ bool ReadStagedUnit(CFile& file, int version, int screen, StagedUnit& out) {
             if (BytesLeft(file) < uint64_t(r.pointCount) * 8) return false;
             if (!ReadValues(file, out.pointsX, r.pointCount)) return false;
             if (!ReadValues(file, out.pointsY, r.pointCount)) return false;
-            if (!AllModerate(out.pointsX.data(), r.pointCount) ||
-                !AllModerate(out.pointsY.data(), r.pointCount))
-                return false;
         } else {
             out.pointsX.assign(r.pointX, r.pointX + r.pointCount);
             out.pointsY.assign(r.pointY, r.pointY + r.pointCount);
         }
+        if (!AllModerate(out.pointsX.data(), r.pointCount) ||
+            !AllModerate(out.pointsY.data(), r.pointCount))
+            return false;
     }
     const int hand = r.handwritingPointCount;
     if (version >= 300 && r.playMode == PM_HANDWRITING && hand != 0) {

@@ -10,6 +10,18 @@
 #include "model/unit_record.h"
 
 class CFile;
+struct ScreenRecord;
+
+// Bounds of the values a title file may hold, far beyond what any title of the system
+// reaches; a file beyond them is refused, so that the arithmetic and the allocations that
+// follow from them stay within their types and within memory.
+constexpr int32_t kMaxTitleFrames = 24 * 60 * 60 * 25;  // a day at 25 frames a second
+constexpr int32_t kMaxUnitCoordinate = 1 << 20;          // places, turns and spacing
+constexpr int32_t kMaxCharSize = 1024;        // character width and height of text units
+constexpr int32_t kMaxShapeBox = 4096;        // box width and height of the other kinds
+constexpr int32_t kMaxStrokeWidth = 100;      // edge, pen and blur widths (the editor: 60)
+constexpr int32_t kMaxShadowOffset = 1024;    // shadow offsets (the editor: 35)
+constexpr int32_t kMaxHandwritingPoints = 1 << 20;
 
 struct StagedUnit {
     UnitRecord record;
@@ -27,5 +39,8 @@ uint64_t BytesLeft(CFile& file);
 // record's. False when the stream ends early or holds a count or index that does not fit;
 // CFileException* from the file layer passes through.
 bool ReadStagedUnit(CFile& file, int version, int screen, StagedUnit& out);
+// The timing of a screen record (wipe-in, hold and wipe-out lengths) within the bounds above.
+bool ScreenRecordFits(const ScreenRecord& screen);
+
 // Makes the unit and stores it in g_unitTable[index] (which the caller has checked).
 void PlaceStagedUnit(StagedUnit& staged, int index, int screen);

@@ -18,6 +18,12 @@ constexpr int kMaskSize = 256;
 
 void FillScreenBackground(const FillLayer& layer, int w, int h, uint32_t* buffer) {
     size_t pixels = size_t(w) * h;
+    if (layer.fillKind == 0 && layer.alphaMode == 0) {
+        // a colour with a constant alpha: one pass
+        std::fill(buffer, buffer + pixels,
+                  (layer.colour & 0x00FFFFFFu) | uint32_t(uint8_t(layer.alphaValue)) << 24);
+        return;
+    }
     switch (layer.fillKind) {
     case 0:
         std::fill(buffer, buffer + pixels, layer.colour);
@@ -40,22 +46,30 @@ void FillScreenBackground(const FillLayer& layer, int w, int h, uint32_t* buffer
         break;
     }
     case 3: {
+        // a picture that cannot be read or loaded shows as a cleared picture
         char name[sizeof layer.pictureFile + 1] = {};
         std::memcpy(name, layer.pictureFile, sizeof layer.pictureFile);
         int pw = 0, ph = 0;
+        bool loaded = false;
         if (layer.option >= 2) {
-            if (!CImageUtil::GetImageSize(name, pw, ph) || pw < 1 || ph < 1 || pw > 8192 ||
-                ph > 8192)
-                break;
-            std::vector<uint32_t> picture(size_t(pw) * ph);
-            if (!CImageUtil::LoadImageFile(name, pw, ph, picture.data()))
-                break;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    buffer[size_t(y) * w + x] = picture[size_t(y % ph) * pw + x % pw];
+            std::vector<uint32_t> picture;
+            if (CImageUtil::GetImageSize(name, pw, ph) && pw >= 1 && ph >= 1 && pw <= 8192 &&
+                ph <= 8192) {
+                try {
+                    picture.assign(size_t(pw) * ph, 0u);
+                    loaded = CImageUtil::LoadImageFile(name, pw, ph, picture.data()) != 0;
+                } catch (const std::bad_alloc&) {
+                }
+            }
+            if (loaded)
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        buffer[size_t(y) * w + x] = picture[size_t(y % ph) * pw + x % pw];
         } else {
-            CImageUtil::LoadImageFile(name, w, h, buffer);
+            loaded = CImageUtil::LoadImageFile(name, w, h, buffer) != 0;
         }
+        if (!loaded)
+            std::fill(buffer, buffer + pixels, 0u);
         break;
     }
     default:

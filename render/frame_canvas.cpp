@@ -155,13 +155,12 @@ void CFrameCanvas::SetTexture(int enable, const uint8_t* data, int width, int he
 
 void CFrameCanvas::LoadTextureFile(const char* path) {
     if (!m_surface || !m_texture || !path || !*path) return;
-    // the loader zeroes its destination when the file cannot be read: keep the old texture
-    std::vector<uint32_t> picture(static_cast<size_t>(m_textureWidth) * m_textureHeight);
     char name[260];
     std::snprintf(name, sizeof(name), "%s", path);
     CImageUtil util;
-    if (util.LoadImageFile(name, m_textureWidth, m_textureHeight, picture.data()))
-        std::copy(picture.begin(), picture.end(), m_texture);
+    // a picture that cannot be loaded leaves a cleared texture, as a failed load clears it
+    if (!util.LoadImageFile(name, m_textureWidth, m_textureHeight, m_texture))
+        std::fill_n(m_texture, static_cast<size_t>(m_textureWidth) * m_textureHeight, 0u);
 }
 
 void CFrameCanvas::SetTextureFromRgb(const uint8_t* data, int width, int height) {
@@ -433,7 +432,8 @@ void CFrameCanvas::PresentBufferRect(int x, int y, int w, int h, const uint32_t*
 void CFrameCanvas::PresentOverTexture(int x, int y, const uint32_t* buffer, int bufferWidth,
                                       int rows, int firstColumn, int lastColumn) {
     const int columns = lastColumn - firstColumn + 1;
-    if (!buffer || !m_plane0 || rows <= 0 || columns <= 0 || firstColumn < 0 ||
+    // plane 0 is only scratch for what is presented: without a window it keeps its picture
+    if (!m_surface || !m_target || !buffer || !m_plane0 || rows <= 0 || columns <= 0 || firstColumn < 0 ||
         lastColumn >= bufferWidth || static_cast<int64_t>(columns) * rows > Plane0Pixels())
         return;
     CImageUtil util;

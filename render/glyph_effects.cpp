@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "render/glyph_renderer.h"
@@ -125,8 +126,14 @@ struct Box {
 Box CoveredBox(const uint8_t* plane, int width, int height) {
     Box box{width, height, 0, 0};
     for (int y = 0; y < height; y++) {
-        const uint8_t* row = plane + y * width;
+        const uint8_t* row = plane + size_t(y) * width;
+        // eight bytes at a time while they are all 0
         int first = 0;
+        for (uint64_t q = 0; first + 8 <= width; first += 8) {
+            std::memcpy(&q, row + first, 8);
+            if (q != 0)
+                break;
+        }
         while (first < width && row[first] == 0)
             first++;
         if (first == width)
@@ -260,77 +267,57 @@ void CGlyphRenderer::BlurPlane(int radius, bool shadowPresent) {
     const int h = m_height;
     const int box = (2 * r + 1) * (2 * r + 1);
 
+    // Only boxes that reach the covered part of the source count anything; every other
+    // byte is 0.
+    std::memset(blur, 0, size_t(w) * h);
+    const Box covered = CoveredBox(source, w, h);
+    if (covered.x0 >= covered.x1)
+        return;
+    const int x0 = std::max(covered.x0 - r, 0), x1 = std::min(covered.x1 + r, w);
+    const int y0 = std::max(covered.y0 - r, 0), y1 = std::min(covered.y1 + r, h);
+
     // density[m] = m x 255 / box for every count a box can hold
-    std::vector<uint8_t> density(box + 1);
+    uint8_t density[(2 * kMaxBlurRadius + 1) * (2 * kMaxBlurRadius + 1) + 1];
     for (int m = 0; m <= box; m++)
         density[m] = uint8_t(m * 255 / box);
-    // columns[x]: non-zero source bytes of column x within the rows of the current box
-    std::vector<int> columns(w, 0);
+    // counts[r + 1 + x]: non-zero source bytes of column x within the rows of the current box;
+    // the r + 1 zeros on either side let the row's running count step without tests
+    std::vector<int> counts(size_t(w) + 2 * r + 2, 0);
+    int* const column = counts.data() + r + 1;
     auto addRow = [&](int y, int sign) {
-        const uint8_t* row = source + y * w;
-        for (int x = 0; x < w; x++)
-            columns[x] += sign * (row[x] != 0);
+        const uint8_t* row = source + size_t(y) * w;
+        for (int x = covered.x0; x < covered.x1; x++)
+            column[x] += sign * (row[x] != 0);
     };
-    for (int y = 0; y <= std::min(r, h - 1); y++)
+    for (int y = covered.y0; y <= std::min(y0 + r, covered.y1 - 1); y++)
         addRow(y, 1);
-    for (int y = 0; y < h; y++) {
-        if (y > 0) {
-            if (y + r < h)
+    for (int y = y0; y < y1; y++) {
+        if (y > y0) {
+            if (y + r < covered.y1 && y + r >= covered.y0)
                 addRow(y + r, 1);
-            if (y - r - 1 >= 0)
+            if (y - r - 1 >= covered.y0 && y - r - 1 < covered.y1)
                 addRow(y - r - 1, -1);
         }
         int m = 0;
-        for (int x = 0; x <= std::min(r, w - 1); x++)
-            m += columns[x];
-        uint8_t* out = blur + y * w;
-        for (int x = 0; x < w; x++) {
-            if (x > 0) {
-                if (x + r < w)
-                    m += columns[x + r];
-                if (x - r - 1 >= 0)
-                    m -= columns[x - r - 1];
-            }
+        for (int x = x0 - r; x <= x0 + r; x++)
+            m += column[x];
+        uint8_t* out = blur + size_t(y) * w;
+        out[x0] = density[m];
+        for (int x = x0 + 1; x < x1; x++) {
+            m += column[x + r] - column[x - r - 1];
             out[x] = density[m];
         }
     }
     if (m_flags.m_word & CEffectFlags::kBlurHalf) {
-        for (int i = 0; i < w * h; i++)
-            blur[i] >>= 1;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++)
+                blur[size_t(y) * w + x] >>= 1;
     }
 }
 
 // ---- colours ----
 
-namespace {
-
-// Entry i of the alpha curve, i held inside the curve: some code and length pairs that
-// shapes and forced shadows produce give indices past either end.
-inline uint32_t CurveAt(int i) { return g_alphaCurve[std::clamp(i, 0, 127)]; }
-
-inline uint32_t WithAlpha(uint32_t colour, uint32_t a) { return (colour & 0xFFFFFFu) | (a << 24); }
-
-uint32_t Mix(uint32_t c1, uint32_t c2, uint32_t a, uint32_t total) {
-    if (c2 == 0)
-        return WithAlpha(c1, a);
-    uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t b1 = (c1 >> shift) & 0xFFu;
-        uint32_t b2 = (c2 >> shift) & 0xFFu;
-        result |= (((b2 * (total - a) + b1 * a) >> 8) & 0xFFu) << shift;
-    }
-    return result;
-}
-
-inline uint32_t Mix255(uint32_t c1, uint32_t c2, uint32_t a) { return Mix(c1, c2, a, 255); }
-inline uint32_t Mix256(uint32_t c1, uint32_t c2, uint32_t a) { return Mix(c1, c2, a, 256); }
-
-// Ramp entry for a step j of 0..64: near copies take the start of the ramp, far ones its end.
-inline uint32_t RampAt(const uint32_t* table, int j) {
-    return j >= 62 ? table[0] : table[63 - std::max(j, 0)];
-}
-
-}  // namespace
+using namespace glyph_colour;
 
 void CGlyphRenderer::BuildEdgeColours(uint32_t colour, uint32_t base) {
     const uint32_t word = m_flags.m_word;
@@ -348,67 +335,4 @@ void CGlyphRenderer::BuildShadowColours(uint32_t colour) {
     const bool fading = m_flags.m_word & CEffectFlags::kShadowFading;
     for (int i = 0; i < 64; i++)
         m_shadowColours[i] = fading ? WithAlpha(colour, g_alphaCurve[127 - 2 * i]) : colour;
-}
-
-uint32_t CGlyphRenderer::EdgeColour(uint32_t colour, uint32_t base, int c, int flag) const {
-    const int d = m_edgeSize;
-    if (!(m_flags.m_word & (CEffectFlags::kEdgeRamp | CEffectFlags::kFaceOverEdge))) {
-        if (c >= 129)
-            return Mix256(colour, base, CurveAt(256 - c));
-        if (c >= 64)
-            return colour;
-        return Mix256(colour, base, CurveAt(2 * c));
-    }
-    if (flag == 0 && base == 0) {
-        if (c < 64)
-            return WithAlpha(colour, CurveAt(2 * c));
-        if (c >= 128)
-            return 0;
-        return RampAt(m_edgeColours, (d - c + 65) * 64 / d);
-    }
-    if (c < 64)
-        return Mix256(colour, base, CurveAt(2 * c));
-    if (c >= 128)
-        return base;
-    return Mix256(colour, base, CurveAt(std::min((d - c + 65) * 128 / d, 127)));
-}
-
-uint32_t CGlyphRenderer::ShadowColour(uint32_t colour, uint32_t base, int c, int flag) const {
-    const uint32_t word = m_flags.m_word;
-    const int s = m_shadowLength;
-    const bool fading = word & CEffectFlags::kShadowFading;
-    if (!(word & CEffectFlags::kShadow)) {
-        if (c >= 129)
-            return Mix255(colour, base, CurveAt(256 - c));
-        if (c >= 64)
-            return colour;
-        return Mix255(colour, base, CurveAt(2 * c));
-    }
-    if (c < 64) {
-        if (fading)
-            return base;
-        if (flag)
-            return colour;
-        return Mix255(colour, m_shadowColours[0], CurveAt(2 * c));
-    }
-    if (c >= 129) {
-        if (fading)
-            return base;
-        return Mix255(flag ? colour : m_shadowColours[63], base, CurveAt(256 - c));
-    }
-    if (flag) {
-        if (!fading)
-            return colour;
-        int j = (s - c + 65) * 128 / s;
-        return j > 127 ? colour : Mix255(colour, base, CurveAt(j));
-    }
-    if (base == 0)
-        return RampAt(m_shadowColours, (s - c + 65) * 64 / s);
-    if (!fading)
-        return colour;
-    return Mix255(colour, base, CurveAt((s - c + 65) * 127 / s));
-}
-
-uint32_t CGlyphRenderer::BlurColour(uint32_t colour, int density) {
-    return density >= 128 ? colour : WithAlpha(colour, uint32_t(2 * density));
 }

@@ -153,3 +153,101 @@ private:
 };
 
 extern CGlyphRenderer g_glyphRenderer;
+
+// ---- colours: inline, as the piece composer asks them for every covered pixel ----
+
+namespace glyph_colour {
+
+// Entry i of the alpha curve, i held inside the curve: some code and length pairs that
+// shapes and forced shadows produce give indices past either end.
+inline uint32_t CurveAt(int i) { return g_alphaCurve[i < 0 ? 0 : i > 127 ? 127 : i]; }
+
+inline uint32_t WithAlpha(uint32_t colour, uint32_t a) { return (colour & 0xFFFFFFu) | (a << 24); }
+
+// Each byte (b2 x (total - a) + b1 x a) >> 8. The bytes go two at a time in 16-bit lanes,
+// which hold every such sum (at most 255 x 256).
+inline uint32_t Mix(uint32_t c1, uint32_t c2, uint32_t a, uint32_t total) {
+    if (c2 == 0)
+        return WithAlpha(c1, a);
+    const uint32_t ia = total - a;
+    const uint32_t even = (((c2 & 0xFF00FFu) * ia + (c1 & 0xFF00FFu) * a) >> 8) & 0xFF00FFu;
+    const uint32_t odd = (((c2 >> 8) & 0xFF00FFu) * ia + ((c1 >> 8) & 0xFF00FFu) * a) & 0xFF00FF00u;
+    return even | odd;
+}
+
+inline uint32_t Mix255(uint32_t c1, uint32_t c2, uint32_t a) { return Mix(c1, c2, a, 255); }
+inline uint32_t Mix256(uint32_t c1, uint32_t c2, uint32_t a) { return Mix(c1, c2, a, 256); }
+
+// Ramp entry for a step j of 0..64: near copies take the start of the ramp, far ones its end.
+inline uint32_t RampAt(const uint32_t* table, int j) {
+    return j >= 62 ? table[0] : table[63 - (j > 0 ? j : 0)];
+}
+
+}  // namespace glyph_colour
+
+inline uint32_t CGlyphRenderer::EdgeColour(uint32_t colour, uint32_t base, int c, int flag) const {
+    using namespace glyph_colour;
+    // every drawing sets a size of at least 1; a renderer used before any drawing has none
+    const int d = m_edgeSize > 1 ? m_edgeSize : 1;
+    if (!(m_flags.m_word & (CEffectFlags::kEdgeRamp | CEffectFlags::kFaceOverEdge))) {
+        if (c >= 129)
+            return Mix256(colour, base, CurveAt(256 - c));
+        if (c >= 64)
+            return colour;
+        return Mix256(colour, base, CurveAt(2 * c));
+    }
+    if (flag == 0 && base == 0) {
+        if (c < 64)
+            return WithAlpha(colour, CurveAt(2 * c));
+        if (c >= 128)
+            return 0;
+        return RampAt(m_edgeColours, (d - c + 65) * 64 / d);
+    }
+    if (c < 64)
+        return Mix256(colour, base, CurveAt(2 * c));
+    if (c >= 128)
+        return base;
+    const int j = (d - c + 65) * 128 / d;
+    return Mix256(colour, base, CurveAt(j < 127 ? j : 127));
+}
+
+inline uint32_t CGlyphRenderer::ShadowColour(uint32_t colour, uint32_t base, int c, int flag) const {
+    using namespace glyph_colour;
+    const uint32_t word = m_flags.m_word;
+    const int s = m_shadowLength > 1 ? m_shadowLength : 1;
+    const bool fading = word & CEffectFlags::kShadowFading;
+    if (!(word & CEffectFlags::kShadow)) {
+        if (c >= 129)
+            return Mix255(colour, base, CurveAt(256 - c));
+        if (c >= 64)
+            return colour;
+        return Mix255(colour, base, CurveAt(2 * c));
+    }
+    if (c < 64) {
+        if (fading)
+            return base;
+        if (flag)
+            return colour;
+        return Mix255(colour, m_shadowColours[0], CurveAt(2 * c));
+    }
+    if (c >= 129) {
+        if (fading)
+            return base;
+        return Mix255(flag ? colour : m_shadowColours[63], base, CurveAt(256 - c));
+    }
+    if (flag) {
+        if (!fading)
+            return colour;
+        int j = (s - c + 65) * 128 / s;
+        return j > 127 ? colour : Mix255(colour, base, CurveAt(j));
+    }
+    if (base == 0)
+        return RampAt(m_shadowColours, (s - c + 65) * 64 / s);
+    if (!fading)
+        return colour;
+    return Mix255(colour, base, CurveAt((s - c + 65) * 127 / s));
+}
+
+inline uint32_t CGlyphRenderer::BlurColour(uint32_t colour, int density) {
+    return density >= 128 ? colour : glyph_colour::WithAlpha(colour, uint32_t(2 * density));
+}

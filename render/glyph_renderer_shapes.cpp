@@ -472,7 +472,8 @@ void CGlyphRenderer::DrawBevelRect(int x0, int y0, int x1, int y1, int mode) {
     if (x0 > x1) std::swap(x0, x1);
     if (y0 > y1) std::swap(y0, y1);
     const int ew = m_edgeBand;
-    m_edgeSize = ew * 3 / 2;
+    // the edge colours divide by the edge size: without an edge the outline ring keeps 1
+    m_edgeSize = std::max(ew * 3 / 2, 1);
     RectRing(x0 - ew, y0 - ew, x1 + ew, y1 + ew, 65, 0);
     for (int k = 0; k < ew; ++k) {
         const int g = ew - 1 - k;
@@ -656,6 +657,9 @@ void CGlyphRenderer::DrawShape(int kind, void* buffer, int width, int height, in
     }
     const int n = pointCount;
     auto needs = [n](int k) { return n >= k; };
+    // a round shape of negative radius has no outline to draw
+    const bool round = (kind >= 20 && kind <= 24) || (kind >= 50 && kind <= 62) || kind >= 70;
+    if (round && radius < 0) return;
 
     switch (kind) {
     case 10: case 11: case 12:

@@ -1,5 +1,7 @@
 #include "render/gradient_gen.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -13,12 +15,17 @@ constexpr int kDither[29] = {1, 0, 2,  0,  -1, 0, 0,  1,  0,  0, -1, 0, 0, 1, -1
 
 uint32_t Channel(uint32_t c, int shift) { return (c >> shift) & 0xFF; }
 
+int32_t Clamp32(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 }  // namespace
 
 void CGradientGen::Init(const uint32_t colours[], const uint32_t positions[], int count,
                         int shape, int p1, int p2, int w, int h) {
     if (shape < 1 || shape > 35) return;
-    if (count < 2) count = 2;
+    // stored layers without a count have always drawn their first two stops
+    if (count < 1) count = 2;
     if (count > kMaxStops) count = kMaxStops;
     m_shape = shape;
     if (shape == 3) {
@@ -35,20 +42,26 @@ void CGradientGen::Init(const uint32_t colours[], const uint32_t positions[], in
     if (shape == 1) {
         m_param1 = p1;
         m_param2 = p2;
-        m_offset = p2 < 0 ? p2 * h : 0;
-        m_scale = p1 * w + std::abs(p2) * h;
+        m_offset = p2 < 0 ? int64_t{p2} * h : 0;
+        m_scale = int64_t{p1} * w + std::abs(int64_t{p2}) * h;
     } else if (shape == 2) {
-        m_param1 = p1 * w / 100;
-        m_param2 = p2 * h / 100;
+        // the centre of a large area with large percentages stays a pixel position
+        m_param1 = Clamp32(int64_t{p1} * w / 100);
+        m_param2 = Clamp32(int64_t{p2} * h / 100);
         const double dx = p1 > 50 ? m_param1 : w - m_param1;
         const double dy = p2 > 50 ? m_param2 : h - m_param2;
         m_offset = 0;
-        m_scale = static_cast<int32_t>(std::sqrt(dx * dx + dy * dy));
+        m_scale = static_cast<int64_t>(std::sqrt(dx * dx + dy * dy));
     } else {
         m_offset = 0;
         m_scale = 720;
     }
 
+    if (count == 1) {
+        // one stop: its colour everywhere
+        for (uint32_t& e : m_ramp) e = colours[0];
+        return;
+    }
     // Positions come from stored records: keep them on the ramp.
     int pos[kMaxStops];
     for (int i = 0; i < count; ++i) {

@@ -17,9 +17,9 @@ public:
     static constexpr int kRampSize = 1200;
     static constexpr int kMaxStops = 16;
 
-    // Sets the generator up for a w x h area. count is clamped to 2..16; colours (and
-    // positions, when not null) must hold that many entries. Positions are 0..1200,
-    // ascending; null spreads the stops evenly.
+    // Sets the generator up for a w x h area. count is kept to 16; one stop gives its colour
+    // everywhere, a count below 1 is taken as 2. colours (and positions, when not null) must
+    // hold that many entries. Positions are 0..1200, ascending; null spreads the stops evenly.
     void Init(const uint32_t colours[], const uint32_t positions[], int count, int shape, int p1,
               int p2, int w, int h);
     uint32_t ColourAt(int x, int y);
@@ -33,8 +33,8 @@ public:
     // shape 1: the weights p1, p2; shape 2: the centre; shape 3: the width and height
     int32_t m_param1 = 0;
     int32_t m_param2 = 0;
-    int32_t m_offset = 0;
-    int32_t m_scale = 0;
+    int64_t m_offset = 0;  // wide: weights times sizes of large areas
+    int64_t m_scale = 0;
     // shape 3 keeps the four corner colours split into channels in the first 16 entries:
     // per corner red, green, blue, alpha (top-left, bottom-left, bottom-right, top-right)
     uint32_t m_ramp[kRampSize] = {};

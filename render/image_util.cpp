@@ -60,6 +60,14 @@ void CImageUtil::ResampleImage(int sw, int sh, const uint32_t* source, int dw, i
                                uint32_t* destination, int flip) {
     if (sw < 1 || sh < 1 || dw < 1 || dh < 1)
         return;
+    if (sw == dw && sh == dh) {
+        // both steps are exactly 1, so every pixel lands on its own column: whole rows move
+        // (the host's buffer wants the frame with its rows turned)
+        for (int r = 0; r < dh; ++r)
+            std::memcpy(destination + size_t(r) * dw, source + size_t(flip ? sh - 1 - r : r) * sw,
+                        size_t(dw) * 4);
+        return;
+    }
     const float sx = dw > 1 ? float(sw - 1) / float(dw - 1) : 0.0f;
     const float sy = dh > 1 ? float(sh - 1) / float(dh - 1) : 0.0f;
     for (int r = 0; r < dh; ++r) {

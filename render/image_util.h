@@ -15,6 +15,7 @@
 // leaves the destination as it was.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class CImageUtil {
@@ -36,6 +37,12 @@ public:
     static int LoadBmp(const char* path, int width, int height, uint32_t* destination);
     static int LoadJpg(const char* path, int width, int height, uint32_t* destination);
     static int LoadWmf(const char* path, int width, int height, uint32_t* destination);
+    // The complete last picture of an animation file, resampled to width x height; 0 (and the
+    // destination zeroed) when the file gives no picture.
+    static int LoadFlsFrame(const char* path, int width, int height, uint32_t* destination);
+    // The file to open for a picture name: the images folder for "--sysimagepath--", else the
+    // name itself.
+    static void ResolvePictureName(const char* name, char* resolved, size_t size);
 
     // One row of w TGA pixels of b bytes (2: 555, 3: BGR, 4: BGRA) into ARGB.
     static void StoreTgaRow(uint32_t* row, int b, int w, const uint8_t* bytes);

@@ -13,6 +13,7 @@
 #include "platform/win/gdi.h"
 #include "platform/win/kernel.h"
 #include "render/image_util.h"
+#include "render/unit_sources.h"
 #include "render/jpeg_file.h"
 #include "render/meta_file.h"
 
@@ -245,6 +246,14 @@ void LowerName(char* name) {
 
 }  // namespace
 
+void CImageUtil::ResolvePictureName(const char* name, char* resolved, size_t size) {
+    ResolveName(name, resolved, size);
+}
+
+int CImageUtil::LoadFlsFrame(const char* path, int width, int height, uint32_t* destination) {
+    return LoadFlsPicture(path, width, height, destination);
+}
+
 int CImageUtil::GetImageSize(char* name, int& width, int& height) {
     char path[512];
     ResolveName(name, path, sizeof(path));
@@ -273,6 +282,8 @@ int CImageUtil::LoadImageFile(char* name, int width, int height, uint32_t* desti
         return LoadTga(path, width, height, destination, 0);
     if (std::strstr(name, ".bmp"))
         return LoadBmp(path, width, height, destination);
+    if (std::strstr(name, ".fls"))
+        return LoadFlsFrame(path, width, height, destination);
     if (std::strstr(name, ".wmf"))
         return LoadWmf(path, width, height, destination);
     if (std::strstr(name, ".jpg"))

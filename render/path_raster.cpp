@@ -7,8 +7,10 @@
 #include <new>
 #include <vector>
 
+#include "model/shape_layout.h"
 #include "model/title_unit.h"
 #include "render/image_util.h"
+#include "render/render_limits.h"
 
 namespace {
 
@@ -194,9 +196,11 @@ uint32_t* CPathRaster::Apply(const uint32_t* image, int rect[4], int count, cons
 }
 
 void CTitleUnit::ApplyPathOutline() {
+    if (m_kind == UK_DIGITAL_CLOCK) return;  // clocks are never bent
     NormalisePath();
     const int w = m_rect.right - m_rect.left, h = m_rect.bottom - m_rect.top;
-    if (w < 1 || h < 1 || m_pathNodeCount < 1) return;
+    // a unit too large to compose stays unbent
+    if (w < 1 || h < 1 || m_pathNodeCount < 1 || int64_t{w} * h > kMaxUnitImagePixels) return;
     uint32_t* composed = new (std::nothrow) uint32_t[static_cast<size_t>(w) * h]();
     if (!composed) return;
     const int count = std::clamp(m_pieceCount, 0, kUnitMaxPieces);
@@ -220,4 +224,22 @@ void CTitleUnit::ApplyPathOutline() {
     m_pieceY[0] = 0;
     m_pieceWidth[0] = w;
     m_pieceHeight[0] = h;
+}
+
+bool CTitleUnit::ApplyPathOutlineTo(uint32_t* image, int w, int h) const {
+    if (m_kind == UK_DIGITAL_CLOCK || m_pathNodeCount < 1 || !image || w < 1 || h < 1)
+        return false;
+    // the unit's path laid over this image instead of the unit's rectangle
+    const int count = std::min(m_pathNodeCount, kUnitPathNodes);
+    int16_t xs[kUnitPathNodes], ys[kUnitPathNodes];
+    std::copy_n(m_pathX, count, xs);
+    std::copy_n(m_pathY, count, ys);
+    NormalisePathNodes(count, xs, ys, w, h);
+    int rect[4] = {0, 0, w, h};
+    CPathRaster raster;
+    uint32_t* warped = raster.Apply(image, rect, count, m_pathKinds, xs, ys);
+    if (!warped) return false;
+    std::copy_n(warped, static_cast<size_t>(w) * h, image);
+    delete[] warped;
+    return true;
 }

@@ -4,6 +4,7 @@
 #include "render/screen_renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -28,10 +29,13 @@ CScreenRenderer::CScreenRenderer(const char* fileName, int width, int height)
       m_regionLeft(0), m_regionTop(0), m_regionWidth(0), m_regionHeight(0), m_unitsBorrowed(0),
       m_fieldMode(0), m_outputFormat(0), m_inLevelCount(0), m_outLevelCount(0),
       m_frameBuffer(nullptr), m_output(nullptr), m_inLevelMap(nullptr), m_outLevelMap(nullptr),
-      m_surface(nullptr), m_unitCount(0) {
+      m_surface(nullptr), m_unitCount(0), m_readStatus(SFS_CANNOT_OPEN) {
+    InitKindFields();
     m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height]();
     SetTitleDefaults();
-    if (!fileName || !ReadScreenFile(fileName)) {
+    if (fileName)
+        m_readStatus = ReadScreenFile(fileName);
+    if (m_readStatus != SFS_READ) {
         // nothing half-read is kept: a file that cannot be read whole is no title
         DeleteOwnUnits();
         SetTitleDefaults();
@@ -44,7 +48,8 @@ CScreenRenderer::CScreenRenderer(int screen, int width, int height)
       m_cacheState(RCS_NOTHING), m_regionLeft(0), m_regionTop(0), m_regionWidth(0),
       m_regionHeight(0), m_unitsBorrowed(1), m_fieldMode(0), m_outputFormat(0), m_inLevelCount(0),
       m_outLevelCount(0), m_frameBuffer(nullptr), m_output(nullptr), m_inLevelMap(nullptr),
-      m_outLevelMap(nullptr), m_surface(nullptr), m_unitCount(0) {
+      m_outLevelMap(nullptr), m_surface(nullptr), m_unitCount(0), m_readStatus(SFS_READ) {
+    InitKindFields();
     m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height]();
     if (screen >= 0 && screen < kMaxScreens) {
         m_record = g_screenTable[screen];
@@ -68,6 +73,40 @@ CScreenRenderer::~CScreenRenderer() {
     delete[] m_inLevelMap;
     delete[] m_outLevelMap;
     DeleteOwnUnits();
+}
+
+void CScreenRenderer::InitKindFields() {
+    static const int32_t kInMap[kLyricTransitions] = {1, 3, 2, 5, 4, 0, 6, 0, 0, 0, 0};
+    static const int32_t kOutMap[kLyricTransitions] = {1, 3, 2, 5, 4, 0, 0, 0, 0, 0, 0};
+    static const int32_t kSteps[4] = {12, 8, 4, 2};
+    m_hasFixedUnits = 0;
+    m_fixedLeft = m_fixedTop = 9999;
+    m_fixedRight = m_fixedBottom = -9999;
+    m_lineLeft = m_lineTop = m_lineRight = m_lineBottom = 0;
+    m_fixedImageLeft = m_fixedImageTop = m_fixedImageWidth = m_fixedImageHeight = 0;
+    std::memset(m_lines, 0, sizeof m_lines);
+    std::memset(m_linesBackup, 0, sizeof m_linesBackup);
+    m_lineCount = 0;
+    m_recFrame = 0;
+    m_recLastFrame = -1;
+    m_recPhaseStart = 0;
+    m_recLine = 0;
+    m_recLineStart = 0;
+    m_recWaitMark = -1;
+    m_recState = 0;
+    m_recorded = 0;
+    std::copy(kInMap, kInMap + kLyricTransitions, m_lyricInMap);
+    std::copy(kOutMap, kOutMap + kLyricTransitions, m_lyricOutMap);
+    m_lyricLengths[0] = 25;
+    m_lyricLengths[1] = 50;
+    m_lyricLengths[2] = 75;
+    std::copy(kSteps, kSteps + 4, m_rollSteps);
+    std::copy(kSteps, kSteps + 4, m_crawlSteps);
+    m_crawlLeft = m_crawlTop = m_crawlRight = m_crawlBottom = 0;
+    m_crawlStep = 2;
+    m_crawlStart = 0;
+    m_crawlFrames = 0;
+    m_cueUnit = -1;
 }
 
 void CScreenRenderer::DeleteOwnUnits() {
@@ -100,16 +139,41 @@ void CScreenRenderer::SetTitleDefaults() {
 }
 
 void CScreenRenderer::SetUpKind() {
-    if (m_record.kind == SK_TITLE || m_record.kind == SK_ANIMATION)
+    switch (m_record.kind) {
+    case SK_TITLE:
+    case SK_ANIMATION:
         SetUpTitleScreen();
+        break;
+    case SK_CRAWL:
+        SetUpCrawlScreen();
+        break;
+    case SK_LYRICS:
+        SetUpLyricScreen();
+        break;
+    case SK_KARAOKE:
+        SetUpKaraokeScreen();
+        break;
+    default:
+        break;
+    }
 }
 
 int CScreenRenderer::GetFrameCount() {
     switch (m_record.kind) {
     case SK_TITLE:
     case SK_ANIMATION:
-        return std::max(0, m_record.wipeInLength) + std::max(0, m_record.holdLength) +
-               std::max(0, m_record.wipeOutLength);
+        // summed wide: three lengths from a file can pass 2^31 together
+        return int(std::min<int64_t>(INT32_MAX, int64_t(std::max(0, m_record.wipeInLength)) +
+                                                    std::max(0, m_record.holdLength) +
+                                                    std::max(0, m_record.wipeOutLength)));
+    case SK_CRAWL:
+        return m_crawlFrames;
+    case SK_ROLL:
+        return RollFrameCount();
+    case SK_LYRICS:
+        return LyricFrameCount();
+    case SK_KARAOKE:
+        return KaraokeFrameCount();
     default:
         return 0;
     }
@@ -122,8 +186,26 @@ int CScreenRenderer::RenderFrame(int frame, uint32_t* out, int fieldMode, int ou
     m_surface = new CRasterSurface(out, m_width, m_height, 0);
     m_fieldMode = fieldMode >= 0 && fieldMode <= 2 ? fieldMode : 0;
     m_outputFormat = outputFormat;
-    if (m_record.kind == SK_TITLE || m_record.kind == SK_ANIMATION)
+    switch (m_record.kind) {
+    case SK_TITLE:
+    case SK_ANIMATION:
         RenderTitleFrame(frame);
+        break;
+    case SK_CRAWL:
+        RenderCrawlFrame(frame);
+        break;
+    case SK_ROLL:
+        RenderRollFrame(frame);
+        break;
+    case SK_LYRICS:
+        RenderLyricFrame(frame);
+        break;
+    case SK_KARAOKE:
+        RenderKaraokeFrame(frame);
+        break;
+    default:
+        break;
+    }
     DrawLogos();
     delete m_surface;
     m_surface = nullptr;
@@ -145,8 +227,9 @@ void CScreenRenderer::DrawLogos() {
         if (!overlay[pass == 0 ? CO_STATION_LOGO : CO_CORNER_LOGO])
             continue;
         int kind = pass == 0 ? UK_STATION_LOGO : UK_CORNER_LOGO;
+        // a logo that plays an animation file is drawn by its animation, not here
         for (int i = 0; i < m_unitCount; ++i)
-            if (m_units[i]->m_kind == kind)
+            if (m_units[i]->m_kind == kind && !m_units[i]->PrepareLogoAnimation())
                 DrawPieces(m_units[i], m_surface);
     }
 }
@@ -181,7 +264,7 @@ void CScreenRenderer::RenderBackground(uint32_t* buffer, int w, int h) {
         int bandTop = std::max(top - 10, 0);
         int bandBottom = std::min(bottom + 10, m_height - 1);
         int first = bandTop * h / m_height;
-        int rows = (bandBottom - bandTop) * h / m_height;
+        int rows = (bandBottom - bandTop + 1) * h / m_height;  // the band's rows, inclusive
         for (int y = first; y < first + rows && y < h; ++y)
             std::fill(buffer + size_t(y) * w, buffer + size_t(y + 1) * w, colour);
         return;

@@ -9,12 +9,73 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/screen_record.h"
 #include "model/title_model.h"
 
+class CAniSource;
 class CRasterSurface;
 class CTitleUnit;
+
+// How reading an animation title file went.
+enum ScreenFileStatus {
+    SFS_READ = 0,         // read whole (also a renderer made from the title model)
+    SFS_CANNOT_OPEN = 1,  // the file cannot be opened
+    SFS_NOT_TITLE = 2,    // not an animation title file
+    SFS_DAMAGED = 3,      // a title, but cut short or holding what does not fit
+};
+
+constexpr int kLyricLines = 1000;
+constexpr int kLyricTransitions = 11;
+
+// The four phases of a lyric line, in frames.
+struct LyricLine {
+    int32_t in;
+    int32_t hold;
+    int32_t out;
+    int32_t gap;
+};
+
+enum LyricPhase { LP_IN = 1, LP_HOLD = 2, LP_OUT = 3, LP_GAP = 4 };
+
+// The line effects the transition maps give.
+enum LyricInEffect {
+    LI_CUT = 0,
+    LI_FADE = 1,
+    LI_FROM_LEFT = 2,
+    LI_FROM_RIGHT = 3,
+    LI_FROM_ABOVE = 4,
+    LI_FROM_BOTTOM = 5,
+    LI_ROLL = 6,
+};
+enum LyricOutEffect {
+    LO_CUT = 0,
+    LO_FADE = 1,
+    LO_TO_RIGHT = 2,
+    LO_TO_LEFT = 3,
+    LO_DOWN = 4,
+    LO_UP = 5,
+};
+
+// What one karaoke frame shows: two line slots (a unit index of the renderer's list, or
+// below 0 for none) with their lit columns, and the cue frame (below 0: no cue).
+struct KaraokeFrame {
+    int32_t lineA;
+    int32_t lineB;
+    int32_t litA;
+    int32_t litB;
+    int32_t cue;
+};
+
+// A cue picture of a karaoke screen and its place in the frame.
+struct KaraokeCue {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> pixels;  // width x height ARGB
+};
 
 // What the renderer's frame buffer holds.
 enum RenderCacheState {
@@ -27,7 +88,7 @@ class CScreenRenderer {
 public:
     // Reads the screen and its units from an animation title file. A file that cannot be
     // read whole (missing, not an animation title file, counts that do not fit, cut short)
-    // leaves the title defaults and no units.
+    // leaves the title defaults and no units; ReadStatus says why.
     CScreenRenderer(const char* fileName, int width, int height);
     // The screen of the title model with that index and its units, in unit-table order.
     CScreenRenderer(int screen, int width, int height);
@@ -36,6 +97,8 @@ public:
     CScreenRenderer& operator=(const CScreenRenderer&) = delete;
 
     int GetFrameCount();
+    // ScreenFileStatus of the file the renderer was made from.
+    int ReadStatus() const { return m_readStatus; }
     // Frame n into out (width x height). Field mode 1 or 2 renders two fields (first field
     // odd or even rows) where the units play individually; other values a full frame.
     // 0 when out is null, else 1.
@@ -43,13 +106,25 @@ public:
     // The screen at rest: background and the units of item 0.
     void RenderStill(uint32_t* buffer);
 
+    // The lyric timing recorder, driven by the host's keys before it asks for frame t:
+    // Ctrl starts a recording, F11 starts the next line (or closes the current one), F12
+    // takes the current line off. Only lyrics screens with lines record.
+    void StartLyricTiming(int t);
+    void MarkNextLine(int t);
+    void MarkLineOff(int t);
+    int LyricRecorderState() const { return m_recState; }
+    int LyricLineCount() const { return m_lineCount; }
+    const LyricLine& LyricTableEntry(int i) const { return m_lines[i]; }
+    const KaraokeFrame* KaraokeRecord(int n) const;
+
     const ScreenRecord& Record() const { return m_record; }
     int UnitCount() const { return m_unitCount; }
     CTitleUnit* Unit(int i) const { return m_units[i]; }
 
 private:
+    void InitKindFields();
     void SetTitleDefaults();
-    bool ReadScreenFile(const char* fileName);
+    int ReadScreenFile(const char* fileName);  // ScreenFileStatus
     void DeleteOwnUnits();
     void SetUpKind();
     void RenderBackground(uint32_t* buffer, int w, int h);
@@ -75,7 +150,51 @@ private:
                       int band, uint32_t bandColour);
     void MaskWipeIn(int f);
     void MaskWipeOut(int f);
-    bool BuildLevelMap(const char* path, uint8_t*& map, int32_t* levels, int32_t& count);
+    // The mask path is a record field of pathSize bytes, terminated or full. A mask that
+    // cannot be loaded counts as a cleared picture (one level). False only when the region
+    // is empty or memory runs out.
+    static constexpr size_t kMaskPathRoom = 128;
+    bool BuildLevelMap(const char* path, size_t pathSize, uint8_t*& map, int32_t* levels,
+                       int32_t& count);
+
+    // lyrics screens (lyric_screen.cpp)
+    void SetUpLyricScreen();
+    int LyricTransitionLength() const;
+    int LyricInEffect() const;
+    int LyricOutEffect() const;
+    void ComposeLine(int n);
+    int BuildLineTable(LyricLine* table) const;
+    int64_t LyricLineStart(int line) const;
+    int LyricLineAt(int64_t t) const;
+    bool FindLyricPhase(int64_t t, int& line, int& phase, int& f) const;
+    int LyricFrameCount() const;
+    void RenderLyricFrame(int n);
+    void DrawLinePart(int x, int y, int firstRow, int rows, const uint32_t* image);
+    void DrawLineIn(int f);
+    void DrawLineOut(int f);
+    void AdvanceRecorder(int t);
+    void SetLineLength(int line, int length);
+    void CancelRecording();
+    void FinishRecording();
+
+    // roll and crawl screens (roll_crawl_screen.cpp)
+    void SetUpCrawlScreen();
+    int RollStep() const;
+    int RollCount() const;
+    int RollFrameCount() const;
+    void RenderRollFrame(int n);
+    void RenderCrawlFrame(int n);
+
+    // karaoke screens (karaoke_screen.cpp)
+    void SetUpKaraokeScreen();
+    int KaraokeFrameCount() const;
+    int SingerUnits(int singer, std::vector<int>& list);
+    void BuildOneSingerTable(const std::vector<int>& units);
+    void BuildTwoSingerTable(const std::vector<int>& units1, const std::vector<int>& units2);
+    void LoadCueImages();
+    void RenderKaraokeFrame(int n);
+    void DrawKaraokeLine(int unit, int lit);
+    void DrawCue(int g);
 
 public:
     // ---- fields, in order ----
@@ -102,6 +221,44 @@ public:
     ScreenRecord m_record;
     CTitleUnit* m_units[kUnitSlots];
     int32_t m_unitCount;
+    int32_t m_readStatus;  // ScreenFileStatus
+
+    // lyrics
+    int32_t m_hasFixedUnits;
+    int32_t m_fixedLeft, m_fixedTop, m_fixedRight, m_fixedBottom;  // from 9999, 9999, -9999, -9999
+    int32_t m_lineLeft, m_lineTop, m_lineRight, m_lineBottom;       // the composed line's box
+    std::vector<uint32_t> m_fixedImage;  // the fixed units inside the frame, composed once
+    int32_t m_fixedImageLeft, m_fixedImageTop, m_fixedImageWidth, m_fixedImageHeight;
+    LyricLine m_lines[kLyricLines];
+    LyricLine m_linesBackup[kLyricLines];
+    int32_t m_lineCount;
+    int32_t m_recFrame;          // recorder: current frame
+    int32_t m_recLastFrame;      // last rendered frame, -1 none
+    int32_t m_recPhaseStart;
+    int32_t m_recLine;
+    int32_t m_recLineStart;
+    int32_t m_recWaitMark;
+    int32_t m_recState;          // 0 idle ... 6 after the out-effect
+    int32_t m_recorded;
+    int32_t m_lyricInMap[kLyricTransitions];
+    int32_t m_lyricOutMap[kLyricTransitions];
+    int32_t m_lyricLengths[3];
+
+    // roll and crawl
+    int32_t m_rollSteps[4];
+    int32_t m_crawlSteps[4];
+    int32_t m_crawlLeft, m_crawlTop, m_crawlRight, m_crawlBottom;  // item 0's box
+    int32_t m_crawlStep;
+    int32_t m_crawlStart;
+    int32_t m_crawlFrames;
+
+    // karaoke: one record per frame of the screen
+    std::vector<KaraokeFrame> m_karaokeFrames;
+    int32_t m_cueUnit;
+    KaraokeCue m_cues[3];
+
+    // the animation source of each unit of the list that plays one (owned), else null
+    CAniSource* m_sources[kUnitSlots] = {};
 };
 
 // 0.59 G + 0.30 R + 0.11 B of a pixel (alpha ignored), truncated: 0..255.

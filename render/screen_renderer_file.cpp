@@ -3,7 +3,9 @@
 // reader (older records converted, the points and handwriting arrays that follow a record),
 // but made here, owned by the renderer, without touching the model's unit table.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "model/title_files.h"
 #include "model/title_unit.h"
@@ -39,8 +41,7 @@ bool IsFreehand(int kind) {
 }
 
 bool ReadExact(CFile& file, void* buffer, uint64_t size) {
-    uint64_t left = file.GetLength() > file.GetPosition() ? file.GetLength() - file.GetPosition() : 0;
-    return size <= left && file.Read(buffer, UINT(size)) == size;
+    return size <= BytesLeft(file) && file.Read(buffer, UINT(size)) == size;
 }
 
 // The unit of a staged record, as the file's screen plays it.
@@ -64,38 +65,55 @@ CTitleUnit* MakeUnit(StagedUnit& staged, int screenKind) {
 
 }  // namespace
 
-bool CScreenRenderer::ReadScreenFile(const char* fileName) {
+int CScreenRenderer::ReadScreenFile(const char* fileName) {
     CFile file;
     if (!file.Open(fileName, CFile::modeRead | CFile::shareDenyNone))
-        return false;
+        return SFS_CANNOT_OPEN;
+    // every record is read and checked before any unit is made or rendered: a file that does
+    // not hold whole, fitting records is refused without work spent on it
+    std::vector<StagedUnit> staged;
+    ScreenFileHeader header;
     try {
-        ScreenFileHeader header;
-        if (!ReadExact(file, &header, sizeof header) || header.magic != kScreenFileMagic)
-            return false;
-        header.directory[sizeof header.directory - 1] = 0;
-        CurrentDirectory folder(header.directory);
+        const uint64_t length = file.GetLength();
+        if (!ReadExact(file, &header, sizeof header)) {
+            uint32_t magic = 0;
+            const bool magicRead = length >= offsetof(ScreenFileHeader, magic) + sizeof magic;
+            if (magicRead) {
+                file.Seek(offsetof(ScreenFileHeader, magic), CFile::begin);
+                file.Read(&magic, sizeof magic);
+            }
+            return magicRead && magic == kScreenFileMagic ? SFS_DAMAGED : SFS_NOT_TITLE;
+        }
+        if (header.magic != kScreenFileMagic)
+            return SFS_NOT_TITLE;
         // the line-time block and the screen count before the record are skipped
         uint64_t skip = uint64_t(header.blockSize) + header.skipExtra + sizeof(uint32_t);
-        if (skip > file.GetLength() - file.GetPosition())
-            return false;
+        if (skip > BytesLeft(file))
+            return SFS_DAMAGED;
         file.Seek(LONG(skip), CFile::current);
         int32_t count = 0;
         if (!ReadExact(file, &m_record, sizeof m_record) || !ReadExact(file, &count, sizeof count) ||
-            count < 0 || count > kMaxUnits)
-            return false;
-        // every unit is read whole and checked before the next; a unit that does not fit
-        // refuses the file
-        for (int i = 0; i < count; ++i) {
-            StagedUnit staged;
-            if (!ReadStagedUnit(file, int(header.version), -1, staged))
-                return false;
-            m_units[m_unitCount++] = MakeUnit(staged, m_record.kind);
-            m_units[m_unitCount - 1]->Render(3);
-        }
+            count < 0 || count > kMaxUnits || !ScreenRecordFits(m_record))
+            return SFS_DAMAGED;
+        const uint64_t least = header.version >= 300 ? sizeof(UnitRecord) : kOldUnitRecordSize;
+        if (uint64_t(count) * least > BytesLeft(file))
+            return SFS_DAMAGED;
+        staged.resize(size_t(count));
+        for (StagedUnit& unit : staged)
+            if (!ReadStagedUnit(file, int(header.version), -1, unit))
+                return SFS_DAMAGED;
     } catch (CFileException* e) {
         e->Delete();
-        return false;
+        return SFS_DAMAGED;
+    }
+    file.Abort();
+
+    header.directory[sizeof header.directory - 1] = 0;
+    CurrentDirectory folder(header.directory);
+    for (StagedUnit& unit : staged) {
+        m_units[m_unitCount++] = MakeUnit(unit, m_record.kind);
+        m_units[m_unitCount - 1]->Render(3);
     }
     m_record.screenId = 0;
-    return true;
+    return SFS_READ;
 }

@@ -3,6 +3,7 @@
 // unit plays its own motion over the background and only the wipe-out treats the title as one
 // picture. A phase of length 0 is a cut: nothing divides by a length that can be 0.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -12,8 +13,17 @@
 #include "render/raster_surface.h"
 #include "render/render_surfaces.h"
 #include "render/screen_renderer.h"
+#include "render/unit_sources.h"
 
 namespace {
+
+// f x size / length for a frame f of a phase (0 <= f < length), computed wide and kept to
+// 0..size: a late frame of a long phase cannot overflow or leave the buffer.
+int PhaseOffset(int f, int length, int size) {
+    if (length < 1)
+        return size;
+    return int(std::clamp<int64_t>(int64_t(size) * f / length, 0, size));
+}
 
 void ScaleAlphaInPlace(uint32_t* pixels, size_t count, int k) {
     for (size_t i = 0; i < count; ++i)
@@ -32,17 +42,24 @@ void CScreenRenderer::SetUpTitleScreen() {
         MakeUnitPlayers();
     } else {
         if (m_record.wipeInMask[0])
-            BuildLevelMap(m_record.wipeInMask, m_inLevelMap, m_inLevels, m_inLevelCount);
+            BuildLevelMap(m_record.wipeInMask, sizeof m_record.wipeInMask, m_inLevelMap, m_inLevels, m_inLevelCount);
         RenderStill(m_frameBuffer);
         m_cacheState = RCS_STILL;
     }
     if (m_record.wipeOutMask[0])
-        BuildLevelMap(m_record.wipeOutMask, m_outLevelMap, m_outLevels, m_outLevelCount);
+        BuildLevelMap(m_record.wipeOutMask, sizeof m_record.wipeOutMask, m_outLevelMap, m_outLevels, m_outLevelCount);
 }
 
 void CScreenRenderer::MakeUnitPlayers() {
     for (int i = 0; i < m_unitCount; ++i) {
         CTitleUnit* unit = m_units[i];
+        DeleteUnitSource(m_sources[i]);
+        m_sources[i] = nullptr;
+        if (unit->GetAnimationSource() != 0) {
+            // a unit whose source cannot be made stands at rest
+            m_sources[i] = MakeUnitSource(unit);
+            continue;
+        }
         if (unit->m_effectFile[0]) {
             // a light-effect name starts with its direction digit
             char name[sizeof unit->m_effectFile + 1] = {};
@@ -65,8 +82,12 @@ void CScreenRenderer::MakeUnitPlayers() {
 void CScreenRenderer::ReleaseTitleScreen() {
     if (m_record.wipeInKind != SW_LIVE)
         return;
-    for (int i = 0; i < m_unitCount; ++i)
+    for (int i = 0; i < m_unitCount; ++i) {
+        // the source reads the unit's composed image, which the end of the animation frees
+        DeleteUnitSource(m_sources[i]);
+        m_sources[i] = nullptr;
         m_units[i]->EndAnimation();
+    }
 }
 
 void CScreenRenderer::RenderStillCached() {
@@ -81,8 +102,8 @@ void CScreenRenderer::RenderTitleFrame(int n) {
         return;
     int in = std::max(0, m_record.wipeInLength);
     int hold = std::max(0, m_record.holdLength);
-    if (n >= in + hold) {
-        WipeOutFrame(n - in - hold);
+    if (int64_t(n) >= int64_t(in) + hold) {
+        WipeOutFrame(int(int64_t(n) - in - hold));
         return;
     }
     int f = std::min(n, in - 1);  // the hold repeats the last wipe-in frame
@@ -100,9 +121,18 @@ void CScreenRenderer::RenderTitleFrame(int n) {
 void CScreenRenderer::DrawUnits(CRasterSurface* surface, int frame) {
     CRasterSurface* saved[2] = {g_renderSurface[0], g_renderSurface[1]};
     g_renderSurface[0] = g_renderSurface[1] = surface;
-    for (int i = 0; i < m_unitCount; ++i)
-        if (m_units[i]->m_pieceCount > 0)
-            m_units[i]->DrawFrameToSurface(frame, 0);
+    for (int i = 0; i < m_unitCount; ++i) {
+        if (m_units[i]->m_pieceCount <= 0)
+            continue;
+        if (m_sources[i]) {
+            int x = 0, y = 0, w = 0, h = 0;
+            const uint32_t* picture = UnitSourceFrame(m_sources[i], m_units[i], frame, &x, &y, &w, &h);
+            if (picture && w > 0 && h > 0)
+                surface->AlphaBlit(x, y, w, h, picture, 255);
+            continue;
+        }
+        m_units[i]->DrawFrameToSurface(frame, 0);
+    }
     g_renderSurface[0] = saved[0];
     g_renderSurface[1] = saved[1];
 }
@@ -147,19 +177,19 @@ void CScreenRenderer::WipeInFrame(int f) {
     switch (kind) {
     case SW_FADE:
         std::memcpy(m_output, m_frameBuffer, pixels * 4);
-        ScaleAlphaInPlace(m_output, pixels, f * 255 / in);
+        ScaleAlphaInPlace(m_output, pixels, PhaseOffset(f, in, 255));
         break;
     case SW_SLIDE_UP:  // comes in from the bottom
-        SlideStill(0, H - H * f / in);
+        SlideStill(0, H - PhaseOffset(f, in, H));
         break;
     case SW_SLIDE_DOWN:
-        SlideStill(0, H * f / in - H);
+        SlideStill(0, PhaseOffset(f, in, H) - H);
         break;
     case SW_SLIDE_LEFT:
-        SlideStill(W * f / in - W, 0);
+        SlideStill(PhaseOffset(f, in, W) - W, 0);
         break;
     case SW_SLIDE_RIGHT:
-        SlideStill(W - W * f / in, 0);
+        SlideStill(W - PhaseOffset(f, in, W), 0);
         break;
     case 6: case 7: case 8: case 9:
         LineWipe(kind, f, in, m_regionLeft, m_regionTop, m_regionWidth, m_regionHeight, true,
@@ -198,22 +228,22 @@ void CScreenRenderer::WipeOutFrame(int f) {
     switch (kind) {
     case SW_FADE:
         if (f >= 1)
-            ScaleAlphaInPlace(m_output, pixels, (out - f - 1) * 255 / out);
+            ScaleAlphaInPlace(m_output, pixels, PhaseOffset(out - f - 1, out, 255));
         break;
     case SW_SLIDE_UP: {
-        int s = H * f / out;
+        int s = PhaseOffset(f, out, H);
         std::memmove(m_output, m_output + size_t(s) * W, size_t(H - s) * W * 4);
         std::memset(m_output + size_t(H - s) * W, 0, size_t(s) * W * 4);
         break;
     }
     case SW_SLIDE_DOWN: {
-        int s = H * f / out;
+        int s = PhaseOffset(f, out, H);
         std::memmove(m_output + size_t(s) * W, m_output, size_t(H - s) * W * 4);
         std::memset(m_output, 0, size_t(s) * W * 4);
         break;
     }
     case SW_SLIDE_LEFT: {
-        int s = W * f / out;
+        int s = PhaseOffset(f, out, W);
         for (int y = 0; y < H; ++y) {
             uint32_t* row = m_output + size_t(y) * W;
             std::memmove(row, row + s, size_t(W - s) * 4);
@@ -222,7 +252,7 @@ void CScreenRenderer::WipeOutFrame(int f) {
         break;
     }
     case SW_SLIDE_RIGHT: {
-        int s = W * f / out;
+        int s = PhaseOffset(f, out, W);
         for (int y = 0; y < H; ++y) {
             uint32_t* row = m_output + size_t(y) * W;
             std::memmove(row + s, row, size_t(W - s) * 4);

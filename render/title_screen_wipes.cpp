@@ -11,6 +11,7 @@
 // the wipe-in shows the darkest levels first, the wipe-out takes the brightest away first,
 // with a soft band of about five frames' worth of levels at the threshold.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -27,6 +28,21 @@ int BandFactor(int level, int low, int high) {
     return 255 - (level - low) * 255 / (high - low + 1);
 }
 
+// The last line revealed or cleared at frame f of a phase: min((f + 1) x lines / length,
+// lines - 1), computed wide.
+int LastLine(int f, int length, int lines) {
+    if (length < 1)
+        return lines - 1;
+    return int(std::clamp<int64_t>((int64_t(f) + 1) * lines / length, 0, lines - 1));
+}
+
+// An index into a level list of count entries: k x count / length, kept on the list.
+int LevelIndex(int64_t k, int count, int length) {
+    if (length < 1 || count < 1)
+        return 0;
+    return int(std::clamp<int64_t>(k * count / length, 0, count - 1));
+}
+
 }  // namespace
 
 void CScreenRenderer::LineWipe(int kind, int f, int length, int left, int top, int w, int h,
@@ -38,7 +54,7 @@ void CScreenRenderer::LineWipe(int kind, int f, int length, int left, int top, i
     if (lines <= 0)
         return;
     int right = left + w - 1, bottom = top + h - 1;
-    int last = std::min((f + 1) * lines / length, lines - 1);
+    int last = LastLine(f, length, lines);
     int bandEnd = band >= 1 ? std::min(last + kBandLines, lines - 1) : last;
     for (int i = 0; i <= bandEnd; ++i) {
         bool isBand = i > last;
@@ -73,7 +89,7 @@ void CScreenRenderer::DiagonalWipe(int kind, int f, int length, int left, int to
     // distances from the corner's side and edge: u across, v up or down
     bool fromLeft = kind == 10 || kind == 11;
     bool fromTop = kind == 11 || kind == 12;
-    int last = std::min((f + 1) * diagonals / length, diagonals - 1);
+    int last = LastLine(f, length, diagonals);
     int bandEnd = band >= 1 ? std::min(last + kBandLines, diagonals - 1) : last;
     for (int i = 0; i <= bandEnd; ++i) {
         bool isBand = i > last;
@@ -87,17 +103,24 @@ void CScreenRenderer::DiagonalWipe(int kind, int f, int length, int left, int to
     }
 }
 
-bool CScreenRenderer::BuildLevelMap(const char* maskPath, uint8_t*& map, int32_t* levels,
-                                    int32_t& count) {
+bool CScreenRenderer::BuildLevelMap(const char* maskPath, size_t pathSize, uint8_t*& map,
+                                    int32_t* levels, int32_t& count) {
     count = 0;
     int w = m_regionWidth, h = m_regionHeight;
     if (w < 1 || h < 1)
         return false;
-    char name[128] = {};
-    std::strncpy(name, maskPath, sizeof name - 1);
-    std::vector<uint32_t> picture(size_t(w) * h);
-    if (!CImageUtil::LoadImageFile(name, w, h, picture.data()))
+    // the record's field may be full without a terminator: never read past it
+    char name[kMaskPathRoom] = {};
+    std::memcpy(name, maskPath, std::min(pathSize, sizeof name - 1));
+    std::vector<uint32_t> picture;
+    try {
+        picture.assign(size_t(w) * h, 0u);
+    } catch (const std::bad_alloc&) {
         return false;
+    }
+    // a mask that cannot be loaded counts as a cleared picture: one flat level
+    if (!CImageUtil::LoadImageFile(name, w, h, picture.data()))
+        std::fill(picture.begin(), picture.end(), 0u);
     map = new (std::nothrow) uint8_t[size_t(w) * h];
     if (!map)
         return false;
@@ -117,8 +140,10 @@ void CScreenRenderer::MaskWipeIn(int f) {
     int in = m_record.wipeInLength;  // at least 2 here
     const int32_t* T = m_inLevels;
     int C = m_inLevelCount;
-    int low = T[f * C / in];
-    int high = f + 1 < in - 5 ? T[(f + 5) * C / in] : T[C - 1];
+    if (C < 1)
+        return;
+    int low = T[LevelIndex(f, C, in)];
+    int high = f + 1 < in - 5 ? T[LevelIndex(int64_t(f) + 5, C, in)] : T[C - 1];
     std::memset(m_output, 0, size_t(m_width) * m_height * 4);
     for (int ry = 0; ry < m_regionHeight; ++ry) {
         size_t row = size_t(m_regionTop + ry) * m_width + m_regionLeft;
@@ -140,8 +165,10 @@ void CScreenRenderer::MaskWipeOut(int f) {
     int out = m_record.wipeOutLength;  // at least 2 here, and f + 1 < out
     const int32_t* T = m_outLevels;
     int C = m_outLevelCount;
-    int high = T[(out - f - 1) * C / out];
-    int low = T[std::max(0, (out - f - 6) * C / out)];
+    if (C < 1)
+        return;
+    int high = T[LevelIndex(int64_t(out) - f - 1, C, out)];
+    int low = T[LevelIndex(std::max<int64_t>(0, int64_t(out) - f - 6), C, out)];
     // the output already holds the still; pixels outside the region keep it
     for (int ry = 0; ry < m_regionHeight; ++ry) {
         size_t row = size_t(m_regionTop + ry) * m_width + m_regionLeft;

@@ -11,6 +11,7 @@
 #include "render/gradient_gen.h"
 #include "render/image_util.h"
 #include "render/pattern_gen.h"
+#include "render/render_limits.h"
 
 namespace {
 
@@ -44,7 +45,10 @@ void CTitleUnit::BuildLayerPattern(int n) {
     slot = UnitPattern{};
 
     const int cw = m_cellWidth, ch = m_cellHeight;
-    const int rw = m_rect.right - m_rect.left + 1, rh = m_rect.bottom - m_rect.top + 1;
+    auto side = [](int64_t from, int64_t to) {
+        return static_cast<int>(std::clamp<int64_t>(to - from + 1, 0, int64_t{1} << 30));
+    };
+    const int rw = side(m_rect.left, m_rect.right), rh = side(m_rect.top, m_rect.bottom);
     const int faceWidth = (m_kind == UK_TEXT || m_kind == UK_DIGITAL_CLOCK) ? 2 * m_charWidth : m_charWidth;
     const bool upright = m_angle == 0 && !(m_italic & 0xFF);
     int pw = cw, ph = ch;  // the pattern
@@ -84,7 +88,10 @@ void CTitleUnit::BuildLayerPattern(int n) {
     default:
         break;
     }
-    if (pw < 1 || ph < 1 || dw < 1 || dh < 1) return;
+    // a pattern larger than the bound (a damaged rectangle) is left out, as an unknown kind
+    if (pw < 1 || ph < 1 || dw < 1 || dh < 1 || int64_t{pw} * ph > kMaxPatternPixels ||
+        int64_t{dw} * dh > kMaxPatternPixels)
+        return;
     const size_t size = std::max(static_cast<size_t>(pw) * ph, static_cast<size_t>(dw) * dh);
     uint32_t* pixels = new (std::nothrow) uint32_t[size]();
     if (!pixels) return;
@@ -171,4 +178,6 @@ void CTitleUnit::BuildLayerPattern(int n) {
     slot.width = pw;
     slot.height = ph;
     slot.pixels = pixels;
+    const size_t count = static_cast<size_t>(pw) * ph;
+    slot.flat = std::all_of(pixels, pixels + count, [&](uint32_t p) { return p == pixels[0]; });
 }

@@ -96,6 +96,7 @@ void DrawPieceFrame(CTitleUnit& u, int i, const KeyFrameRecord& rec, CFrameCanva
 // the frame leaves at rest is drawn in its place.
 void DrawPiecesAtFrame(CTitleUnit& u, int frame, CFrameCanvas* canvas, CRasterSurface* out,
                        int vx, int vy) {
+    bool highlighted = false;
     for (int i = 0; i < u.m_pieceCount; ++i) {
         KeyFrameRecord rec;
         const int r = u.GetPieceFrame(frame, i, &rec);
@@ -111,10 +112,26 @@ void DrawPiecesAtFrame(CTitleUnit& u, int frame, CFrameCanvas* canvas, CRasterSu
             continue;
         }
         if (i == 0 && r >= 9000) u.RenderShapeStep(0, r - 9000);
-        // highlight presets cannot be applied here: as for a preset that does not exist,
-        // nothing more of this frame is drawn
-        if (i == 0 && r >= 8000 && r < 9000) break;
+        if (i == 0 && r >= 8000 && r < 9000) {
+            // the blinking highlight: the unit is drawn in the preset's colours; a code that
+            // names no preset hides it on these frames
+            u.SaveStyle();
+            if (!u.ApplyMarkerPreset(r - 8000)) {
+                u.RestoreStyle();
+                break;
+            }
+            highlighted = true;
+            u.Relayout();
+            u.Render(0);
+            // the pieces were made again: read the record of the new piece 0
+            if (u.m_pieceCount <= 0 || u.GetPieceFrame(frame, 0, &rec) == 0) break;
+        }
         DrawPieceFrame(u, i, rec, canvas, out, vx, vy);
+    }
+    if (highlighted) {
+        u.RestoreStyle();
+        u.Relayout();
+        u.Render(0);
     }
 }
 

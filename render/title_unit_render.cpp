@@ -4,11 +4,14 @@
 // colours them from the unit's fill patterns in the order its face, edge, shadow and blur
 // kinds ask for; SmoothPiece then softens the result vertically. A karaoke unit makes every
 // piece twice, in its normal and its sung colours, and merges each set into one line image.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "model/shell_services.h"
@@ -19,6 +22,7 @@
 #include "render/glyph_renderer.h"
 #include "render/image_util.h"
 #include "render/raster_surface.h"
+#include "render/render_limits.h"
 #include "render/symbol_font_table.h"
 
 namespace {
@@ -91,8 +95,11 @@ void DrawUnitShape(CTitleUnit& u, int penX, int penY) {
     // the round clock and the corner logo are drawn as the station logo
     const int code =
         (u.m_kind == UK_ROUND_CLOCK || u.m_kind == UK_CORNER_LOGO) ? UK_STATION_LOGO : u.m_kind;
-    g_glyphRenderer.DrawShape(code, u.m_glyphBuffer, u.m_cellWidth, u.m_cellHeight, u.m_edgeWidth,
-                              u.m_penWidth, u.m_effectFlags, freehand ? u.m_freehandX : u.m_pointX,
+    // the widths the glyph cell was made for
+    const int edge = std::clamp(u.m_edgeWidth, 0, kUnitMaxDrawnEdge);
+    const int pen = std::clamp(u.m_penWidth, 0, kUnitMaxDrawnPen);
+    g_glyphRenderer.DrawShape(code, u.m_glyphBuffer, u.m_cellWidth, u.m_cellHeight, edge, pen,
+                              u.m_effectFlags, freehand ? u.m_freehandX : u.m_pointX,
                               freehand ? u.m_freehandY : u.m_pointY, u.m_radius, u.m_vertexCount,
                               u.m_startAngle, u.m_innerRadius, u.m_pointCount, penX, penY);
 }
@@ -155,13 +162,18 @@ bool DropPieces(CTitleUnit& u) {
 }
 
 // Gives the unit its glyph planes (one cell of four bytes a pixel, held in planes) and its
-// fill patterns.
-void UsePlanes(CTitleUnit& u, std::vector<uint32_t>& planes) {
-    planes.assign(static_cast<size_t>(u.m_cellWidth) * u.m_cellHeight, 0u);
+// fill patterns; false when there is no room for the planes.
+bool UsePlanes(CTitleUnit& u, std::vector<uint32_t>& planes) {
+    try {
+        planes.assign(static_cast<size_t>(u.m_cellWidth) * u.m_cellHeight, 0u);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     u.m_glyphBuffer = reinterpret_cast<uint8_t*>(planes.data());
     u.m_glyphBufWidth = u.m_cellWidth;
     u.m_glyphBufHeight = u.m_cellHeight;
     u.BuildFillPatterns();
+    return true;
 }
 
 void ReleasePlanes(CTitleUnit& u) {
@@ -193,9 +205,11 @@ void FinishPiece(CTitleUnit& u, int penX, int penY, bool extra, bool smooth, boo
     const int cw = u.m_cellWidth, ch = u.m_cellHeight;
     const int slot = u.m_pieceCount;
     for (int set = 0; set <= (extra ? 1 : 0); ++set) {
-        uint32_t* image = new uint32_t[static_cast<size_t>(cw) * ch];
+        // a piece without room for its image stays empty (the blits skip it)
+        uint32_t* image = new (std::nothrow) uint32_t[static_cast<size_t>(cw) * ch];
         u.m_pieceImage[slot + set * kKaraokePieceOffset] = image;
         u.m_currentImage = image;
+        if (!image) continue;
         u.ComposePiece(penX, penY, set * 5);
         if (smooth) u.SmoothPiece(penY);
         if (seeThrough) u.MarkSeeThrough();
@@ -209,6 +223,53 @@ void FinishPiece(CTitleUnit& u, int penX, int penY, bool extra, bool smooth, boo
     }
     ++u.m_pieceCount;
 }
+
+// The box (ends exclusive) of the pixels that any of the four planes of a w x h glyph buffer
+// covers; empty (x0 >= x1) when none does.
+void CoveredPlanes(const uint8_t* planes, int w, int h, int& x0, int& x1, int& y0, int& y1) {
+    const size_t n = static_cast<size_t>(w) * h;
+    x0 = w, x1 = 0, y0 = h, y1 = 0;
+    // bytes of the four planes ORed, eight at a time where the row has them
+    auto chunk = [&](const uint8_t* p) {
+        uint64_t q[4];
+        for (int k = 0; k < 4; ++k) std::memcpy(&q[k], p + k * n, 8);
+        return q[0] | q[1] | q[2] | q[3];
+    };
+    auto covered = [&](const uint8_t* p) { return (p[0] | p[n] | p[2 * n] | p[3 * n]) != 0; };
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = planes + static_cast<size_t>(y) * w;
+        int first = 0;
+        while (first + 8 <= w && chunk(row + first) == 0) first += 8;
+        while (first < w && !covered(row + first)) ++first;
+        if (first == w) continue;
+        int last = w;
+        while (last - 8 > first && chunk(row + last - 8) == 0) last -= 8;
+        while (!covered(row + last - 1)) --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y + 1;
+    }
+}
+
+// A fill layer's pattern as the composer samples it (see ComposePiece).
+struct Sampler {
+    const uint32_t* pixels;
+    int w, h, ox, oy;  // offsets already wrapped into the pattern
+    bool direct;       // a cell-sized pattern read in place: its index is the pixel's
+    bool flat;
+    uint32_t colour;   // of a flat pattern
+    template <bool Flat>
+    uint32_t at(int x, int y) const {
+        if constexpr (Flat) return colour;
+        if (!pixels) return 0;
+        if (direct) return pixels[static_cast<size_t>(y) * w + x];
+        int sx = x + ox, sy = y + oy;
+        if (sx >= w) sx %= w;
+        if (sy >= h) sy %= h;
+        return pixels[static_cast<size_t>(sy) * w + sx];
+    }
+};
 
 }  // namespace
 
@@ -226,11 +287,16 @@ void CTitleUnit::Render(int mode) {
     ComputeCell();
     int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
     if (!DropPieces(*this)) return;
-    std::vector<uint32_t> planes;
-    UsePlanes(*this, planes);
-    const uint32_t flags = m_effectFlags;
     const bool extra = m_karaokeSinger != 0;
     const int maxPieces = extra ? kKaraokeMaxPieces : kUnitMaxPieces;
+    // a unit whose pieces would take more than the bound is not drawn at all
+    const int64_t pieces = m_kind >= UK_FREEHAND_FIRST || m_kind == UK_SYMBOL
+                               ? 1
+                               : std::min(CountChars(text), maxPieces);
+    if (pieces * (extra ? 2 : 1) * m_cellWidth * m_cellHeight > kMaxUnitImagePixels) return;
+    std::vector<uint32_t> planes;
+    if (!UsePlanes(*this, planes)) return;
+    const uint32_t flags = m_effectFlags;
     GlyphDC glyphDC;
     const HDC dc = glyphDC.get();
 
@@ -273,7 +339,7 @@ void CTitleUnit::Render(int mode) {
         m_pieceCount = std::min(m_pieceCount, kClockChars);
         Relayout();
     }
-    if (m_pathNodeCount != 0) ApplyPathOutline();
+    if (m_pathNodeCount != 0 && m_kind != UK_DIGITAL_CLOCK) ApplyPathOutline();
 
     m_renderOriginX = g_viewOriginX;
     m_renderOriginY = g_viewOriginY;
@@ -303,40 +369,45 @@ void CTitleUnit::RenderPieceScaled(int n) {
         if (g_frameCanvas && g_frameCanvas->m_plane1 && pixels <= g_frameCanvas->m_planePixels) {
             target = g_frameCanvas->m_plane1;
         } else {
-            ScaledScratch().resize(static_cast<size_t>(pixels));
-            target = ScaledScratch().data();
+            try {
+                ScaledScratch().resize(static_cast<size_t>(pixels));
+                target = ScaledScratch().data();
+            } catch (const std::bad_alloc&) {
+            }
         }
         std::vector<uint32_t> planes;
-        UsePlanes(*this, planes);
-        m_currentImage = target;
-        GlyphDC glyphDC;
-        const HDC dc = glyphDC.get();
-        const int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
-        bool drawn = true;
-        if (m_kind >= UK_FREEHAND_FIRST) {
-            DrawUnitShape(*this, penX, penY);
-        } else if (m_kind == UK_SYMBOL) {
-            DrawSymbol(*this, dc);
-        } else {
-            char text[kUnitTextSize];
-            StripText(m_text, text);
-            const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-            int length = 0;
-            UINT code = 0;
-            for (int i = 0; i <= n && *p; ++i, p += length) code = CharAt(p, length);
-            drawn = n >= 0 && n < CountChars(text);
-            if (drawn) DrawChar(*this, dc, UnitFonts(*this), code, length);
+        if (target && UsePlanes(*this, planes)) {
+            m_currentImage = target;
+            GlyphDC glyphDC;
+            const HDC dc = glyphDC.get();
+            const int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
+            bool drawn = true;
+            if (m_kind >= UK_FREEHAND_FIRST) {
+                DrawUnitShape(*this, penX, penY);
+            } else if (m_kind == UK_SYMBOL) {
+                DrawSymbol(*this, dc);
+            } else {
+                char text[kUnitTextSize];
+                StripText(m_text, text);
+                const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+                int length = 0;
+                UINT code = 0;
+                for (int i = 0; i <= n && *p; ++i, p += length) code = CharAt(p, length);
+                drawn = n >= 0 && n < CountChars(text);
+                if (drawn) DrawChar(*this, dc, UnitFonts(*this), code, length);
+            }
+            if (drawn) {
+                ShadeAndBlur(*this);
+                ComposePiece(penX, penY, -1);
+                if (m_kind != UK_SYMBOL) SmoothPiece(penY);
+                if (m_kind >= UK_FREEHAND_FIRST) MarkSeeThrough();
+                m_scaled.image = target;
+                m_scaled.imageWidth = cw;
+                m_scaled.imageHeight = ch;
+                if (m_pathNodeCount != 0) ApplyPathOutlineTo(target, cw, ch);
+            }
+            ReleasePlanes(*this);
         }
-        if (drawn) {
-            ShadeAndBlur(*this);
-            ComposePiece(penX, penY, -1);
-            if (m_kind != UK_SYMBOL) SmoothPiece(penY);
-            if (m_kind >= UK_FREEHAND_FIRST) MarkSeeThrough();
-            m_scaled.image = target;
-            m_scaled.imageWidth = cw;
-            m_scaled.imageHeight = ch;
-        }
-        ReleasePlanes(*this);
     }
     m_angle = angle;
     m_charWidth = width;
@@ -361,7 +432,7 @@ void CTitleUnit::RenderShapeStep(int, int step) {
     if (!DropPieces(*this)) return;
     const uint32_t flags = m_effectFlags;
     std::vector<uint32_t> planes;
-    UsePlanes(*this, planes);
+    if (!UsePlanes(*this, planes)) return;
     DrawUnitShape(*this, penX, penY);
     g_glyphRenderer.m_freehandSteps = m_strokeStepCount;
     g_glyphRenderer.DrawFreehandStep(step, m_glyphBuffer, 1);
@@ -387,33 +458,20 @@ void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
     for (int k = 0; k < 4; ++k) layers[k] = base == 5 ? m_extraFill[k] : &m_fill[k];
 
     // Sampling: layer k's pattern wraps; even options sample at the character's place inside
-    // the unit from the third piece on.
-    struct Sampler {
-        const uint32_t* pixels;
-        int w, h, ox, oy;  // offsets already wrapped into the pattern
-        bool direct;       // a cell-sized pattern read in place: its index is the pixel's
-        uint32_t at(int x, int y) const {
-            if (!pixels) return 0;
-            if (direct) return pixels[static_cast<size_t>(y) * w + x];
-            int sx = x + ox, sy = y + oy;
-            if (sx >= w) sx %= w;
-            if (sy >= h) sy %= h;
-            return pixels[static_cast<size_t>(sy) * w + sx];
-        }
-    };
+    // the unit from the third piece on. A flat pattern (or none) is one colour anywhere.
     Sampler s[4];
     for (int k = 0; k < 4; ++k) {
         const UnitPattern& p = m_patterns[base + k];
         const bool placed = layerSet >= 0 && layers[k]->option % 2 == 0 && m_pieceCount >= 2;
         if (!p.pixels || p.width < 1 || p.height < 1) {
-            s[k] = {nullptr, 1, 1, 0, 0, false};
+            s[k] = {nullptr, 1, 1, 0, 0, false, true, 0};
             continue;
         }
         const int ox = placed ? penX - m_rect.left : 0, oy = placed ? penY - m_rect.top : 0;
         const int wx = ((ox % p.width) + p.width) % p.width;
         const int wy = ((oy % p.height) + p.height) % p.height;
         s[k] = {p.pixels, p.width, p.height, wx, wy,
-                wx == 0 && wy == 0 && p.width == cw && p.height >= ch};
+                wx == 0 && wy == 0 && p.width == cw && p.height >= ch, p.flat, p.pixels[0]};
     }
     const Sampler &F = s[0], &E = s[1], &S = s[2], &B = s[3];
     const uint32_t Cf = WithAlpha(layers[0]->colour, layers[0]->alphaValue);
@@ -435,7 +493,7 @@ void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
                 const int d = P3[y * cw + x];
                 const int tx = x + bx, ty = y + by;
                 if (d == 0 || tx < 0 || ty < 0 || tx >= cw || ty >= ch) continue;
-                dst[ty * cw + tx] = CGlyphRenderer::BlurColour(B.at(x, y), d);
+                dst[ty * cw + tx] = CGlyphRenderer::BlurColour(B.at<false>(x, y), d);
             }
         }
     }
@@ -452,85 +510,156 @@ void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
     const bool shadowOn = flags & CEffectFlags::kShadow;
     const bool forced = flags & CEffectFlags::kShadowForced;
 
-    for (int y = 0; y < ch; ++y) {
-        for (int x = 0; x < cw; ++x) {
-            const size_t i = static_cast<size_t>(y) * cw + x;
-            const int c0 = P0[i], c1 = P1[i], c2 = P2[i];
-            if (blurOn && !displaced && P3[i]) dst[i] = CGlyphRenderer::BlurColour(B.at(x, y), P3[i]);
-            if ((c0 | c1 | c2) == 0) continue;
-            uint32_t& out = dst[i];
-            switch (mode) {
-            case kFaceOverEdge:
-                if (shadowOn && c0 != 64 && c1) out = g.ShadowColour(S.at(x, y), out, c1, 1);
-                if (c0 == 0) break;
-                if (c0 < 64)
-                    out = g.EdgeColour(E.at(x, y), out, c0, 0);
-                else if (c0 == 64)
-                    out = F.at(x, y);
-                else
-                    out = g.EdgeColour(E.at(x, y), F.at(x, y), c0, 1);
-                break;
-            case kExtrudedEdge:
-                // the extruded edge is painted over the face
-                if (c0 >= 1 && c0 <= 64) out = F.at(x, y);
-                if (c1 > 64) out = g.ShadowColour(S.at(x, y), out, c1, 1);
-                if (c2 == 64)
-                    out = E.at(x, y);
-                else if (c2 >= 1 && c2 < 64)
-                    out = g.EdgeColour(E.at(x, y), out, c2, 0);
-                break;
-            case kCopies:
-                // the copies carry the glyph's own codes; its edge codes are not drawn
-                if (c0 != 64 && c1) {
-                    const uint32_t e = edgeOn ? E.at(x, y) : out;
-                    if (c1 == 64)
-                        out = S.at(x, y);
-                    else if (c1 < 64)
-                        out = g.EdgeColour(S.at(x, y), e, c1, 1);
-                    else
-                        out = g.EdgeColour(e, out, c1, 0);
-                }
-                if (c0 == 64)
-                    out = F.at(x, y);
-                else if (c0 >= 1 && c0 < 64)
-                    out = g.EdgeColour(F.at(x, y), out, c0, 0);
-                break;
-            case kPlain:
-                if (forced) {
-                    if (c0 != 64) {
-                        if (c2) out = g.ShadowColour(0xFFFFFFFFu, out, c2, 0);
-                        if (c1) out = g.ShadowColour(Cs, out, c1, 0);
+    // The plain loop reads the patterns pixel by pixel; with every layer flat it takes the
+    // colours once and passes over runs of eight pixels that no plane covers.
+    auto compose = [&](auto flatness) {
+        constexpr bool Flat = decltype(flatness)::value;
+        // the fast loop keeps to the rows and columns that any plane covers
+        int x0 = 0, x1 = cw, y0 = 0, y1 = ch;
+        if constexpr (Flat) CoveredPlanes(P0, cw, ch, x0, x1, y0, y1);
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const size_t i = static_cast<size_t>(y) * cw + x;
+                if constexpr (Flat) {
+                    if (((x - x0) & 7) == 0 && x + 8 <= x1) {
+                        uint64_t q0, q1, q2, q3;
+                        std::memcpy(&q0, P0 + i, 8);
+                        std::memcpy(&q1, P1 + i, 8);
+                        std::memcpy(&q2, P2 + i, 8);
+                        std::memcpy(&q3, P3 + i, 8);
+                        if ((q0 | q1 | q2 | q3) == 0) {
+                            x += 7;
+                            continue;
+                        }
                     }
-                } else if (shadowOn && c0 != 64 && c1) {
-                    out = g.ShadowColour(S.at(x, y), out, c1, 1);
                 }
-                if (c0 == 0) break;
-                if (c0 < 64)
-                    out = g.EdgeColour(F.at(x, y), edgeOn ? E.at(x, y) : out, c0, 0);
-                else if (c0 == 64)
-                    out = F.at(x, y);
-                else
-                    out = g.EdgeColour(E.at(x, y), out, c0, 1);
-                break;
+                auto f = [&] { return F.at<Flat>(x, y); };
+                auto e = [&] { return E.at<Flat>(x, y); };
+                auto sh = [&] { return S.at<Flat>(x, y); };
+                const int c0 = P0[i], c1 = P1[i], c2 = P2[i];
+                if (blurOn && !displaced && P3[i])
+                    dst[i] = CGlyphRenderer::BlurColour(B.at<Flat>(x, y), P3[i]);
+                if ((c0 | c1 | c2) == 0) continue;
+                uint32_t& out = dst[i];
+                switch (mode) {
+                case kFaceOverEdge:
+                    if (shadowOn && c0 != 64 && c1) out = g.ShadowColour(sh(), out, c1, 1);
+                    if (c0 == 0) break;
+                    if (c0 < 64)
+                        out = g.EdgeColour(e(), out, c0, 0);
+                    else if (c0 == 64)
+                        out = f();
+                    else
+                        out = g.EdgeColour(e(), f(), c0, 1);
+                    break;
+                case kExtrudedEdge:
+                    // the extruded edge is painted over the face
+                    if (c0 >= 1 && c0 <= 64) out = f();
+                    if (c1 > 64) out = g.ShadowColour(sh(), out, c1, 1);
+                    if (c2 == 64)
+                        out = e();
+                    else if (c2 >= 1 && c2 < 64)
+                        out = g.EdgeColour(e(), out, c2, 0);
+                    break;
+                case kCopies:
+                    // the copies carry the glyph's own codes; its edge codes are not drawn
+                    if (c0 != 64 && c1) {
+                        const uint32_t under = edgeOn ? e() : out;
+                        if (c1 == 64)
+                            out = sh();
+                        else if (c1 < 64)
+                            out = g.EdgeColour(sh(), under, c1, 1);
+                        else
+                            out = g.EdgeColour(under, out, c1, 0);
+                    }
+                    if (c0 == 64)
+                        out = f();
+                    else if (c0 >= 1 && c0 < 64)
+                        out = g.EdgeColour(f(), out, c0, 0);
+                    break;
+                case kPlain:
+                    if (forced) {
+                        if (c0 != 64) {
+                            if (c2) out = g.ShadowColour(0xFFFFFFFFu, out, c2, 0);
+                            if (c1) out = g.ShadowColour(Cs, out, c1, 0);
+                        }
+                    } else if (shadowOn && c0 != 64 && c1) {
+                        out = g.ShadowColour(sh(), out, c1, 1);
+                    }
+                    if (c0 == 0) break;
+                    if (c0 < 64)
+                        out = g.EdgeColour(f(), edgeOn ? e() : out, c0, 0);
+                    else if (c0 == 64)
+                        out = f();
+                    else
+                        out = g.EdgeColour(e(), out, c0, 1);
+                    break;
+                }
             }
         }
-    }
+    };
+    if (F.flat && E.flat && S.flat && B.flat)
+        compose(std::true_type{});
+    else
+        compose(std::false_type{});
 }
 
 void CTitleUnit::SmoothPiece(int) {
     const int w = m_glyphBufWidth, h = m_glyphBufHeight;
     if (w >= 2000 || h >= 2000 || h < 3 || !m_currentImage) return;
     uint32_t* img = m_currentImage;
+    // num / total for totals up to 15 x 256 and num up to 255 x total, as a product: with
+    // ceil(2^32 / total) the truncated quotient comes out exactly (num x total < 2^32)
+    static const std::vector<uint64_t> reciprocals = [] {
+        std::vector<uint64_t> table(15 * 256 + 1, 0);
+        for (uint64_t t = 1; t < table.size(); ++t) table[t] = ((uint64_t{1} << 32) + t - 1) / t;
+        return table;
+    }();
+    // Outside the box of the picture's non-zero pixels every pixel equals its neighbours
+    // (all 0) and stays as it is.
+    int x0 = w, x1 = 0, y0 = h, y1 = 0;
+    auto zero4 = [](const uint32_t* p) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) == 0xFFFF;
+    };
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = img + static_cast<size_t>(y) * w;
+        int first = 0;
+        while (first + 4 <= w && zero4(row + first)) first += 4;
+        while (first < w && row[first] == 0) ++first;
+        if (first == w) continue;
+        int last = w - 1;
+        while (last - 4 >= first && zero4(row + last - 3)) last -= 4;
+        while (row[last] == 0) --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last + 1);
+        y0 = std::min(y0, y);
+        y1 = y + 1;
+    }
+    if (x0 >= x1) return;
+    const int bw = x1 - x0;
+    const int first = std::max(1, y0 - 1), last = std::min(h - 2, y1);
     // every pixel is computed from the rows as they were before the pass
-    std::vector<uint32_t> rows(static_cast<size_t>(w) * 2);
+    std::vector<uint32_t> rows(static_cast<size_t>(bw) * 2);
     uint32_t* up = rows.data();
-    uint32_t* mid = up + w;
-    std::copy_n(img, w, up);
-    for (int y = 1; y < h - 1; ++y) {
-        uint32_t* row = img + static_cast<size_t>(y) * w;
+    uint32_t* mid = up + bw;
+    std::copy_n(img + static_cast<size_t>(first - 1) * w + x0, bw, up);
+    for (int y = first; y <= last; ++y) {
+        uint32_t* row = img + static_cast<size_t>(y) * w + x0;
         const uint32_t* down = row + w;  // not yet changed
-        std::copy_n(row, w, mid);
-        for (int x = 0; x < w; ++x) {
+        std::copy_n(row, bw, mid);
+        for (int x = 0; x < bw; ++x) {
+            if ((x & 3) == 0 && x + 4 <= bw) {
+                // four pixels at once that equal the pixels above and below them
+                const __m128i u4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + x));
+                const __m128i m4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mid + x));
+                const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(down + x));
+                const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(u4, m4), _mm_cmpeq_epi32(m4, d4));
+                if (_mm_movemask_epi8(same) == 0xFFFF) {
+                    x += 3;
+                    continue;
+                }
+            }
             const uint32_t u = up[x], m = mid[x], d = down[x];
             if (m == u && m == d) continue;
             const uint32_t alpha = (7 * (m >> 24) + 4 * ((u >> 24) + (d >> 24))) / 15;
@@ -541,16 +670,11 @@ void CTitleUnit::SmoothPiece(int) {
             }
             const uint32_t au = (u >> 24) + 1, am = (m >> 24) + 1, ad = (d >> 24) + 1;
             const uint32_t wu = au * 4, wm = am * 7, wd = ad * 4;
-            const uint32_t total = wu + wm + wd;
-            const float inverse = 1.0f / static_cast<float>(total);
-            // num / total truncated: a float estimate (sums stay below 2^24) corrected by one
+            const uint64_t inverse = reciprocals[wu + wm + wd];
             auto channel = [&](int shift) {
                 const uint32_t num = ((u >> shift) & 255) * wu + ((m >> shift) & 255) * wm +
                                      ((d >> shift) & 255) * wd;
-                uint32_t q = static_cast<uint32_t>(static_cast<float>(num) * inverse);
-                if (q * total > num) --q;
-                else if ((q + 1) * total <= num) ++q;
-                return q;
+                return static_cast<uint32_t>((num * inverse) >> 32);
             };
             row[x] = (alpha << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
         }
@@ -604,8 +728,16 @@ void CTitleUnit::MergeExtraLayerPieces() {
         bottom = std::max(bottom, m_pieceY[i] + m_pieceHeight[i]);
     }
     const int w = right - left + 1, h = bottom - top + 1;
-    uint32_t* line[2] = {new uint32_t[static_cast<size_t>(w) * h](),
-                         new uint32_t[static_cast<size_t>(w) * h]()};
+    // a line too large to compose keeps its pieces
+    if (int64_t{w} * h * 2 > kMaxUnitImagePixels) return;
+    uint32_t* line[2] = {new (std::nothrow) uint32_t[static_cast<size_t>(w) * h](),
+                         new (std::nothrow) uint32_t[static_cast<size_t>(w) * h]()};
+    if (!line[0] || !line[1]) {
+        // without room for the line images the pieces stay as they are
+        delete[] line[0];
+        delete[] line[1];
+        return;
+    }
     for (int set = 0; set < 2; ++set) {
         for (int i = 0; i < n; ++i) {
             uint32_t*& image = m_pieceImage[i + set * kKaraokePieceOffset];
@@ -626,6 +758,14 @@ void CTitleUnit::MergeExtraLayerPieces() {
         m_pieceHeight[s] = h;
     }
     m_pieceCount = 1;
+    // the characters' boxes, which the lyric words and their column times are measured by
+    std::fill(m_charWidths, m_charWidths + kUnitTextSize, 0);
+    std::fill(m_charX, m_charX + kUnitTextSize, 0);
+    for (int i = 0; i < m_trimCount; ++i) {
+        m_charWidths[i] = m_trimWidth[i];
+        m_charX[i] = m_trimX[i];
+    }
+    SplitWords();
 }
 
 void CTitleUnit::CentreKeyFrames() {

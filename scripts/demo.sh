@@ -22,3 +22,22 @@ printf 'frames: %s/frames/frame_00000.tga to frame_%05d.tga (720 x 576, 32-bit T
 # what was on air at each vertical blank that changed it.
 "$tree/hosts/card_host" play "$out/sample.acg" --out "$out/card"
 printf 'card: %s/card/field_NNNNNN.tga (720 x 576, 24-bit TGA, one per vertical blank that changed the picture)\n' "$out"
+
+
+# One sample of each moving screen kind, written the same way; every tenth frame and the last
+# one fetched through the plug-in into demo-out/KIND/.
+for kind in roll crawl lyrics karaoke; do
+    "$tree/hosts/title_writer" "$out/$kind.acg" --kind "$kind" > /dev/null
+    "$tree/hosts/importer_host" info "$out/$kind.acg" > "$out/$kind-info.txt"
+    frames=$(awk '$1 == "frames" { print $2 }' "$out/$kind-info.txt")
+    if [ -z "$frames" ] || [ "$frames" -lt 1 ]; then
+        echo "the $kind sample has no frames" >&2
+        exit 2
+    fi
+    last=$((frames - 1))
+    for n in $(seq 0 10 "$last") "$last"; do
+        "$tree/hosts/importer_host" render "$out/$kind.acg" --from "$n" --to "$n" --out "$out/$kind" > /dev/null
+    done
+    printf '%s: %s/%s.acg, %s frames; every tenth and the last in %s/%s/frame_NNNNN.tga\n' \
+        "$kind" "$out" "$kind" "$frames" "$out" "$kind"
+done

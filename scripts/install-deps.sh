@@ -5,8 +5,9 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang pkg-config make
   libgtest-dev libgmock-dev libbenchmark-dev
-  libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev libx11-dev
+  libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev libx11-dev libxtst-dev xvfb
   libclang-rt-14-dev
+  libass-dev
   fonts-wqy-zenhei fonts-arphic-uming fonts-arphic-ukai fonts-liberation2
   imagemagick
 )

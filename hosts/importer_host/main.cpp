@@ -7,7 +7,10 @@
 //   importer_host formats
 //
 // Options for every command: --plugin PATH (default $ZOLCG_PLUGIN, else ../lib/Zol_CG.prm
-// beside this program). Exit status 0 on success, 2 with a one-line message on failure.
+// beside this program). Exit status 0 on success, 2 with a one-line message on failure that
+// names the file and says why: it cannot be opened, it is not an animation title file, or it
+// is damaged (info and render both have the plug-in read the whole title).
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,6 +24,7 @@
 
 #include "host_tables.h"
 #include "platform/host/importer_records.h"
+#include "platform/win/font_query.h"
 #include "platform/win/gdi.h"
 #include "platform/win/kernel.h"
 #include "platform/win/paths.h"
@@ -36,6 +40,52 @@ struct HostError : std::runtime_error {
 constexpr int kSelInit = 0, kSelGetInfo = 4, kSelGetFrame = 5, kSelOpen = 7, kSelClose = 8,
               kSelDispose = 9, kSelGetFormat = 14;
 
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// The animation title file's magic at byte 64 of its header.
+constexpr uint32_t kTitleMagic = 0x04428C48;
+constexpr size_t kTitleMagicAt = 64;
+
+// The titling system names files in GBK: a name with a character GBK cannot hold would reach
+// it as '?', naming another file or none.
+std::string SystemName(const std::string& path, const char* what) {
+    std::error_code ec;
+    std::string absolute = std::filesystem::absolute(path, ec).lexically_normal().string();
+    if (ec || GbkToUtf8(Utf8ToGbk(absolute)) != absolute)
+        throw HostError(std::string("the ") + what + " name " + path +
+                        " has characters that the titling system's code page (GBK) cannot hold");
+    return WindowsNameForPath(path);
+}
+
+// Why a file is refused before the plug-in sees it: one that cannot be opened, or one that is
+// no animation title file at all. Empty when it is worth giving to the plug-in.
+std::string RefusalOf(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::file_status st = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(st))
+        return "cannot open " + path + ": no such file";
+    if (std::filesystem::is_directory(st))
+        return "cannot open " + path + ": it is a folder";
+    if (!std::filesystem::is_regular_file(st))
+        return path + " is not an animation title file (not a regular file)";
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return "cannot open " + path + ": " + std::strerror(errno);
+    uint8_t head[kTitleMagicAt + 4];
+    ssize_t got = pread(fd, head, sizeof head, 0);
+    close(fd);
+    if (got != ssize_t(sizeof head) || Le32(head + kTitleMagicAt) != kTitleMagic)
+        return path + " is not an animation title file";
+    return std::string();
+}
+
+std::string Damaged(const std::string& path, int32_t result) {
+    return path + " is damaged: cut short or holding values no title has (result " +
+           std::to_string(result) + ")";
+}
+
 std::string ProgramFolder() {
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -45,10 +95,6 @@ std::string ProgramFolder() {
     return std::filesystem::path(buf).parent_path().string();
 }
 
-uint32_t Le32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 // The plug-in library, its entry and what its property list says of it.
 class Plugin {
 public:
@@ -56,7 +102,7 @@ public:
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec))
             throw HostError("no plug-in at " + path);
-        lib_ = LoadLibraryA(WindowsNameForPath(path).c_str());
+        lib_ = LoadLibraryA(SystemName(path, "plug-in").c_str());
         if (!lib_)
             throw HostError("cannot load the plug-in " + path);
         entry_ = reinterpret_cast<ImportEntryFn>(reinterpret_cast<void*>(GetProcAddress(lib_, "xImportEntry")));
@@ -194,9 +240,12 @@ class HostFile {
 public:
     HostFile(const Plugin& plugin, HostTables& tables, const std::string& path)
         : plugin_(plugin), tables_(tables) {
-        std::string name = WindowsNameForPath(path);
+        std::string name = SystemName(path, "file");
         if (name.size() >= sizeof record_.path)
             throw HostError("the file name is too long: " + path);
+        std::string refusal = RefusalOf(path);
+        if (!refusal.empty())
+            throw HostError(refusal);
         std::memcpy(record_.path, name.c_str(), name.size() + 1);
         record_.file = INVALID_HANDLE_VALUE;
         ImportFileInfo info{};
@@ -205,7 +254,7 @@ public:
         if (r != 0) {
             if (record_.privateData)
                 plugin_.Call(kSelDispose, &tables_.stdParms, &record_, record_.privateData);
-            throw HostError("cannot read " + path + " (result " + std::to_string(r) + ")");
+            throw HostError(Damaged(path, r));
         }
         width = info.width;
         height = info.height;
@@ -227,7 +276,7 @@ public:
         ImportFileHandleRecord handle{INVALID_HANDLE_VALUE};
         int32_t r = plugin_.Call(kSelOpen, &tables_.stdParms, &handle, &record_);
         if (r != 0)
-            throw HostError("cannot open " + path + " (result " + std::to_string(r) + ")");
+            throw HostError(Damaged(path, r));
         record_.file = handle.file;
         open_ = true;
     }
@@ -256,6 +305,10 @@ void Render(const Plugin& plugin, HostTables& tables, const Options& o) {
         throw HostError("render needs --from A --to B");
     if (o.from > o.to)
         throw HostError("--from is after --to");
+    // by the stand-in's fallbacks, no font for the system's own faces means none is installed
+    if (!IsFontFaceAvailable("宋体", GB2312_CHARSET) && !IsFontFaceAvailable("Arial", ANSI_CHARSET))
+        throw HostError("no font is installed, so the title's text cannot be drawn; install the "
+                        "fonts with make deps");
     HostFile file(plugin, tables, o.file);
     if (o.to >= file.frames)
         throw HostError("frame " + std::to_string(o.to) + " is past the title's " +
@@ -304,6 +357,7 @@ void Render(const Plugin& plugin, HostTables& tables, const Options& o) {
 
 void Info(const Plugin& plugin, HostTables& tables, const Options& o) {
     HostFile file(plugin, tables, o.file);
+    file.Open(o.file);  // the whole title is read, not only its header
     std::printf("width %d\nheight %d\nframes %d\nrate %d\n", file.width, file.height, file.frames,
                 file.rate);
 }

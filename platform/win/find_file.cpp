@@ -67,7 +67,7 @@ HANDLE WINAPI FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data) {
         if (pattern[i] == '\\' || pattern[i] == '/' || (i == 1 && pattern[i] == ':')) split = i;
     std::string folder = split == std::string::npos ? std::string() : std::string(pattern, split + 1);
     std::string wanted = pattern + (split == std::string::npos ? 0 : split + 1);
-    if (wanted == "*.*") wanted = "*";
+    if (wanted == "*.*") wanted.assign(1, '*');
     std::string dir = MapWindowsPath(folder.empty() ? "." : folder.c_str());
     DIR* d = opendir(dir.c_str());
     if (!d) {

@@ -241,6 +241,12 @@ FaceEntry* OpenFace(const std::string& path, int index) {
 
 bool FaceHasSymbolMap(FaceEntry* face) { return face && face->symbol; }
 
+bool FaceHasChar(FaceEntry* face, uint32_t unicode) {
+    if (!face || !face->unicode) return false;
+    FT_Set_Charmap(face->face, face->unicode);
+    return FT_Get_Char_Index(face->face, unicode) != 0;
+}
+
 std::unique_ptr<FontObject> MakeFont(const LOGFONTA& log) {
     auto font = std::make_unique<FontObject>();
     font->log = log;
@@ -306,14 +312,28 @@ std::unique_ptr<FontObject> MakeFont(const LOGFONTA& log) {
 
 namespace {
 
-FT_UInt GlyphIndex(FontObject& font, UINT code, UINT format) {
+// Where a character's glyph comes from: a face and a glyph index in it.
+struct GlyphSource {
+    FaceEntry* face = nullptr;
+    FT_UInt index = 0;
+};
+
+// The glyph of a code as GDI finds it: in the font's face; for a character the face lacks, in
+// an installed face that has it; else the face's default glyph (index 0). False only for a
+// code that names no character (or a glyph index past the face's glyphs).
+bool FindGlyph(FontObject& font, UINT code, UINT format, GlyphSource& out) {
     FaceEntry* face = font.face;
     FT_Face f = face->face;
-    if (format & GGO_GLYPH_INDEX) return code < FT_UInt(f->num_glyphs) ? code : 0;
+    out = {face, 0};
+    if (format & GGO_GLYPH_INDEX) {
+        out.index = code;
+        return code < FT_UInt(f->num_glyphs);
+    }
     if (font.codePage == CodePage::Symbol && face->symbol && code <= 0xFF) {
         FT_Set_Charmap(f, face->symbol);
         FT_UInt gi = FT_Get_Char_Index(f, 0xF000 + code);
-        return gi ? gi : FT_Get_Char_Index(f, code);
+        out.index = gi ? gi : FT_Get_Char_Index(f, code);
+        return true;
     }
     uint32_t u;
     if (code > 0xFF)
@@ -324,22 +344,38 @@ FT_UInt GlyphIndex(FontObject& font, UINT code, UINT format) {
         u = Cp1252ToUnicode(code);
     else
         u = code;  // a symbol request on a face without a symbol encoding
-    if (!u || !face->unicode) return 0;
-    FT_Set_Charmap(f, face->unicode);
-    return FT_Get_Char_Index(f, u);
+    if (!u) return false;
+    if (face->unicode) {
+        FT_Set_Charmap(f, face->unicode);
+        out.index = FT_Get_Char_Index(f, u);
+        if (out.index) return true;
+    }
+    if (font.codePage == CodePage::Symbol) return true;  // symbol faces stand alone
+    const bool bold = font.log.lfWeight >= FW_SEMIBOLD, italic = font.log.lfItalic != 0;
+    if (FaceEntry* other = FallbackFace(face, u, bold, italic)) {
+        FT_Set_Charmap(other->face, other->unicode);
+        if (FT_UInt gi = FT_Get_Char_Index(other->face, u)) out = {other, gi};
+    }
+    return true;
 }
-
 
 double Fixed(const FIXED& f) { return f.value + f.fract / 65536.0; }
 
 // Loads, transforms and measures a glyph into the glyph cache.
-CachedGlyph* Load(FontObject& font, FT_UInt gi, const MAT2& matrix) {
-    const GlyphKey key{font.face,
+// A glyph from another face than the font's is drawn at the font's em size, with the
+// styles that face itself lacks made as for the font's own.
+CachedGlyph* Load(FontObject& font, const GlyphSource& source, const MAT2& matrix) {
+    FaceEntry* const face = source.face;
+    const bool own = face == font.face;
+    const bool fakeBold = own ? font.choice.fakeBold : font.log.lfWeight >= FW_SEMIBOLD && !face->bold;
+    const bool fakeItalic = own ? font.choice.fakeItalic : font.log.lfItalic && !face->italic;
+    const FT_UInt gi = source.index;
+    const GlyphKey key{face,
                        std::lround(font.emX * 64),
                        std::lround(font.emY * 64),
                        int(font.log.lfEscapement),
-                       font.choice.fakeBold,
-                       font.choice.fakeItalic,
+                       fakeBold,
+                       fakeItalic,
                        gi,
                        matrix};
     GlyphCache& cache = Glyphs();
@@ -349,8 +385,8 @@ CachedGlyph* Load(FontObject& font, FT_UInt gi, const MAT2& matrix) {
         return &*hit->second;
     }
 
-    FT_Face f = font.face->face;
-    FT_Size size = SizeFor(font.face, key.emX64, key.emY64);
+    FT_Face f = face->face;
+    FT_Size size = SizeFor(face, key.emX64, key.emY64);
     if (!size) return nullptr;
     FT_Activate_Size(size);
     if (FT_Load_Glyph(f, gi, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
@@ -370,16 +406,16 @@ CachedGlyph* Load(FontObject& font, FT_UInt gi, const MAT2& matrix) {
     CopyOutline(f->glyph->outline, g);
 
     double advance = f->glyph->linearHoriAdvance / 65536.0;
-    if (font.choice.fakeBold && g.outline.n_points > 0) {
+    if (fakeBold && g.outline.n_points > 0) {
         FT_Pos strength = std::max<FT_Pos>(32, FT_Pos(std::lround(font.emY * 64 / 24)));
         FT_Outline_EmboldenXY(&g.outline, strength, strength / 2);
         advance += strength / 64.0;
-    } else if (font.choice.fakeBold) {
+    } else if (fakeBold) {
         advance += std::max(0.5, font.emY / 24);
     }
 
     // glyph space (y up): slant, then the escapement's turn, then the caller's matrix
-    const double sh = font.choice.fakeItalic ? kItalicSlant : 0;
+    const double sh = fakeItalic ? kItalicSlant : 0;
     const double c = std::cos(font.angle), s = std::sin(font.angle);
     const double r[4] = {c, c * sh - s, s, s * sh + c};  // R * S
     const double m[4] = {Fixed(matrix.eM11), Fixed(matrix.eM21), Fixed(matrix.eM12),
@@ -579,9 +615,9 @@ DWORD GlyphOutline(FontObject& font, UINT code, UINT format, GLYPHMETRICS* gm, D
     if (kind != GGO_METRICS && kind != GGO_NATIVE && kind != GGO_GRAY2_BITMAP &&
         kind != GGO_GRAY4_BITMAP && kind != GGO_GRAY8_BITMAP)
         return GDI_ERROR;
-    FT_UInt gi = GlyphIndex(font, code, format);
-    if (gi == 0) return GDI_ERROR;
-    CachedGlyph* g = Load(font, gi, *matrix);
+    GlyphSource source;
+    if (!FindGlyph(font, code, format, source)) return GDI_ERROR;
+    CachedGlyph* g = Load(font, source, *matrix);
     if (!g) return GDI_ERROR;
     *gm = g->gm;
 
@@ -622,10 +658,10 @@ DWORD GlyphOutline(FontObject& font, UINT code, UINT format, GLYPHMETRICS* gm, D
 
 bool RenderGlyph(FontObject& font, UINT code, GlyphImage& out) {
     if (!font.face) return false;
-    FT_UInt gi = GlyphIndex(font, code, 0);
-    if (gi == 0) return false;
+    GlyphSource source;
+    if (!FindGlyph(font, code, 0, source)) return false;
     static const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-    CachedGlyph* g = Load(font, gi, identity);
+    CachedGlyph* g = Load(font, source, identity);
     if (!g) return false;
     if (!g->greyDone) BuildGrey(*g);
     out.gm = g->gm;

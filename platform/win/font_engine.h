@@ -95,5 +95,12 @@ struct CoverageRaster {
 FaceEntry* OpenFace(const std::string& path, int index);
 // Family name, charsets and styles of a face file, for the enumeration of added fonts.
 bool FaceHasSymbolMap(FaceEntry* face);
+// Whether the face maps a Unicode character to a glyph.
+bool FaceHasChar(FaceEntry* face, uint32_t unicode);
+
+// An installed face other than `face` that has the Unicode character, by fontconfig's
+// coverage, in the requested style where such a face has it; null when none has it
+// (font_match.cpp). Answers are kept per face, style and block of 256 characters.
+FaceEntry* FallbackFace(FaceEntry* face, uint32_t unicode, bool bold, bool italic);
 
 }  // namespace gdi

@@ -195,6 +195,77 @@ bool MatchFace(const LOGFONTA& lf, FaceChoice& out) {
     return true;
 }
 
+namespace {
+
+// The covering face fontconfig ranks first for a character, preferring the requested style;
+// null when no installed face has it.
+FaceEntry* SearchFallback(FaceEntry* face, uint32_t unicode, bool bold, bool italic) {
+    if (!FcReady()) return nullptr;
+    FcPattern* pat = FcPatternCreate();
+    FcCharSet* chars = FcCharSetCreate();
+    FcCharSetAddChar(chars, unicode);
+    FcPatternAddCharSet(pat, FC_CHARSET, chars);
+    FcCharSetDestroy(chars);
+    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    FcFontSet* set = FcFontSort(nullptr, pat, FcFalse, nullptr, &result);
+    FcPatternDestroy(pat);
+    if (!set) return nullptr;
+    FaceEntry* styled = nullptr;
+    FaceEntry* any = nullptr;
+    for (int i = 0; i < set->nfont && !styled; ++i) {
+        FcPattern* p = set->fonts[i];
+        FcCharSet* cs = nullptr;
+        FcBool scalable = FcFalse;
+        if (FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) != FcResultMatch || !FcCharSetHasChar(cs, unicode) ||
+            FcPatternGetBool(p, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable)
+            continue;
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch) continue;
+        FcPatternGetInteger(p, FC_INDEX, 0, &index);
+        FaceEntry* found = OpenFace(reinterpret_cast<const char*>(file), index);
+        if (!found || found == face || !FaceHasChar(found, unicode)) continue;
+        int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+        FcPatternGetInteger(p, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(p, FC_SLANT, 0, &slant);
+        if ((weight >= FC_WEIGHT_DEMIBOLD) == bold && (slant != FC_SLANT_ROMAN) == italic)
+            styled = found;
+        else if (!any)
+            any = found;
+    }
+    FcFontSetDestroy(set);
+    return styled ? styled : any;
+}
+
+}  // namespace
+
+FaceEntry* FallbackFace(FaceEntry* face, uint32_t unicode, bool bold, bool italic) {
+    // A block's characters mostly come from one face: its answer is kept for the block, and
+    // a character that face lacks is looked up and kept on its own.
+    using BlockKey = std::tuple<FaceEntry*, uint32_t, bool, bool>;
+    static std::map<BlockKey, FaceEntry*> blocks;
+    static std::map<BlockKey, FaceEntry*> singles;
+    const BlockKey block{face, unicode >> 8, bold, italic};
+    auto it = blocks.find(block);
+    if (it == blocks.end()) {
+        FaceEntry* found = SearchFallback(face, unicode, bold, italic);
+        blocks.emplace(block, found);
+        return found;
+    }
+    if (it->second && FaceHasChar(it->second, unicode)) return it->second;
+    const BlockKey single{face, unicode, bold, italic};
+    auto one = singles.find(single);
+    if (one != singles.end()) return one->second;
+    FaceEntry* found = SearchFallback(face, unicode, bold, italic);
+    singles.emplace(single, found);
+    return found;
+}
+
 int AddFontFile(const std::string& path) {
     // the same file again only counts the call, as the font table does
     int known = 0;

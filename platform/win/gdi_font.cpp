@@ -1,5 +1,7 @@
 // The font calls: creating fonts, their metrics and glyph outlines, and the enumeration of
 // installed faces.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -174,7 +176,11 @@ int EnumFontFamiliesExA(HDC hdc, LPLOGFONTA font, FONTENUMPROCA proc, LPARAM lPa
 
 int AddFontResourceA(LPCSTR fileName) {
     if (!fileName || !*fileName) return 0;
-    return AddFontFile(MapWindowsPath(fileName));
+    // only a regular file is read: a FIFO at the name would hold the caller
+    const std::string path = MapWindowsPath(fileName);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    return AddFontFile(path);
 }
 
 BOOL RemoveFontResourceA(LPCSTR fileName) {

@@ -7,7 +7,9 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "platform/win/kernel_private.h"
 #include "platform/win/paths.h"
@@ -61,11 +63,57 @@ DWORD ErrorFromErrno(int err, const std::string& path) {
         case EMFILE:
         case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
         case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+        case ENXIO:
+        case ENODEV: return ERROR_ACCESS_DENIED;
         case EBADF: return ERROR_INVALID_HANDLE;
         case EINVAL: return ERROR_INVALID_PARAMETER;
         case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
         default: return ERROR_GEN_FAILURE;
     }
+}
+
+bool ReadRegularFile(const std::string& path, std::string& text, DWORD& error) {
+    text.clear();
+    // without blocking, so that a FIFO in the file's place cannot hold the caller
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = ErrorFromErrno(errno, path);
+        return false;
+    }
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0;
+    if (!ok)
+        error = ErrorFromErrno(errno, path);
+    else if (!S_ISREG(st.st_mode))
+        ok = false, error = ERROR_ACCESS_DENIED;
+    else if (uint64_t(st.st_size) > kMaxTextFileSize)
+        ok = false, error = ERROR_NOT_ENOUGH_MEMORY;
+    if (ok) {
+        try {
+            text.resize(size_t(st.st_size));
+        } catch (const std::bad_alloc&) {
+            ok = false;
+            error = ERROR_NOT_ENOUGH_MEMORY;
+        }
+    }
+    if (ok) {
+        size_t done = 0;
+        while (done < text.size()) {
+            ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                ok = false;
+                error = ERROR_READ_FAULT;
+                break;
+            }
+            if (n == 0) break;  // cut short while we read: keep what is there
+            done += size_t(n);
+        }
+        text.resize(done);
+    }
+    close(fd);
+    if (!ok) text.clear();
+    return ok;
 }
 
 }  // namespace cgwin
@@ -120,6 +168,16 @@ bool IsDeviceName(const char* name) {
            stem[3] >= '1' && stem[3] <= '9';
 }
 
+// n for a plain "COMn" (1..9, optionally with "\\.\\" before it), else 0.
+int CommPortNumber(const char* name) {
+    if (std::strncmp(name, "\\\\.\\", 4) == 0) name += 4;
+    if (std::strlen(name) != 4 || std::toupper(static_cast<unsigned char>(name[0])) != 'C' ||
+        std::toupper(static_cast<unsigned char>(name[1])) != 'O' ||
+        std::toupper(static_cast<unsigned char>(name[2])) != 'M' || name[3] < '1' || name[3] > '9')
+        return 0;
+    return name[3] - '0';
+}
+
 BOOL Fail(DWORD error) {
     SetLastError(error);
     return FALSE;
@@ -142,6 +200,7 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECU
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
+    if (int port = CommPortNumber(fileName)) return OpenCommPort(port, access, creation);
     if (IsDeviceName(fileName)) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
@@ -171,12 +230,20 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECU
         case TRUNCATE_EXISTING: flags |= O_TRUNC; break;
         default: break;
     }
-    int fd = open(path.c_str(), flags, 0666);
+    // Opened without blocking, so that a FIFO or a device in the file's place cannot hold the
+    // caller; only a regular file is read (what stands at the name is checked on the open file).
+    int fd = open(path.c_str(), flags | O_NONBLOCK, 0666);
     if (fd < 0 || fstat(fd, &st) != 0) {
         SetLastError(ErrorFromErrno(errno, path));
         if (fd >= 0) close(fd);
         return INVALID_HANDLE_VALUE;
     }
+    if (!S_ISREG(st.st_mode) && (reads || S_ISDIR(st.st_mode))) {
+        close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (!S_ISREG(st.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     auto file = std::make_unique<OpenFile>();
     file->fd = fd;
     file->access = access & (GENERIC_READ | GENERIC_WRITE);
@@ -190,6 +257,13 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECU
 
 BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped) {
     if (read) *read = 0;
+    if (auto* stream = dynamic_cast<StreamObject*>(FindHandle(file))) {
+        if (overlapped || (!buffer && toRead)) return Fail(ERROR_INVALID_PARAMETER);
+        DWORD done = 0;
+        BOOL ok = stream->Read(buffer, toRead, &done);
+        if (read) *read = done;
+        return ok;
+    }
     auto* f = HandleAs<OpenFile>(file);
     if (!f) return FALSE;
     if (overlapped || (!buffer && toRead)) return Fail(ERROR_INVALID_PARAMETER);
@@ -211,6 +285,13 @@ BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPO
 
 BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped) {
     if (written) *written = 0;
+    if (auto* stream = dynamic_cast<StreamObject*>(FindHandle(file))) {
+        if (overlapped || (!buffer && toWrite)) return Fail(ERROR_INVALID_PARAMETER);
+        DWORD done = 0;
+        BOOL ok = stream->Write(buffer, toWrite, &done);
+        if (written) *written = done;
+        return ok;
+    }
     auto* f = HandleAs<OpenFile>(file);
     if (!f) return FALSE;
     if (overlapped || (!buffer && toWrite)) return Fail(ERROR_INVALID_PARAMETER);
@@ -284,7 +365,7 @@ DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh) {
 }
 
 BOOL WINAPI CloseHandle(HANDLE object) {
-    if (!HandleAs<OpenFile>(object)) return FALSE;
+    if (!HandleAs<KernelObject>(object)) return FALSE;
     RemoveHandle(object);
     return TRUE;
 }

@@ -96,7 +96,8 @@ typedef OVERLAPPED* LPOVERLAPPED;
 // the last error is ERROR_ALREADY_EXISTS, else 0. Failure: INVALID_HANDLE_VALUE with
 // ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND (a missing folder), ERROR_FILE_EXISTS (CREATE_NEW),
 // ERROR_ACCESS_DENIED (a folder, a read-only file for writing), ERROR_SHARING_VIOLATION.
-// Device names (COM1..COM9, LPT1..LPT9, CON, PRN, AUX, NUL) are not files here: they fail with
+// "COM1".."COM9" open a serial port (platform/serial/serial.h). The other device names
+// (a COMn inside a path, LPT1..LPT9, CON, PRN, AUX, NUL) are not files here: they fail with
 // ERROR_FILE_NOT_FOUND rather than make a file of that name.
 HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                           DWORD creation, DWORD flagsAndAttributes, HANDLE templateFile);
@@ -179,6 +180,21 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
 // The module (a shared object or the program) that holds an address; how a library learns its
 // own instance handle.
 HMODULE ModuleFromAddress(const void* address);
+
+// Movable memory blocks, as the clipboard hands them over. A block is locked to reach its
+// bytes (the address stays valid until it is freed); a handle freed twice or made up is
+// refused. GMEM_ZEROINIT clears the bytes.
+#define GMEM_FIXED 0x0000u
+#define GMEM_MOVEABLE 0x0002u
+#define GMEM_ZEROINIT 0x0040u
+#define GMEM_DDESHARE 0x2000u
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
+LPVOID WINAPI GlobalLock(HGLOBAL memory);
+BOOL WINAPI GlobalUnlock(HGLOBAL memory);
+HGLOBAL WINAPI GlobalFree(HGLOBAL memory);  // null on success
+SIZE_T WINAPI GlobalSize(HGLOBAL memory);
 
 namespace cgtest {
 // Replaces the clock with a manual one that stands still at utcStart until advanced; Sleep

@@ -79,8 +79,12 @@ void AppendParts(WinName& n, const char* text) {
     flush();
 }
 
-std::string g_currentDir;  // empty until first asked: then the process's directory
-std::string g_driveRoot;   // empty: the default below the system folder
+// The Windows name last given to or found for the current directory, with the process's
+// directory and the drive root it stood for: a name is answered again only while both hold.
+std::string g_currentDir;
+std::string g_currentDirProcess;
+std::string g_currentDirRoot;
+std::string g_driveRoot;  // empty: the default below the system folder
 
 std::string ProcessDirectory() {
     std::vector<char> buf(4096);
@@ -196,7 +200,14 @@ void SetDriveRoot(const std::string& linuxRoot) { g_driveRoot = StripTrailingSla
 std::string DriveRoot() { return g_driveRoot.empty() ? SystemFolder() + "/drives" : g_driveRoot; }
 
 std::string CurrentDirectoryName() {
-    if (g_currentDir.empty()) g_currentDir = WindowsNameForPath(ProcessDirectory());
+    // the process's directory may be changed behind our back (chdir, a library): follow it
+    std::string process = ProcessDirectory();
+    std::string root = DriveRoot();
+    if (g_currentDir.empty() || process != g_currentDirProcess || root != g_currentDirRoot) {
+        g_currentDir = WindowsNameForPath(process);
+        g_currentDirProcess = process;
+        g_currentDirRoot = root;
+    }
     return g_currentDir;
 }
 
@@ -208,6 +219,8 @@ bool ChangeCurrentDirectory(const char* windowsName) {
     if (stat(linux.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     if (chdir(linux.c_str()) != 0) return false;
     g_currentDir = abs;
+    g_currentDirProcess = ProcessDirectory();
+    g_currentDirRoot = DriveRoot();
     return true;
 }
 
@@ -245,6 +258,12 @@ std::string WindowsNameForPath(const std::string& linuxPath) {
     p = p.lexically_normal();
     fs::path root = fs::path(DriveRoot()).lexically_normal();
     fs::path rel = p.lexically_relative(root);
+    if (rel.empty() || *rel.begin() == "..") {
+        // the process's directory comes without symbolic links: so may the root
+        std::error_code ec;
+        fs::path real = fs::weakly_canonical(root, ec);
+        if (!ec && real != root) rel = p.lexically_relative(real);
+    }
     WinName n;
     auto it = rel.begin();
     if (!rel.empty() && it != rel.end()) {

@@ -2,12 +2,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "platform/win/kernel.h"
+#include "platform/win/kernel_private.h"
 #include "platform/win/paths.h"
 
 namespace {
@@ -59,9 +58,10 @@ std::string IniPath(const char* fileName) {
 // The value of key in section, GBK; none when the file, the section or the key is missing.
 std::optional<std::string> Lookup(const char* section, const char* key, const char* fileName) {
     if (!section || !key || !fileName || !*fileName) return std::nullopt;
-    std::ifstream in(IniPath(fileName), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // a file that cannot be read as one (missing, a folder, a FIFO) gives the default
+    std::string text;
+    DWORD error = 0;
+    if (!cgwin::ReadRegularFile(IniPath(fileName), text, error)) return std::nullopt;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text = Utf8ToGbk(text.substr(3));
     else if (IsUtf8(text)) text = Utf8ToGbk(text);
     bool inSection = false, seenSection = false;

@@ -1,13 +1,12 @@
 #include "platform/win/registry.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "platform/win/kernel.h"
+#include "platform/win/kernel_private.h"
 #include "platform/win/paths.h"
 
 namespace {
@@ -76,9 +75,11 @@ std::string Trim(const std::string& s) {
 // every section, all folded but the value.
 template <class F>
 void ReadStore(F f) {
-    std::ifstream in(SystemFolder() + "/registry.txt", std::ios::binary);
-    if (!in) return;
-    std::string text = Utf8ToGbk(std::string(std::istreambuf_iterator<char>(in), {}));
+    // a store that cannot be read as a file (missing, a folder, a FIFO) is an empty registry
+    std::string raw;
+    DWORD error = 0;
+    if (!cgwin::ReadRegularFile(SystemFolder() + "/registry.txt", raw, error)) return;
+    std::string text = Utf8ToGbk(raw);
     std::string section;
     size_t pos = 0;
     while (pos < text.size()) {

@@ -6,3 +6,4 @@
 #include "platform/win/registry.h"
 #include "platform/win/user.h"
 #include "platform/win/gdi.h"
+#include "platform/serial/serial.h"

@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -368,25 +370,39 @@ TEST_F(ImportEntry, FramesOfSeveralFilesAlternately) {
     EXPECT_TRUE(host.live.empty());
 }
 
-TEST_F(ImportEntry, HandlesAreClosedOnce) {
+HANDLE HostOpens(const std::string& path, DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE) {
+    return CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Selectors 8, 9 and the edit road close the handle the host gives them, whoever opened it;
+// a handle closed twice reaches no other file.
+TEST_F(ImportEntry, HandlesAreClosedAsTheHostGivesThem) {
     std::string one = WriteTitle("one.acg", 0xFF00FF00u);
+    HANDLE own = HostOpens(one);
+    ASSERT_NE(own, INVALID_HANDLE_VALUE);
+    ImportFileHandleRecord handle{own};
+    EXPECT_EQ(host.Call(IMPORT_CLOSE_HANDLE, &handle, nullptr), IMPORT_OK);
+    EXPECT_FALSE(CloseHandle(own));  // closed by the plug-in
+
     OpenedFile a(host, one);
-    ImportFileHandleRecord handle{a.record.file};
+    handle.file = a.record.file;
     host.Call(IMPORT_CLOSE_HANDLE, &handle, nullptr);
-    // the file record still names the handle that is closed now: disposing must not close it
-    // again (a handle value can belong to another file by then)
-    SetLastError(ERROR_SUCCESS);
+    HANDLE other = HostOpens(one);
+    // the file record still names the closed handle: disposing closes it again, harmlessly
     host.Call(IMPORT_DISPOSE, &a.record, a.record.privateData);
-    EXPECT_EQ(GetLastError(), DWORD(ERROR_SUCCESS));
-    // the edit road closes the host's handle before the editor runs: only once as well
+    EXPECT_TRUE(CloseHandle(other));
+
+    // the edit road closes the host's handle before the editor runs and opens the file again
     std::vector<char> buffer(kImportSessionSize, 0);
     ImportPrefsRecord prefs{};
     prefs.buffer = buffer.data();
-    ImportFileRecord closed = FileRecord(one, handle.file);
-    SetLastError(ERROR_SUCCESS);
-    host.Call(IMPORT_EDIT, &closed, &prefs);
-    EXPECT_EQ(GetLastError(), DWORD(ERROR_SUCCESS));
-    CloseImportHandle(closed.file);
+    HANDLE edited = HostOpens(one);
+    ImportFileRecord file = FileRecord(one, edited);
+    host.Call(IMPORT_EDIT, &file, &prefs);
+    EXPECT_FALSE(CloseHandle(edited));
+    ASSERT_NE(file.file, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(CloseHandle(file.file));
     g_importPrefs = nullptr;
 
     // a frame of a file that was never opened is refused
@@ -397,6 +413,93 @@ TEST_F(ImportEntry, HandlesAreClosedOnce) {
     ImportFileRecord unopened = FileRecord(one);
     EXPECT_EQ(host.Call(IMPORT_GET_FRAME, &unopened, &image), IMPORT_FAILED);
     EXPECT_TRUE(host.live.empty());
+}
+
+// Selector 7 refuses what it cannot open or read whole, and frees only what it made.
+TEST_F(ImportEntry, OpeningFailsForFilesThatAreNotWholeTitles) {
+    std::string good = WriteTitle("good.acg", 0xFF00FF00u);
+    std::vector<uint8_t> bytes;
+    {
+        HANDLE h = HostOpens(good);
+        bytes.resize(GetFileSize(h, nullptr));
+        DWORD got = 0;
+        ReadFile(h, bytes.data(), DWORD(bytes.size()), &got, nullptr);
+        CloseHandle(h);
+    }
+    std::string cut = TestFile("cut.acg");
+    WriteRaw(cut, std::vector<uint8_t>(bytes.begin(), bytes.end() - 10));
+    std::string other = TestFile("other.acg");
+    WriteRaw(other, HeaderBytes(0x12345678, 4000, 6000));
+
+    // the host's own block, not cleared: nothing in it is the plug-in's to free
+    HostHandle block = host.memory.newHandle(kImportSessionSize);
+    ImportFileHandleRecord handle{INVALID_HANDLE_VALUE};
+    for (const std::string& path : {cut, other, TestFile("missing.acg")}) {
+        SCOPED_TRACE(path);
+        ImportFileRecord file = FileRecord(path);
+        file.privateData = block;
+        EXPECT_EQ(host.Call(IMPORT_OPEN_FILE, &handle, &file), IMPORT_FAILED);
+        EXPECT_EQ(handle.file, INVALID_HANDLE_VALUE);
+        ImportImageRecord image{};
+        uint32_t pixel = 0;
+        image.width = image.height = 1;
+        image.pixels = &pixel;
+        image.privateData = block;
+        EXPECT_EQ(host.Call(IMPORT_GET_FRAME, &file, &image), IMPORT_FAILED);
+    }
+    ImportFileRecord noSession = FileRecord(good);
+    EXPECT_EQ(host.Call(IMPORT_OPEN_FILE, &handle, &noSession), IMPORT_FAILED);
+
+    // the same block opens a whole title, and is released by the host's dispose
+    ImportFileRecord file = FileRecord(good);
+    file.privateData = block;
+    EXPECT_EQ(host.Call(IMPORT_OPEN_FILE, &handle, &file), IMPORT_OK);
+    file.file = handle.file;
+    host.Call(IMPORT_CLOSE_HANDLE, &handle, nullptr);
+    EXPECT_EQ(host.Call(IMPORT_DISPOSE, &file, block), IMPORT_OK);
+    EXPECT_TRUE(host.live.empty());
+}
+
+// A title that the host holds open without sharing writes still renders: it is only read.
+TEST_F(ImportEntry, ATitleThatMayNotBeWrittenOpens) {
+    std::string path = WriteTitle("readonly.acg", 0xFF00FF00u);
+    HANDLE reader = HostOpens(path, FILE_SHARE_READ);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    {
+        OpenedFile a(host, path);
+        EXPECT_EQ(a.Frame(15, 25)[100], 0xFF00FF00u);
+        a.Close();
+    }
+    CloseHandle(reader);
+}
+
+// Nothing a selector throws leaves the entry; the selector answers its failure.
+TEST_F(ImportEntry, ExceptionsStayInsideTheEntry) {
+    host.memory.newHandle = [](int32_t) -> HostHandle { throw std::bad_alloc(); };
+    ImportFileRecord file = FileRecord(TestFile("any.acg"));
+    ImportFileInfo info{};
+    EXPECT_EQ(GuardedImportEntry(IMPORT_GET_INFO, &host.std, &file, &info), IMPORT_FAILED);
+    host.timeline.attach = [](int32_t, uint32_t) -> int32_t { throw 1; };
+    std::vector<char> buffer(kImportSessionSize, 0);
+    ImportPrefsRecord prefs{};
+    prefs.buffer = buffer.data();
+    prefs.timeline = 3;
+    EXPECT_EQ(GuardedImportEntry(IMPORT_EDIT, &host.std, &file, &prefs), IMPORT_EDIT_NONE);
+    g_importPrefs = nullptr;
+    g_importStdParms = nullptr;
+}
+
+// The program folder is cut to 127 bytes of whole characters.
+TEST_F(ImportEntry, ProgramFolderKeepsWholeCharacters) {
+    const fs::path store = fs::path(SystemFolder()) / "registry.txt";
+    {
+        std::ofstream out(store);
+        out << reinterpret_cast<const char*>(u8"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kmx(Podak)公司\\Quib字幕\\2.84]\n")
+            << "ZolCGPath=C:\\" << std::string(123, 'a') << reinterpret_cast<const char*>(u8"字幕") << "\n";
+    }
+    InitImporterGlobals();
+    fs::remove(store);
+    EXPECT_EQ(std::strlen(g_programDir), 126u);  // "C:\", 123 letters and no half of 字
 }
 
 TEST_F(ImportEntry, FrameIntoTheHostsDeviceContext) {

@@ -162,4 +162,135 @@ TEST_F(ImporterHost, FailuresExitWithOneLine) {
     }
 }
 
+// Files that are not whole titles are refused with one line that says which file and why.
+TEST_F(ImporterHost, FilesThatAreNotWholeTitlesSayWhy) {
+    std::ifstream in(title, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    auto put = [&](const std::string& name, const std::string& content) {
+        std::ofstream(dir / name, std::ios::binary | std::ios::trunc) << content;
+        return (dir / name).string();
+    };
+    const std::string cut = put("cut.acg", bytes.substr(0, bytes.size() - 100));
+    const std::string header = put("header.acg", bytes.substr(0, 512));
+    const std::string shortHeader = put("short.acg", bytes.substr(0, 300));
+    const std::string text = put("text.acg", "not a title at all, but long enough to hold a magic\n"
+                                             "where a title keeps it, which it does not.\n");
+    fs::create_directories(dir / "folder.acg");
+    fs::remove(dir / "pipe.acg");
+    ASSERT_EQ(Start("mkfifo '" + (dir / "pipe.acg").string() + "'").status, 0);
+    const struct {
+        std::string args, says;
+    } cases[] = {
+        {"info '" + cut + "'", " is damaged: "},
+        {"render '" + cut + "' --from 0 --to 0 --out '" + (dir / "cut").string() + "'", " is damaged: "},
+        {"info '" + header + "'", " is damaged: "},
+        {"info '" + shortHeader + "'", " is damaged: "},
+        {"info '" + text + "'", text + " is not an animation title file\n"},
+        {"info /dev/zero", "/dev/zero is not an animation title file (not a regular file)\n"},
+        {"info '" + (dir / "pipe.acg").string() + "'", "not an animation title file (not a regular file)"},
+        {"info '" + (dir / "missing.acg").string() + "'", "cannot open " + (dir / "missing.acg").string() + ": no such file\n"},
+        {"info '" + (dir / "folder.acg").string() + "'", ": it is a folder\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        Outcome r = Host(c.args);
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_EQ(r.out.rfind("importer_host: ", 0), 0u) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    }
+}
+
+// A name the system's code page cannot hold is refused, not turned into another name.
+TEST_F(ImporterHost, NamesBeyondTheCodePageAreRefused) {
+    const fs::path odd = dir / reinterpret_cast<const char*>(u8"title_\U0001F600.acg");
+    fs::copy_file(title, odd, fs::copy_options::overwrite_existing);
+    Outcome r = Host("info '" + odd.string() + "'");
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("code page (GBK) cannot hold"), std::string::npos) << r.out;
+
+    const fs::path written = dir / reinterpret_cast<const char*>(u8"new_\U0001F600.acg");
+    r = Start(Program("title_writer") + " '" + written.string() + "'");
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("code page (GBK) cannot hold"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(written));
+    // a name GBK holds goes through
+    const fs::path chinese = dir / reinterpret_cast<const char*>(u8"字幕.acg");
+    r = Start(Program("title_writer") + " '" + chinese.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Host("info '" + chinese.string() + "'").status, 0);
+}
+
+// With no font installed the writer and the renderer say so instead of drawing nothing.
+TEST_F(ImporterHost, NoFontsIsSaidOnce) {
+    const fs::path config = dir / "no-fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    const std::string env = "FONTCONFIG_FILE='" + config.string() + "' ";
+    Outcome w = Start(env + Program("title_writer") + " '" + (dir / "nofonts.acg").string() + "'");
+    EXPECT_EQ(w.status, 2) << w.out;
+    EXPECT_NE(w.out.find("install the fonts"), std::string::npos) << w.out;
+    EXPECT_EQ(std::count(w.out.begin(), w.out.end(), '\n'), 1) << w.out;
+    EXPECT_FALSE(fs::exists(dir / "nofonts.acg"));
+    Outcome r = Start(env + Program("importer_host") + " render '" + title + "' --from 50 --to 50 --out '" +
+                      (dir / "nofonts").string() + "'");
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("no font is installed"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+}
+
+// A render cut off while it writes a frame leaves no cut frame under the frame's name.
+TEST_F(ImporterHost, AnInterruptedFrameLeavesNoCutFrame) {
+    const fs::path out = dir / "limited";
+    fs::remove_all(out);
+    fs::create_directories(out);
+    // files may grow to 100 KB: the frame (1.6 MB) cannot be written whole
+    Outcome r = Start("ulimit -f 200; exec " + Program("importer_host") + " render '" + title +
+                      "' --from 50 --to 50 --out '" + out.string() + "'");
+    EXPECT_NE(r.status, 0) << r.out;
+    EXPECT_FALSE(fs::exists(out / "frame_00050.tga"));
+}
+
+// Each moving screen kind, written by the sample writer, measured and rendered by the host
+// through the plug-in.
+struct KindCase {
+    const char* kind;
+    int frames;
+    std::vector<int> shown;  // frames with a picture
+};
+
+TEST_F(ImporterHost, EveryScreenKindEndToEnd) {
+    const KindCase cases[] = {
+        {"roll", 121, {40}},
+        {"crawl", 219, {100}},
+        {"lyrics", 300, {60, 260}},
+        {"karaoke", 530, {0, 300}},
+    };
+    for (const KindCase& c : cases) {
+        const std::string file = (dir / (std::string(c.kind) + ".acg")).string();
+        Outcome written = Start(Program("title_writer") + " '" + file + "' --kind " + c.kind);
+        ASSERT_EQ(written.status, 0) << written.out;
+        Outcome info = Host("info '" + file + "'");
+        EXPECT_EQ(info.out, "width 720\nheight 576\nframes " + std::to_string(c.frames) + "\nrate 25\n")
+            << c.kind;
+        fs::path out = dir / c.kind;
+        auto frame = [&](int n) {
+            Outcome r = Host("render '" + file + "' --from " + std::to_string(n) + " --to " +
+                             std::to_string(n) + " --out '" + out.string() + "'");
+            EXPECT_EQ(r.status, 0) << c.kind << " " << n << ": " << r.out;
+            char name[32];
+            std::snprintf(name, sizeof name, "frame_%05d.tga", n);
+            return ReadTga(out / name);
+        };
+        for (int n : c.shown)
+            EXPECT_GT(Visible(frame(n)), 2000u) << c.kind << " frame " << n;
+    }
+    // the roll holds at its stop row: its last frames are the same picture
+    fs::path roll = dir / "roll";
+    Outcome r = Host("render '" + (dir / "roll.acg").string() + "' --from 110 --to 120 --out '" +
+                     roll.string() + "'");
+    EXPECT_EQ(r.out, "written 11\n");
+    EXPECT_GT(Visible(ReadTga(roll / "frame_00120.tga")), 2000u);
+    EXPECT_EQ(ReadTga(roll / "frame_00110.tga").pixels, ReadTga(roll / "frame_00120.tga").pixels);
+}
+
 }  // namespace

@@ -137,6 +137,40 @@ TEST_F(ShapeLayoutTest, NormaliseSpansTheRectangleLessTwo) {
     EXPECT_EQ(unit.m_pathY[0], 7);
 }
 
+TEST_F(ShapeLayoutTest, NormaliseKeepsNodesWithinSixteenBits) {
+    // a rectangle wider and taller than a node can hold: the far nodes stop at the limit
+    CTitleUnit unit(nullptr, 0, 0, 400, 100, 0);
+    unit.SetPresetPath(25);
+    unit.m_rect = {0, 0, 50000, 40000};
+    unit.NormalisePath();
+    EXPECT_EQ(unit.m_pathX[0], 0);
+    EXPECT_EQ(unit.m_pathY[0], 32767);
+    EXPECT_EQ(unit.m_pathX[1], 24999);
+    EXPECT_EQ(unit.m_pathX[2], 32767);
+}
+
+TEST_F(ShapeLayoutTest, InnerBoxOfAPathUnitIsUpright) {
+    // a turned outline: a unit with a path gets the upright box through corners 0 and 2
+    CTitleUnit unit(nullptr, 0, 0, 400, 100, 0);
+    for (int kind : {int(UK_TEXT), 30, int(UK_DIGITAL_CLOCK)}) {
+        unit.m_kind = kind;
+        unit.SetPresetPath(25);
+        int x[4] = {0, 90, 60, -30}, y[4] = {0, 30, 80, 50};
+        FrameGeometry g{};
+        unit.SetInnerBox(x, y, g);
+        EXPECT_EQ(g.innerBox[2], 60);
+        EXPECT_EQ(g.innerBox[3], 80);
+        if (kind == UK_DIGITAL_CLOCK) {
+            EXPECT_EQ(x[1], 90);  // clocks carry no path
+            continue;
+        }
+        EXPECT_EQ(x[1], 60);
+        EXPECT_EQ(y[1], 0);
+        EXPECT_EQ(x[3], 0);
+        EXPECT_EQ(y[3], 80);
+    }
+}
+
 TEST_F(ShapeLayoutTest, FreehandFit) {
     float fx[kFreehandFitPoints], fy[kFreehandFitPoints];
     const int32_t same_x[4] = {5, 5, 5, 5}, same_y[4] = {9, 9, 9, 9};

@@ -259,4 +259,24 @@ TEST_F(TextLayoutTest, ClockReplacesChangedDigitsAndFollowsTheirAdvances) {
     unit->m_pieceCount = 0;
 }
 
+// Boxes far larger than any frame (a damaged file): the areas stay at the 32-bit limit.
+TEST_F(TextLayoutTest, AreasOfHugeBoxesStayWithin32Bits) {
+    struct Case {
+        int kind, horizontal;
+        const char* text;
+    };
+    for (const Case c : {Case{UK_TEXT, 0, "AB"}, Case{UK_TEXT, 1, "AB"}, Case{UK_TEXT, 1, "\x14"},
+                         Case{UK_SYMBOL, 1, "A"}, Case{30, 1, ""}}) {
+        unit->SetKind(c.kind);
+        unit->m_horizontal = static_cast<uint8_t>(c.horizontal);
+        SetText(c.text);
+        unit->m_charWidth = 300000;
+        unit->m_charHeight = 300000;
+        unit->m_charSpacing = 300000;
+        unit->Relayout();
+        EXPECT_EQ(unit->m_area, INT32_MAX) << c.kind << " " << c.text;
+        EXPECT_GT(Height(), 0);
+    }
+}
+
 }  // namespace

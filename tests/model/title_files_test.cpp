@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -58,6 +59,7 @@ UnitRecord RecordOf(CTitleUnit* unit) {
 constexpr size_t kProjectBody = 512;
 constexpr size_t kScreen = sizeof(ScreenRecord);
 constexpr size_t kUnit = sizeof(UnitRecord);
+constexpr uint32_t kDay = 24 * 60 * 60 * 25;  // frames
 
 class TitleFilesTest : public ::testing::Test {
 protected:
@@ -380,8 +382,6 @@ TEST_F(TitleFilesTest, ProjectsThatDoNotFitAreRefused) {
         {"negative points", [=](Bytes& b) { PutU32(b, drawing + 4, uint32_t(-1)); }},
         {"points beyond the file", [=](Bytes& b) { PutU32(b, drawing + 4, 3000); }},
         {"shape with 101 points", [=](Bytes& b) { PutU32(b, first + 4, 101); }},
-        {"17 key frames", [=](Bytes& b) { PutU32(b, first + 3832, 17); }},
-        {"negative key frames", [=](Bytes& b) { PutU32(b, first + 3832, uint32_t(-2)); }},
         {"screen 300", [=](Bytes& b) { PutU32(b, first + 1904, 300); }},
         {"negative screen", [=](Bytes& b) { PutU32(b, first + 1904, uint32_t(-1)); }},
         {"negative item", [=](Bytes& b) { PutU32(b, first + 1908, uint32_t(-1)); }},
@@ -389,6 +389,9 @@ TEST_F(TitleFilesTest, ProjectsThatDoNotFitAreRefused) {
         {"shadow beyond any frame", [=](Bytes& b) { PutU32(b, first + 3480, 1u << 30); }},
         {"drawing point beyond any frame", [=](Bytes& b) { PutU32(b, drawing + kUnit, 0x80000000u); }},
         {"huge handwriting", [=](Bytes& b) { PutU32(b, b.size() - 36 - kUnit + 4544, 1u << 30); }},
+        {"wipe-in longer than a day", [](Bytes& b) { PutU32(b, kProjectBody + 4 + 36, kDay + 1); }},
+        {"hold longer than a day",
+         [](Bytes& b) { PutU32(b, kProjectBody + 4 + kScreen + 4340, kDay + 1); }},
     };
     CTitleUnit* existing = g_unitTable[0];
     for (const auto& [name, mutate] : cases) {
@@ -414,10 +417,10 @@ TEST_F(TitleFilesTest, ScreenFilesThatDoNotFitAreRefused) {
         {"magic", [](Bytes& b) { PutU32(b, 64, 0x04428C49); }},
         {"signature", [](Bytes& b) { b[40] = 'x'; }},
         {"skip beyond the file", [](Bytes& b) { PutU32(b, 84, 0xFFFFFFF0u); }},
-        {"units beyond the table", [=](Bytes& b) { PutU32(b, count, 20479); }},
         {"units beyond the file", [=](Bytes& b) { PutU32(b, count, 3); }},
         {"cut short", [](Bytes& b) { b.pop_back(); }},
-        {"17 key frames", [=](Bytes& b) { PutU32(b, count + 4 + 3832, 17); }},
+        {"wipe-out longer than a day", [](Bytes& b) { PutU32(b, 516 + 12, kDay + 1); }},
+        {"negative wipe-in beyond a day", [](Bytes& b) { PutU32(b, 516 + 36, uint32_t(-kDay - 1)); }},
     };
     for (const auto& [name, mutate] : cases) {
         SCOPED_TRACE(name);
@@ -450,6 +453,186 @@ TEST_F(TitleFilesTest, SavingReportsFailure) {
     EXPECT_FALSE(SaveProject(Name("no/such/dir/a.lst").c_str()));
     EXPECT_FALSE(SaveScreenFile(Name("no/such/dir/a.acg").c_str(), 0));
     EXPECT_FALSE(SaveScreenFile(Name("a.acg").c_str(), 300));
+    fs::create_directory(m_dir / "folder.lst");
+    EXPECT_FALSE(SaveProject(Name("folder.lst").c_str()));
+    EXPECT_TRUE(fs::is_directory(m_dir / "folder.lst"));
+}
+
+// The temporary file of a save lies in the file's folder, also when the folder's name ends
+// in a character whose second byte is a backslash.
+TEST_F(TitleFilesTest, SavesIntoFoldersOfDoubleByteNames) {
+    MakeTitle();
+    const fs::path folder = m_dir / reinterpret_cast<const char*>(u8"昞");
+    fs::create_directory(folder);
+    ASSERT_EQ(Name(reinterpret_cast<const char*>(u8"昞")).back(), '\\');  // the trail byte
+    const std::string name = WindowsNameForPath((folder / "a.lst").string());
+    ASSERT_TRUE(SaveProject(name.c_str()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    cgtest::ResetTitleModel();
+    EXPECT_EQ(LoadProject(name.c_str()), 1);
+}
+
+// A save that a unit stops part-way leaves the file that was there, and no other file.
+TEST_F(TitleFilesTest, AFailedSaveKeepsThePreviousFile) {
+    MakeTitle();
+    ASSERT_TRUE(SaveProject(Name("a.lst").c_str()));
+    ASSERT_TRUE(SaveScreenFile(Name("a.acg").c_str(), 0));
+    const Bytes project = ReadBytes(m_dir / "a.lst"), screen = ReadBytes(m_dir / "a.acg");
+    // a drawing of more points than a file carries is refused by the unit writer
+    std::vector<POINT> points(kPointBufferSize + 1, POINT{10, 10});
+    Add(new CTitleUnit(nullptr, points.data(), int(points.size()), 1), 0);
+    EXPECT_FALSE(SaveProject(Name("a.lst").c_str()));
+    EXPECT_FALSE(SaveScreenFile(Name("a.acg").c_str(), 0));
+    EXPECT_EQ(ReadBytes(m_dir / "a.lst"), project);
+    EXPECT_EQ(ReadBytes(m_dir / "a.acg"), screen);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(m_dir)) files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"a.acg", "a.lst"}));
+}
+
+// Units whose values lie beyond any title are refused, each value at the bound still loads.
+TEST_F(TitleFilesTest, UnitValuesBeyondAnyTitleAreRefused) {
+    g_screenCount = 1;
+    Add(new CTitleUnit(nullptr, &g_fontTemplate, 10, 10, 200, 60), 0);  // text
+    Add(new CTitleUnit(nullptr, 100, 100, 30, 1), 0);                    // circle
+    ASSERT_TRUE(SaveProject(Name("good.lst").c_str()));
+    const Bytes good = ReadBytes(m_dir / "good.lst");
+    const size_t text = kProjectBody + 4 + kScreen + 4;
+    const size_t circle = text + kUnit;
+    const struct {
+        const char* what;
+        size_t at;
+        int32_t value;
+        bool loads;
+    } cases[] = {
+        {"effect length of a day", text + 3820, int32_t(kDay), true},
+        {"effect length beyond a day", text + 3820, int32_t(kDay) + 1, false},
+        {"start frame beyond a day", text + 3828, int32_t(kDay) + 1, false},
+        {"negative start frame beyond a day", text + 3828, -int32_t(kDay) - 1, false},
+        {"edge width 100", text + 3464, 100, true},
+        {"edge width 2000", text + 3464, 2000, false},
+        {"negative edge width", circle + 3464, -1, false},
+        {"text 1024 high", text + 1916, 1024, true},
+        {"text 1025 high", text + 1916, 1025, false},
+        {"text 1025 wide", text + 1912, 1025, false},
+        {"shape box 4096 wide", circle + 1912, 4096, true},
+        {"shape box 4097 wide", circle + 1912, 4097, false},
+        {"pen width 101 on a shape", circle + 1960, 101, false},
+        {"pen width of a text unit is not its own", text + 1960, 1 << 30, true},
+        {"blur 101", text + 3580, 101, false},
+        {"shadow 1025", text + 3484, 1025, false},
+        {"circle radius beyond any frame", circle + 808, 1 << 30, false},
+        {"text radius is not its own", text + 808, 1 << 30, true},
+        {"20 key frames", text + 3832, 20, true},
+        {"negative key frames", text + 3832, -2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes bytes = good;
+        PutU32(bytes, c.at, uint32_t(c.value));
+        WriteBytes(m_dir / "case.lst", bytes);
+        const ModelSnapshot snapshot;
+        ASSERT_EQ(LoadProject(Name("case.lst").c_str()), c.loads ? 1 : 0);
+        if (!c.loads) snapshot.ExpectUnchanged();
+    }
+    // a key-frame count above 16 is limited to 16 and saved so
+    PutU32(const_cast<Bytes&>(good), text + 3832, 20);
+    WriteBytes(m_dir / "keys.lst", good);
+    ASSERT_EQ(LoadProject(Name("keys.lst").c_str()), 1);
+    EXPECT_EQ(g_unitTable[0]->m_keyFrameCount, 16);
+    ASSERT_TRUE(SaveProject(Name("keys.lst").c_str()));
+    EXPECT_EQ(U32At(ReadBytes(m_dir / "keys.lst"), text + 3832), 16u);
+}
+
+// Every kind the editor makes loads back from a saved file, also with leftovers in the fields
+// its kind never reads (values that would be refused where the kind reads them).
+TEST_F(TitleFilesTest, EveryKindLoadsBackWithLeftoversInFieldsItIgnores) {
+    g_screenCount = 1;
+    constexpr int32_t kLeftover = 1 << 30;
+    std::vector<CTitleUnit*> units;
+    auto text = [&](int kind, const char* content) {
+        CTitleUnit* u = new CTitleUnit(nullptr, &g_fontTemplate, 10, 10, 200, 60);
+        u->m_kind = kind;
+        std::snprintf(u->m_text, sizeof u->m_text, "%s", content);
+        units.push_back(u);
+    };
+    units.push_back(new CTitleUnit(nullptr, RECT{5, 5, 50, 50}));
+    text(UK_TEXT, "Zol");
+    text(UK_SYMBOL, "\x13");
+    text(UK_DIGITAL_CLOCK, "");
+    const POINT points[] = {{10, 10}, {50, 80}, {90, 20}, {40, 40}, {60, 60}, {70, 10}, {20, 90}};
+    for (int sub = 0; sub <= 4; ++sub) units.push_back(new CTitleUnit(nullptr, points, 7, sub));
+    for (int sub = 0; sub <= 4; ++sub) units.push_back(new CTitleUnit(nullptr, 100, 100, 30, sub));
+    for (int sub = 0; sub <= 8; ++sub)
+        units.push_back(new CTitleUnit(nullptr, 20, 30, 120, 90, sub));
+    for (int sub = 10; sub <= 12; ++sub)
+        units.push_back(new CTitleUnit(nullptr, 20, 30, 120, 90, sub));
+    for (int sub = 0; sub <= 2; ++sub)
+        units.push_back(new CTitleUnit(nullptr, 100, 100, 40, 5, 0.5, sub));
+    for (int sub = 0; sub <= 2; ++sub)
+        units.push_back(new CTitleUnit(nullptr, 100, 100, 40, 5, 50, 0.5, sub));
+    for (int sub = 0; sub <= 2; ++sub)
+        units.push_back(new CTitleUnit(nullptr, 100, 100, 140, 100, 100, 140, sub));
+    for (CTitleUnit* u : units) {
+        const int kind = u->m_kind, family = kind / 10;
+        const bool textKind = kind == UK_TEXT || kind == UK_DIGITAL_CLOCK;
+        if (textKind) u->m_penWidth = kLeftover;
+        else u->m_charSpacing = kLeftover;
+        if (family != 2 && family != 5 && family != 6 && family != 7) u->m_radius = kLeftover;
+        if (family != 5 && family != 6) u->m_vertexCount = u->m_startAngle = kLeftover;
+        if (family != 6) u->m_innerRadius = kLeftover;
+        // the record's own points past those the kind uses, and a style's handwriting count
+        for (int i = std::max(0, IsFreehandKind(kind) ? 0 : u->m_pointCount); i < 100; ++i)
+            u->m_pointX[i] = u->m_pointY[i] = kLeftover;
+        u->m_handwritingPointCount = 7;
+        Add(u, 0);
+    }
+    std::vector<UnitRecord> before;
+    for (int i = 0; i < g_unitCount; ++i) before.push_back(RecordOf(g_unitTable[i]));
+    ASSERT_TRUE(SaveProject(Name("kinds.lst").c_str()));
+    ASSERT_TRUE(SaveScreenFile(Name("kinds.acg").c_str(), 0));
+
+    cgtest::ResetTitleModel();
+    ASSERT_EQ(LoadProject(Name("kinds.lst").c_str()), 1);
+    ASSERT_EQ(g_unitCount, int(before.size()));
+    for (int i = 0; i < g_unitCount; ++i) {
+        SCOPED_TRACE(before[i].kind);
+        UnitRecord after = RecordOf(g_unitTable[i]);
+        if (after.kind == UK_DIGITAL_CLOCK)  // shows the time it was rendered at
+            std::memcpy(after.text, before[i].text, sizeof after.text);
+        EXPECT_EQ(std::memcmp(&after, &before[i], kUnit), 0);
+    }
+    EXPECT_TRUE(LoadScreenFile(Name("kinds.acg").c_str(), 1));
+    EXPECT_EQ(g_unitCount, 2 * int(before.size()));
+}
+
+// A style brings its handwriting point count but not the points: the unit's own arrays follow
+// the count, and saving writes what they hold.
+TEST_F(TitleFilesTest, AStyleWithAnotherHandwritingCountSavesWhole) {
+    g_screenCount = 1;
+    CTitleUnit* hand = Add(new CTitleUnit(nullptr, 200, 200, 400, 300, 0), 0);
+    hand->m_playMode = PM_HANDWRITING;
+    hand->m_handwritingPointCount = 2;
+    for (int k = 0; k < 3; ++k) hand->m_handPoints[k] = new int32_t[2]{k, 10 + k};
+    CTitleUnit style(nullptr, RECT{0, 0, 10, 10});
+    style.m_handwritingPointCount = 500;
+    UnitRecord record = RecordOf(&style);
+    hand->FromRecord(&record, URM_STYLE);
+    EXPECT_EQ(hand->m_handwritingPointCount, 500);
+    ASSERT_TRUE(SaveProject(Name("hand.lst").c_str()));
+    cgtest::ResetTitleModel();
+    ASSERT_EQ(LoadProject(Name("hand.lst").c_str()), 1);
+    ASSERT_EQ(g_unitTable[0]->m_handwritingPointCount, 500);
+    EXPECT_EQ(g_unitTable[0]->m_handPoints[2][1], 12);
+    EXPECT_EQ(g_unitTable[0]->m_handPoints[2][499], 0);
+}
+
+TEST_F(TitleFilesTest, AProjectBeyondTheScreenTableIsNotWritten) {
+    g_screenCount = 1;
+    Add(new CTitleUnit(nullptr, 100, 100, 30, 1), kMaxScreens);
+    EXPECT_FALSE(SaveProject(Name("big.lst").c_str()));
+    EXPECT_FALSE(fs::exists(m_dir / "big.lst"));
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(Files, OpenFailuresNameTheirCause) {
         EXPECT_EQ(Open("C:\\dir\\a.txt", GENERIC_WRITE, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);
         EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
     }
-    // a serial port is not a file here: nothing named COM2 appears
+    // an unmapped serial port opens nothing, and no file named COM2 appears
     EXPECT_EQ(Open("COM2", GENERIC_READ, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);
     EXPECT_EQ(Open("COM2", GENERIC_READ, 0, OPEN_ALWAYS), INVALID_HANDLE_VALUE);
     EXPECT_FALSE(std::filesystem::exists(c + "/COM2"));
@@ -198,6 +198,43 @@ TEST_F(Files, DirectoriesAndTheCurrentDirectory) {
     EXPECT_EQ(GetLastError(), DWORD(ERROR_DIRECTORY));
     GetCurrentDirectoryA(sizeof buf, buf);
     EXPECT_STREQ(buf, "C:\\Work");  // unchanged by the failures
+}
+
+// What stands at a name and is no regular file is never read: a FIFO would hold the caller
+// for ever, a device would feed it endless bytes.
+TEST_F(Files, OnlyRegularFilesAreRead) {
+    ASSERT_EQ(mkfifo((c + "/title.acg").c_str(), 0600), 0);
+    for (DWORD creation : {OPEN_EXISTING, OPEN_ALWAYS}) {
+        SetLastError(0);
+        EXPECT_EQ(Open("C:\\title.acg", GENERIC_READ, FILE_SHARE_READ, creation), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    }
+    // nobody reads the FIFO: writing to it is refused rather than waited for
+    EXPECT_EQ(Open("C:\\title.acg", GENERIC_WRITE, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(Open("\\dev\\zero", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    // a device may still take what is written to it
+    HANDLE sink = Open("\\dev\\null", GENERIC_WRITE, FILE_SHARE_WRITE, OPEN_EXISTING);
+    ASSERT_NE(sink, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(sink, "abc", 3, &written, nullptr));
+    EXPECT_EQ(written, 3u);
+    CloseHandle(sink);
+}
+
+// The current directory is the process's own, also after a change made without the kernel.
+TEST_F(Files, TheCurrentDirectoryFollowsTheProcess) {
+    Put("one/x");
+    Put("two/y", "two");
+    ASSERT_TRUE(SetCurrentDirectoryA("C:\\one"));
+    ASSERT_EQ(chdir((c + "/two").c_str()), 0);
+    char buf[MAX_PATH];
+    EXPECT_EQ(GetCurrentDirectoryA(sizeof buf, buf), 6u);
+    EXPECT_STREQ(buf, "C:\\two");
+    HANDLE h = Open("y", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+    EXPECT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
 }
 
 TEST_F(Files, FindListsMatchingEntries) {

@@ -2,10 +2,12 @@
 // rasteriser and the text layout rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "platform/win/paths.h"
 #include "platform/win/windows.h"
 
 namespace {
@@ -327,12 +329,48 @@ TEST_F(FontTest, GbkCodesReachTheirCharacters) {
     EXPECT_GT(song.gmBlackBoxX, 1u);
 }
 
-TEST_F(FontTest, MissingGlyphsFail) {
+TEST_F(FontTest, CharactersTheFaceLacksComeFromAnotherFace) {
     GLYPHMETRICS gm{};
+    // 中 is in no Liberation face; 刏 (GBK 845A) is not in the Song face
     Use(-40, 0, 0, ANSI_CHARSET, "Arial");
-    EXPECT_EQ(GetGlyphOutlineA(dc, Code("中"), GGO_NATIVE, &gm, 0, nullptr, &kIdentity), GDI_ERROR);
+    std::vector<uint8_t> zhong = Fetch(Code("中"), GGO_NATIVE, gm);
+    EXPECT_FALSE(zhong.empty());
+    EXPECT_GT(gm.gmBlackBoxX, 20u);
+    Use(-40, 0, 0, GB2312_CHARSET, "宋体");
+    EXPECT_FALSE(Fetch(0x845A, GGO_NATIVE, gm).empty());
+    EXPECT_GT(gm.gmBlackBoxX, 20u);
+    EXPECT_GT(gm.gmBlackBoxY, 20u);
+    EXPECT_EQ(gm.gmCellIncX, 40);
+    std::vector<uint8_t> grey = Fetch(0x845A, GGO_GRAY8_BITMAP, gm);
+    EXPECT_TRUE(std::any_of(grey.begin(), grey.end(), [](uint8_t v) { return v == 64; }));
+}
+
+TEST_F(FontTest, CodesThatNameNoCharacterFail) {
+    GLYPHMETRICS gm{};
     Use(-40, 0, 0, GB2312_CHARSET, "宋体");
     EXPECT_EQ(GetGlyphOutlineA(dc, 0x8130, GGO_NATIVE, &gm, 0, nullptr, &kIdentity), GDI_ERROR);
     EXPECT_EQ(GetGlyphOutlineA(dc, 'A', 99, &gm, 0, nullptr, &kIdentity), GDI_ERROR);
     EXPECT_EQ(GetGlyphOutlineA(dc, 'A', GGO_NATIVE, &gm, 0, nullptr, nullptr), GDI_ERROR);
+}
+
+// GDI never fails a character for want of it in the face: one the face lacks comes from an
+// installed face that has it, else it is the face's default glyph. Only codes that name no
+// character fail.
+TEST_F(FontTest, EveryGbkCharacterHasAGlyph) {
+    Use(-24, 0, 0, GB2312_CHARSET, "宋体");
+    int characters = 0, failed = 0, wrongly = 0;
+    for (UINT lead = 0x81; lead <= 0xFE; ++lead)
+        for (UINT trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail == 0x7F) continue;
+            const char bytes[3] = {char(lead), char(trail), 0};
+            const bool character = GbkToUtf8(bytes) != "?";
+            GLYPHMETRICS gm{};
+            const bool ok = GetGlyphOutlineA(dc, lead << 8 | trail, GGO_METRICS, &gm, 0, nullptr, &kIdentity) != GDI_ERROR;
+            characters += character;
+            failed += character && !ok;
+            wrongly += !character && ok;
+        }
+    EXPECT_GT(characters, 21000);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(wrongly, 0);
 }

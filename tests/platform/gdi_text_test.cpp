@@ -1,5 +1,6 @@
 // Font files installed at run time, the enumeration of faces, and text output.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstring>
@@ -53,7 +54,7 @@ TEST(GdiText, SymbolFontInstalledAtRunTimeIsFoundByItsFace) {
     EXPECT_EQ(gm.gmCellIncX, 40);
     ASSERT_NE(measure('B', gm), GDI_ERROR);
     EXPECT_EQ(gm.gmBlackBoxX, 32u);
-    EXPECT_EQ(measure('C', gm), GDI_ERROR);  // no glyph for it
+    EXPECT_NE(measure('C', gm), GDI_ERROR);  // no glyph for it: the face's default glyph, as GDI gives
 
     std::vector<std::pair<std::string, int>> faces;
     LOGFONTA want{};
@@ -68,6 +69,10 @@ TEST(GdiText, SymbolFontInstalledAtRunTimeIsFoundByItsFace) {
     ASSERT_NE(measure('A', gm), GDI_ERROR);
     EXPECT_NE(gm.gmBlackBoxY, 32u);
     EXPECT_EQ(AddFontResourceA("C:\\symbol\\Missing.ttf"), 0);
+    // a FIFO in a font's place is refused at once, never waited on
+    ASSERT_EQ(mkfifo(MapWindowsPath("C:\\symbol\\Pipe.ttf").c_str(), 0600), 0);
+    EXPECT_EQ(AddFontResourceA("C:\\symbol\\Pipe.ttf"), 0);
+    std::filesystem::remove(MapWindowsPath("C:\\symbol\\Pipe.ttf"));
     DeleteDC(dc);
     std::filesystem::remove(path);
 }

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstring>
 #include <fstream>
 
@@ -70,4 +72,19 @@ TEST_F(IniFiles, Utf8FilesAndFilesWithAFolder) {
     EXPECT_EQ(Get("节", "name", "", 256, "C:\\cfg\\edit.ini"), "黑体");
     ASSERT_TRUE(SetCurrentDirectoryA("C:\\cfg"));
     EXPECT_EQ(Get("节", "NAME", "", 256, ".\\edit.ini"), "黑体");  // relative to the current directory
+}
+
+// An ini name that holds a folder or a FIFO gives the default at once, as a missing file does.
+TEST_F(IniFiles, AnIniThatIsNoFileGivesTheDefault) {
+    const std::string ini = SystemFolder() + "/Odd.ini";
+    for (bool fifo : {false, true}) {
+        std::filesystem::remove_all(ini);
+        if (fifo)
+            ASSERT_EQ(mkfifo(ini.c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(ini);
+        EXPECT_EQ(Get("Zol_CG", "Count", "dflt", 256, "Odd.ini"), "dflt") << (fifo ? "fifo" : "folder");
+        EXPECT_EQ(GetPrivateProfileIntA("Zol_CG", "Count", 7, "Odd.ini"), 7u);
+    }
+    std::filesystem::remove_all(ini);
 }

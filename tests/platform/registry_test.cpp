@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstring>
 #include <fstream>
 
@@ -68,4 +70,24 @@ TEST_F(Registry, MissingKeysValuesAndShortBuffers) {
     HKEY again = nullptr;
     EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &again), ERROR_FILE_NOT_FOUND);
     RegCloseKey(key);
+}
+
+// A store that is a folder or a FIFO reads as an empty registry, at once and without throwing.
+TEST_F(Registry, AStoreThatIsNoFileIsAnEmptyRegistry) {
+    const std::string store = SystemFolder() + "/registry.txt";
+    for (bool fifo : {false, true}) {
+        std::filesystem::remove_all(store);
+        if (fifo)
+            ASSERT_EQ(mkfifo(store.c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(store);
+        HKEY key = nullptr;
+        EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND)
+            << (fifo ? "fifo" : "folder");
+        ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, nullptr, 0, KEY_READ, &key), ERROR_SUCCESS);
+        DWORD size = 0;
+        EXPECT_EQ(RegQueryValueExA(key, "ZolCGPath", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+        RegCloseKey(key);
+    }
+    std::filesystem::remove_all(store);
 }

@@ -53,6 +53,16 @@ TEST_F(Canvas, TextureFromPictureFillsTheFrameAndIsKept) {
     EXPECT_EQ(canvas->TexturePixel(-1, 0), 0u);
 }
 
+TEST_F(Canvas, TextureThatCannotBeLoadedIsCleared) {
+    const auto full = RgbPicture(kW, kH);
+    canvas->SetTexture(1, full.data(), kW, kH);
+    for (const char* name : {"no such cloud.bmp", "no such cloud.jpg", "cloud.xyz"}) {
+        canvas->SetTexture(1, full.data(), kW, kH);
+        canvas->LoadTextureFile(name);
+        EXPECT_EQ(std::count(canvas->m_texture, canvas->m_texture + kW * kH, 0u), kW * kH) << name;
+    }
+}
+
 // With device output the texture no longer shows, but a blit over the texture still uses it.
 TEST_F(Canvas, DeviceOutputHidesTheTextureButNotFromTextureBlits) {
     const auto full = RgbPicture(kW, kH);
@@ -298,6 +308,18 @@ TEST_F(CanvasPresent, FramesRowsAndRectanglesReachTheWindow) {
     canvas->SetTargetDC(nullptr);  // back to the target given at construction
     canvas->Present(0);
     EXPECT_EQ(Shown(300, 300), 1u);
+}
+
+TEST_F(Canvas, PresentingOverTheTextureWithoutAWindowKeepsThePicture) {
+    const auto full = RgbPicture(kW, kH);
+    canvas->SetTexture(1, full.data(), kW, kH);
+    P0(0, 0) = 0xFF112233u;
+    P0(2, 1) = 0xFF445566u;
+    const uint32_t buffer[2 * 5] = {0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu,
+                                    0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu};
+    canvas->PresentOverTexture(100, 200, buffer, 5, 2, 0, 4);
+    EXPECT_EQ(P0(0, 0), 0xFF112233u);
+    EXPECT_EQ(P0(2, 1), 0xFF445566u);
 }
 
 TEST_F(CanvasPresent, OverTextureBlockAndMarker) {

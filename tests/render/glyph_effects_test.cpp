@@ -238,21 +238,33 @@ TEST(BlurPlane, CountsCoveredNeighbours) {
 TEST(BlurPlane, RunningCountMatchesTheBoxCount) {
     std::mt19937 random(7);
     const int w = 23, h = 17;
-    for (int r : {2, 5, 40}) {
-        Planes p(w, h, 0x10011);
-        for (int i = 0; i < w * h; i++)
-            if (random() % 10 < 3)
-                p.r->m_planeBase[i] = uint8_t(1 + random() % 255);
-        p.r->BlurPlane(r, false);
-        const int rr = std::min(r, 32);  // the editor's largest amount
-        const int box = (2 * rr + 1) * (2 * rr + 1);
-        for (int y = 0; y < h; y++) {
-            for (int x = 0; x < w; x++) {
-                int m = 0;
-                for (int v = std::max(0, y - rr); v <= std::min(h - 1, y + rr); v++)
-                    for (int u = std::max(0, x - rr); u <= std::min(w - 1, x + rr); u++)
-                        m += p.at(0, u, v) != 0;
-                ASSERT_EQ(p.at(3, x, y), m * 255 / box) << "r " << r << " at " << x << "," << y;
+    // codes anywhere, and a blob away from the edges (the count is kept to its neighbourhood);
+    // whatever plane 3 held before is overwritten
+    for (bool blob : {false, true}) {
+        for (uint32_t flags : {0x10011u, 0x30011u}) {
+            for (int r : {0, 2, 5, 40}) {
+                Planes p(w, h, flags);
+                for (int i = 0; i < w * h; i++) {
+                    const int x = i % w, y = i / w;
+                    const bool inside = !blob || (x >= 6 && x < 15 && y >= 5 && y < 11);
+                    if (inside && random() % 10 < 3)
+                        p.r->m_planeBase[i] = uint8_t(1 + random() % 255);
+                    p.at(3, x, y) = uint8_t(random());
+                }
+                p.r->BlurPlane(r, false);
+                const int rr = std::min(r, 32);  // the editor's largest amount
+                const int box = (2 * rr + 1) * (2 * rr + 1);
+                for (int y = 0; y < h; y++) {
+                    for (int x = 0; x < w; x++) {
+                        int m = 0;
+                        for (int v = std::max(0, y - rr); v <= std::min(h - 1, y + rr); v++)
+                            for (int u = std::max(0, x - rr); u <= std::min(w - 1, x + rr); u++)
+                                m += p.at(0, u, v) != 0;
+                        const int expected = (m * 255 / box) >> (flags & 0x20000 ? 1 : 0);
+                        ASSERT_EQ(p.at(3, x, y), expected)
+                            << "r " << r << " blob " << blob << " at " << x << "," << y;
+                    }
+                }
             }
         }
     }
@@ -272,6 +284,23 @@ TEST(BlurPlane, SpreadsTheShadowWhenOneIsPresent) {
     noShadow.at(0, 1, 1) = 64;
     noShadow.r->BlurPlane(0, true);
     EXPECT_EQ(noShadow.at(3, 1, 1), 255);
+}
+
+TEST(ColourTables, MixMatchesTheBytewiseBlendOnRandomColours) {
+    std::mt19937 random(13);
+    for (int n = 0; n < 200000; n++) {
+        const uint32_t c1 = uint32_t(random()), c2 = n % 9 == 0 ? 0u : uint32_t(random());
+        const uint32_t a = random() % 256, total = n % 2 ? 255 : 256;
+        uint32_t expected = WithAlpha(c1, a);
+        if (c2 != 0) {
+            expected = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                expected |= (((((c2 >> shift) & 255) * (total - a) + ((c1 >> shift) & 255) * a) >> 8) & 255)
+                            << shift;
+        }
+        ASSERT_EQ(glyph_colour::Mix(c1, c2, a, total), expected)
+            << std::hex << c1 << " " << c2 << " " << std::dec << a << " " << total;
+    }
 }
 
 TEST(ColourTables, RampsFollowTheAlphaCurve) {

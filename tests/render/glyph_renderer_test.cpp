@@ -454,7 +454,7 @@ TEST_F(GlyphFont, MissingCharacterIsReported) {
     HGDIOBJ prev = SelectObject(dc, latin);
     const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
     GLYPHMETRICS probe{};
-    const UINT code = Gbk("国");
+    const UINT code = 0x8130;  // a double-byte code that names no character
     ASSERT_EQ(GetGlyphOutlineA(dc, code, GGO_NATIVE, &probe, 0, nullptr, &identity), GDI_ERROR);
     Draw(code, 2, 0x11);
     SelectObject(dc, prev);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "render/gradient_gen.h"
@@ -76,14 +77,32 @@ TEST_F(GradientTest, StoredValuesOutOfRangeStaySafe) {
         g.Init(stops, wild, count, 1, 1, 0, 50, 1);
         (void)g.ColourAt(25, 0);
     }
-    CGradientGen single;
-    single.Init(stops, nullptr, 1, 1, 1, 0, 50, 1);  // one stop counts as two
-    EXPECT_EQ(Red(single.m_ramp[1199]), 255 * 1199 / 1200);
+    // one stop, given alone: its colour everywhere, and nothing read past it
+    for (int shape : {1, 2, 4}) {
+        std::unique_ptr<uint32_t[]> one(new uint32_t[1]{0xFF336699u});
+        std::unique_ptr<uint32_t[]> at(new uint32_t[1]{0});
+        CGradientGen single;
+        single.Init(one.get(), at.get(), 1, shape, 50, 50, 50, 10);
+        for (int x : {0, 25, 49}) EXPECT_EQ(single.ColourAt(x, 5), 0xFF336699u) << shape;
+    }
     CGradientGen same;
     const uint32_t flat[16] = {600, 600};
     same.Init(stops, flat, 2, 1, 1, 0, 50, 1);
     EXPECT_EQ(same.m_ramp[0], stops[0]);
     EXPECT_EQ(same.m_ramp[1199], stops[0]);
+}
+
+TEST_F(GradientTest, LargeWeightsOverLargeAreasStayOnTheRamp) {
+    // weights times sizes beyond 32 bits: the linear offset and scale, the radial centre
+    gen.Init(colours, nullptr, 2, 1, 30000, -30000, 100000, 100000);
+    EXPECT_EQ(gen.m_offset, -3000000000LL);
+    EXPECT_EQ(gen.m_scale, 6000000000LL);
+    EXPECT_EQ(Red(gen.ColourAt(0, 100000)), 0);
+    EXPECT_GE(Red(gen.ColourAt(100000, 0)), 254);
+    CGradientGen radial;
+    radial.Init(colours, nullptr, 2, 2, 30000, 30000, 100000, 100000);
+    EXPECT_EQ(radial.m_param1, 30000000);
+    EXPECT_EQ(Red(radial.ColourAt(0, 0)), 254);
 }
 
 TEST_F(GradientTest, ZeroScalesGiveTheFirstColour) {

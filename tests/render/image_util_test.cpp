@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,38 @@ TEST(ImageUtilTest, ResampleIsNearestNeighbourWithOptionalFlip) {
     EXPECT_EQ(flipped, (std::vector<uint32_t>{9, 8, 7}));
     CImageUtil::ResampleImage(1, 3, column.data(), 1, 5, tall.data(), 1);
     EXPECT_EQ(tall, (std::vector<uint32_t>{9, 8, 8, 7, 7}));  // row trunc(3 - r / 2 - 1)
+}
+
+// The nearest-neighbour rule pixel by pixel, steps in single precision.
+std::vector<uint32_t> ReferenceResample(int sw, int sh, const std::vector<uint32_t>& source, int dw,
+                                        int dh, int flip) {
+    std::vector<uint32_t> out(size_t(dw) * dh);
+    const float sx = dw > 1 ? float(sw - 1) / float(dw - 1) : 0.0f;
+    const float sy = dh > 1 ? float(sh - 1) / float(dh - 1) : 0.0f;
+    for (int r = 0; r < dh; ++r)
+        for (int c = 0; c < dw; ++c) {
+            const int y = flip ? int(float(sh) - float(r) * sy - 1.0f) : int(float(r) * sy);
+            out[size_t(r) * dw + c] = source[size_t(y) * sw + int(float(c) * sx)];
+        }
+    return out;
+}
+
+TEST(ImageUtilTest, ResampleMatchesTheRuleOnRandomImages) {
+    std::mt19937 random(5);
+    const struct {
+        int sw, sh, dw, dh;
+    } sizes[] = {{720, 576, 720, 576}, {33, 17, 33, 17}, {1, 9, 1, 9}, {720, 576, 360, 288},
+                 {40, 30, 97, 61},     {9, 1, 4, 1}};
+    for (const auto& z : sizes) {
+        std::vector<uint32_t> source(size_t(z.sw) * z.sh);
+        for (uint32_t& p : source) p = uint32_t(random());
+        for (int flip = 0; flip < 2; ++flip) {
+            std::vector<uint32_t> out(size_t(z.dw) * z.dh);
+            CImageUtil::ResampleImage(z.sw, z.sh, source.data(), z.dw, z.dh, out.data(), flip);
+            ASSERT_EQ(out, ReferenceResample(z.sw, z.sh, source, z.dw, z.dh, flip))
+                << z.sw << "x" << z.sh << " to " << z.dw << "x" << z.dh << " flip " << flip;
+        }
+    }
 }
 
 TEST(ImageUtilTest, ConvertFrameLayoutsAndFields) {

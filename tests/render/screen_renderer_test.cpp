@@ -16,6 +16,9 @@
 #include "model/title_unit.h"
 #include "model/unit_record.h"
 #include "platform/win/paths.h"
+#include "render/gradient_gen.h"
+#include "render/pattern_gen.h"
+#include "render/random_source.h"
 #include "render/screen_renderer.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +100,7 @@ TEST_F(ScreenRenderer, ReadsTheScreenAndItsUnits) {
         Append32(file.bytes, v);
 
     CScreenRenderer r(file.Save("units.acg").c_str(), W, H);
+    EXPECT_EQ(r.ReadStatus(), SFS_READ);
     EXPECT_EQ(r.GetFrameCount(), 60);
     EXPECT_EQ(r.Record().screenId, 0);
     ASSERT_EQ(r.UnitCount(), 3);
@@ -162,6 +166,7 @@ TEST_F(ScreenRenderer, FilesThatDoNotFitGiveTheTitleDefaults) {
     struct Case {
         const char* what;
         TitleFileBytes file;
+        int status = SFS_DAMAGED;
     };
     std::vector<Case> cases;
     cases.push_back({"too many units", withUnits(kUnitSlots, box)});
@@ -198,7 +203,13 @@ TEST_F(ScreenRenderer, FilesThatDoNotFitGiveTheTitleDefaults) {
                      })});
     TitleFileBytes wrongMagic;
     wrongMagic.bytes[64] ^= 1;
-    cases.push_back({"not an animation title file", wrongMagic});
+    cases.push_back({"not an animation title file", wrongMagic, SFS_NOT_TITLE});
+    TitleFileBytes empty;
+    empty.bytes.clear();
+    cases.push_back({"empty", empty, SFS_NOT_TITLE});
+    TitleFileBytes longHold = withUnits(0, [](Bytes&) {});
+    longHold.Record().holdLength = 24 * 60 * 60 * 25 + 1;  // more than a day
+    cases.push_back({"hold longer than a day", longHold});
     TitleFileBytes farBlock;
     reinterpret_cast<ScreenFileHeader*>(farBlock.bytes.data())->blockSize = 0xFFFFFF00u;
     cases.push_back({"line-time block past the end", farBlock});
@@ -208,6 +219,7 @@ TEST_F(ScreenRenderer, FilesThatDoNotFitGiveTheTitleDefaults) {
 
     for (Case& c : cases) {
         CScreenRenderer r(c.file.Save("bad.acg").c_str(), W, H);
+        EXPECT_EQ(r.ReadStatus(), c.status) << c.what;
         EXPECT_EQ(r.UnitCount(), 0) << c.what;
         EXPECT_EQ(r.GetFrameCount(), 150) << c.what;
         EXPECT_EQ(r.Record().wipeInLength, 50) << c.what;
@@ -215,6 +227,7 @@ TEST_F(ScreenRenderer, FilesThatDoNotFitGiveTheTitleDefaults) {
     }
     CScreenRenderer missing("no such file.acg", W, H);
     EXPECT_EQ(missing.GetFrameCount(), 150);
+    EXPECT_EQ(missing.ReadStatus(), SFS_CANNOT_OPEN);
 }
 
 TEST_F(ScreenRenderer, FrameCountsAndOverlaysBySource) {
@@ -306,6 +319,148 @@ TEST_F(ScreenRenderer, BackgroundAlphaFromAMaskOfTheLibrary) {
     EXPECT_EQ(still[719], 0x00123456u | uint32_t(719 * 256 / 720) << 24);
     // the last row samples mask row 255, the first stored row (inverted above)
     EXPECT_EQ(still[575 * W + 100], 0x00123456u | uint32_t((100 * 256 / 720) ^ 0xFF) << 24);
+}
+
+// An uncompressed 32-bit TGA of w x h pixels, rows top-down.
+std::string WriteTga(const std::string& name, int w, int h, uint32_t (*pixel)(int x, int y)) {
+    fs::path path = fs::path(SystemFolder()) / name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    uint8_t header[18] = {0, 0, 2};
+    header[12] = uint8_t(w), header[13] = uint8_t(w >> 8);
+    header[14] = uint8_t(h), header[15] = uint8_t(h >> 8);
+    header[16] = 32;
+    header[17] = 0x20;  // top-down
+    out.write(reinterpret_cast<char*>(header), 18);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = pixel(x, y);
+            out.write(reinterpret_cast<const char*>(&p), 4);
+        }
+    return WindowsNameForPath(path.string());
+}
+
+// Backgrounds by fill kind, each with a constant alpha of 0x80, rendered as the still of a
+// title screen without units.
+class Background : public ScreenRenderer {
+protected:
+    void SetUp() override {
+        ScreenRenderer::SetUp();
+        g_screenCount = 1;
+        layer().alphaMode = 0;
+        layer().alphaValue = 0x80;
+        still.assign(size_t(W) * H, 0x12345678u);
+    }
+    FillLayer& layer() { return g_screenTable[0].background; }
+    void Render() {
+        CScreenRenderer renderer(0, W, H);
+        g_randomSource.Seed(11);  // the dither of this still, not of the renderer's own
+        renderer.RenderStill(still.data());
+    }
+    uint32_t At(int x, int y) const { return still[size_t(y) * W + x]; }
+    std::vector<uint32_t> still;
+};
+
+TEST_F(Background, GradientTileAndPictures) {
+    // a gradient: the generator's own picture at the frame size
+    layer().fillKind = 1;
+    layer().stopCount = 2;
+    layer().gradientColours[0] = 0xFF000000u;
+    layer().gradientColours[1] = 0xFFFF0000u;
+    layer().gradientShape = 1;
+    layer().gradientParam1 = 1;
+    Render();
+    std::vector<uint32_t> expect(size_t(W) * H);
+    g_randomSource.Seed(11);
+    CGradientGen().Fill(layer().gradientColours, layer().gradientPositions, 2, 1, 1, 0, W, H,
+                        expect.data());
+    for (uint32_t& p : expect) p = (p & 0xFFFFFF) | 0x80000000u;
+    EXPECT_EQ(still, expect);
+
+    // a template tile repeated every 96 pixels
+    fs::path dir = fs::path(SystemFolder()) / "program";
+    fs::create_directories(dir / "libs");
+    {
+        std::vector<uint32_t> tiles(2 * 96 * 96);
+        for (int i = 0; i < 96 * 96; ++i) tiles[96 * 96 + i] = uint32_t(i) * 7;
+        std::ofstream lib(dir / "libs" / "tvmoban8.lib", std::ios::binary | std::ios::trunc);
+        lib.write("\0\0", 2);
+        lib.write(reinterpret_cast<const char*>(tiles.data()), std::streamsize(tiles.size() * 4));
+    }
+    std::snprintf(g_programDir, sizeof g_programDir, "%s", WindowsNameForPath(dir.string()).c_str());
+    layer().fillKind = 2;
+    layer().templateTile = 1;
+    Render();
+    for (auto [x, y] : {std::pair{0, 0}, {5, 3}, {101, 99}, {719, 575}})
+        EXPECT_EQ(At(x, y), ((uint32_t((y % 96) * 96 + x % 96) * 7) & 0xFFFFFF) | 0x80000000u)
+            << x << "," << y;
+
+    // a picture stretched to the frame, and repeated at its own size
+    const std::string quarters = WriteTga("quarters.tga", 2, 2, [](int x, int y) -> uint32_t {
+        return 0xFF000000u | (x ? 0xFF0000u : 0) | (y ? 0xFFu : 0);
+    });
+    layer().fillKind = 3;
+    std::snprintf(layer().pictureFile, sizeof layer().pictureFile, "%s", quarters.c_str());
+    layer().option = 0;
+    Render();
+    // (nearest samples spread the first source pixel over all but the last column and row)
+    EXPECT_EQ(At(718, 574), 0x80000000u);
+    EXPECT_EQ(At(719, 0), 0x80FF0000u);
+    EXPECT_EQ(At(0, 575), 0x800000FFu);
+    EXPECT_EQ(At(719, 575), 0x80FF00FFu);
+    layer().option = 2;
+    Render();
+    EXPECT_EQ(At(0, 0), 0x80000000u);
+    EXPECT_EQ(At(1, 0), 0x80FF0000u);
+    EXPECT_EQ(At(3, 1), 0x80FF00FFu);
+}
+
+TEST_F(Background, PictureThatCannotBeLoadedIsCleared) {
+    layer().fillKind = 3;
+    std::snprintf(layer().pictureFile, sizeof layer().pictureFile, "%s", "missing.jpg");
+    for (int option : {0, 2}) {
+        layer().option = option;
+        still.assign(still.size(), 0x12345678u);
+        Render();
+        EXPECT_EQ(still, std::vector<uint32_t>(still.size(), 0x80000000u)) << option;
+    }
+    std::snprintf(layer().pictureFile, sizeof layer().pictureFile, "%s", "missing.xyz");
+    still.assign(still.size(), 0x12345678u);
+    Render();
+    EXPECT_EQ(still, std::vector<uint32_t>(still.size(), 0x80000000u));
+}
+
+TEST_F(Background, AlphaPatternReplacesTheAlpha) {
+    layer().fillKind = 0;
+    layer().colour = 0x00336699u;
+    layer().alphaMode = 1;
+    layer().alphaPattern = 2;  // b at the top to a at the bottom
+    layer().alphaLevelA = 200;
+    layer().alphaLevelB = 10;
+    Render();
+    CPatternGen pattern;
+    g_randomSource.Seed(11);
+    pattern.Init(2, 200, 10, W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            ASSERT_EQ(At(x, y), 0x00336699u | (pattern.ValueAt(x, y, 0) & 0xFF000000u)) << x << "," << y;
+    EXPECT_LT(At(0, 0) >> 24, 20u);
+    EXPECT_GT(At(0, H - 1) >> 24, 190u);
+}
+
+TEST_F(ScreenRenderer, CrawlBandRunsTenRowsPastTheUnitsOnBothSides) {
+    g_screenCount = 1;
+    g_screenTable[0].kind = SK_CRAWL;
+    g_screenTable[0].background.colour = 0xFF0000FFu;
+    RECT a = {100, 100, 300, 140}, b = {400, 120, 500, 150};
+    g_unitTable[g_unitCount++] = new CTitleUnit(nullptr, a);
+    g_unitTable[g_unitCount++] = new CTitleUnit(nullptr, b);
+    std::vector<uint32_t> still(size_t(W) * H, 0x12345678u);
+    CScreenRenderer(0, W, H).RenderStill(still.data());
+    for (int y : {89, 90, 160, 161}) {
+        const bool inside = y >= 90 && y <= 160;
+        EXPECT_EQ(still[size_t(y) * W], inside ? 0xFF0000FFu : 0u) << "row " << y;
+        EXPECT_EQ(still[size_t(y) * W + W - 1], inside ? 0xFF0000FFu : 0u) << "row " << y;
+    }
 }
 
 TEST_F(ScreenRenderer, Luminance) {

@@ -11,6 +11,7 @@
 #include "common/model_reset.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "platform/win/kernel.h"
 #include "platform/win/paths.h"
 #include "render/screen_renderer.h"
 
@@ -365,6 +366,83 @@ TEST_F(TitleScreen, GreyMaskComesInDarkFirstAndGoesOutBrightFirst) {
     EXPECT_EQ(At(120, 150), kGreen);
     Render(20 + 18);  // from frame out - 2 nothing of the region is left
     EXPECT_EQ(At(120, 150), 0u);
+}
+
+TEST_F(TitleScreen, FullMaskFieldIsReadWithinItself) {
+    // a wipe-out mask name that fills its 120-byte field, with no terminator: the byte after
+    // it (the play count) is not part of the name
+    const std::string name = std::string(116, 'm') + ".tga";
+    WriteGreyTga(name, 100, 100, [](int x, int) -> uint8_t { return x < 50 ? 0 : 255; });
+    char saved[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, saved);
+    ASSERT_TRUE(SetCurrentDirectoryA(WindowsNameForPath(SystemFolder()).c_str()));
+    Phases(SW_CUT, 20, 0, SW_CUT, 20);
+    static_assert(sizeof Screen().wipeOutMask == 120);
+    std::memcpy(Screen().wipeOutMask, name.data(), 120);
+    Screen().playCount = 'x';
+    Render(20 + 2);
+    SetCurrentDirectoryA(saved);
+    EXPECT_EQ(At(180, 150), 0u);      // the bright half has gone
+    EXPECT_EQ(At(120, 150), kGreen);  // the dark half is still there
+}
+
+TEST_F(TitleScreen, MaskThatCannotBeLoadedIsAClearedPicture) {
+    // a cleared mask is one flat level: the title stays hidden until frame in - 2
+    Phases(SW_CUT, 10, 5, SW_CUT, 5);
+    std::snprintf(Screen().wipeInMask, sizeof Screen().wipeInMask, "%s", "no such mask.tga");
+    for (int n = 0; n < 8; ++n) {
+        Render(n);
+        EXPECT_TRUE(Empty()) << "frame " << n;
+    }
+    Render(8);
+    EXPECT_EQ(At(150, 150), kGreen);
+}
+
+// Late frames of very long phases: every product of a frame and a size is computed wide and
+// every offset stays inside the frame.
+TEST_F(TitleScreen, LateFramesOfLongPhasesStayInsideTheFrame) {
+    constexpr int kLong = 50000000;
+    constexpr int kLate = kLong / 10 * 9;  // H x kLate and W x kLate pass 2^31
+    for (int kind = 1; kind <= 13; ++kind) {
+        Phases(SW_CUT, 0, 0, kind, kLong);
+        renderer.reset();
+        Render(kLate);
+        Phases(kind, kLong, 0, SW_CUT, 1);
+        renderer.reset();
+        Render(kLate);
+    }
+    // the slide wipe-out has moved the picture up by 576 x 0.1 rows
+    Phases(SW_CUT, 0, 0, SW_SLIDE_UP, kLong);
+    renderer.reset();
+    Render(kLong / 10);
+    EXPECT_EQ(At(150, 100 - 57), kGreen);
+    EXPECT_EQ(At(150, 199 - 57), kGreen);
+    EXPECT_EQ(At(150, 199 - 56), 0u);
+    // the slide wipe-in stands 576 - 518 rows below its place
+    Phases(SW_SLIDE_UP, kLong, 0, SW_CUT, 1);
+    renderer.reset();
+    Render(kLate);
+    EXPECT_EQ(At(150, 100 + 58), kGreen);
+    EXPECT_EQ(At(150, 100 + 57), 0u);
+    // rows cleared from the top: 0 to 575 x 0.2 at a fifth of the phase
+    Phases(SW_CUT, 0, 0, 7, kLong);
+    Screen().outEdgeBand = 0;
+    renderer.reset();
+    Render(kLong / 10 * 2);
+    EXPECT_EQ(At(150, 115), 0u);
+    EXPECT_EQ(At(150, 116), kGreen);
+    // grey masks of many levels
+    std::string mask = WriteGreyTga("levels.tga", 100, 100, [](int x, int) -> uint8_t { return uint8_t(x * 2); });
+    Phases(SW_CUT, kLong, 0, SW_CUT, kLong);
+    std::snprintf(Screen().wipeInMask, sizeof Screen().wipeInMask, "%s", mask.c_str());
+    std::snprintf(Screen().wipeOutMask, sizeof Screen().wipeOutMask, "%s", mask.c_str());
+    renderer.reset();
+    Render(kLong / 2);  // half the levels in
+    EXPECT_EQ(At(105, 150), kGreen);
+    EXPECT_EQ(At(195, 150), 0u);
+    Render(kLong + kLong / 2);  // half the levels out, the bright ones first
+    EXPECT_EQ(At(105, 150), kGreen);
+    EXPECT_EQ(At(195, 150), 0u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "render/glyph_renderer.h"
@@ -105,7 +106,17 @@ TEST_F(ShapeTest, EveryKindDrawsItsCodes) {
         for (int p = 1; p < 4; ++p) EXPECT_EQ(CountIn(1, 255, p), 0) << "plane " << p;
         const bool faceOverEdge = k.shape.kind == 34 || k.shape.kind == 35 || k.shape.kind == 62;
         EXPECT_EQ((flags & 0x2) != 0, faceOverEdge);
-        if (faceOverEdge) continue;
+        if (faceOverEdge) {
+            // the edge off, then an edge width of 0: every code drawn can still be coloured
+            for (const auto& [f, width] : {std::pair{0x1u, 2}, std::pair{kFaceAndEdge, 0}}) {
+                Draw(k.shape, f, width);
+                EXPECT_GE(renderer.m_edgeSize, 1);
+                for (int i = 0; i < kW * kH; ++i)
+                    if (const int c = Plane(0)[i]; c != 0 && c != 64)
+                        (void)renderer.EdgeColour(0xFF102030u, 0, c, 0);
+            }
+            continue;
+        }
         Draw(k.shape, 0x1);
         EXPECT_EQ(CountIn(65, 127), 0) << "edge codes with the edge off";
     }
@@ -206,10 +217,17 @@ TEST_F(ShapeTest, BrokenRecordsDrawNothingAndEndQuickly) {
     for (const Shape& s : {Shape{20, {60}, {60}, 2000000000}, Shape{21, {60}, {60}, -5},
                            Shape{50, {60}, {60}, 40, 0}, Shape{60, {60}, {60}, 40, -3, 0, 50},
                            Shape{10, {-2000000000, 2000000000}, {0, 0}},
-                           Shape{62, {60}, {60}, 40, 5, 0, 1000000000}}) {
+                           Shape{70, {60, 100, 60}, {60, 60, 20}, -40}}) {
         Draw(s);
-        SUCCEED();
+        EXPECT_EQ(CountIn(1, 255), 0) << "kind " << s.kind;
+        for (int p = 1; p < 4; ++p) EXPECT_EQ(CountIn(1, 255, p), 0) << "plane " << p;
     }
+    // a 3D star deeper than its radius is drawn at the full depth
+    Draw(Shape{62, {60}, {60}, 40, 5, 0, 1000000000});
+    const std::vector<uint32_t> deepest = buffer;
+    Draw(Shape{62, {60}, {60}, 40, 5, 0, 100});
+    EXPECT_EQ(buffer, deepest);
+    EXPECT_GT(CountIn(1, 255), 0);
 }
 
 TEST_F(ShapeTest, ThreeDStarShadesItsFacets) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "common/model_reset.h"
@@ -14,6 +16,14 @@
 #include "render/glyph_renderer.h"
 #include "render/raster_surface.h"
 #include "render/render_surfaces.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// Allocations too large to make fail as they do without the sanitizer: null from a
+// non-throwing new, std::bad_alloc from the others.
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() {
+    return "allocator_may_return_null=1";
+}
+#endif
 
 namespace {
 
@@ -92,6 +102,40 @@ TEST_F(UnitRender, DigitalClockKeepsEightPiecesAndItsDigits) {
     }
 }
 
+TEST_F(UnitRender, ClockIsNeverBentByAPath) {
+    auto u = TextUnit("00:00:00");
+    u->SetKind(UK_DIGITAL_CLOCK);
+    u->SetPresetPath(25);
+    u->Render(3);
+    EXPECT_EQ(u->m_pieceCount, 8);
+    EXPECT_NE(u->m_pieceImage[7], nullptr);
+    EXPECT_EQ(u->m_pieceWidth[0], u->m_cellWidth);
+}
+
+// A turned piece of a unit with a path is bent by the same envelope, laid over the piece.
+TEST_F(UnitRender, ScaledPieceOfAPathUnitIsBent) {
+    auto u = TextUnit("H", 60);
+    u->Render(3);
+    u->m_scaled = {};
+    u->m_scaled.angle = 10;
+    u->m_scaled.width = 30;
+    u->m_scaled.height = 60;
+    u->RenderPieceScaled(0);
+    ASSERT_NE(u->m_scaled.image, nullptr);
+    const int w = u->m_scaled.imageWidth, h = u->m_scaled.imageHeight;
+    std::vector<uint32_t> plain(u->m_scaled.image, u->m_scaled.image + size_t(w) * h);
+    u->SetPresetPath(25);
+    std::vector<uint32_t> bent = plain;
+    ASSERT_TRUE(u->ApplyPathOutlineTo(bent.data(), w, h));
+    u->RenderPieceScaled(0);
+    ASSERT_NE(u->m_scaled.image, nullptr);
+    ASSERT_EQ(u->m_scaled.imageWidth, w);
+    EXPECT_NE(bent, plain);
+    EXPECT_EQ(std::vector<uint32_t>(u->m_scaled.image, u->m_scaled.image + size_t(w) * h), bent);
+    // the peak: the top corners of the piece are outside the triangle
+    for (int y = 0; y < h / 4; ++y) EXPECT_EQ(bent[size_t(y) * w + 1], 0u) << y;
+}
+
 // A karaoke line ends as one normal and one sung image; a line longer than the sung set can
 // hold is merged from its first hundred characters without writing past the piece tables.
 TEST_F(UnitRender, KaraokeLineIsMergedIntoSlotsZeroAndHundred) {
@@ -118,6 +162,57 @@ TEST_F(UnitRender, KaraokeLineIsMergedIntoSlotsZeroAndHundred) {
     u->Render(3);
     EXPECT_EQ(u->m_pieceCount, 1);
     EXPECT_EQ(u->m_trimCount, kKaraokeMaxPieces);
+}
+
+// A damaged unit cannot make rendering allocate without bound: its edge is drawn at most
+// 64 pixels wide, a unit whose pieces would pass the bound gets none, and a fill pattern
+// larger than the bound is left out.
+TEST_F(UnitRender, DamagedSizesAreBoundedBeforeAnythingIsAllocated) {
+    auto wide = TextUnit("ABCD", 48);
+    wide->m_edgeWidth = 2000;
+    wide->Render(3);
+    ASSERT_EQ(wide->m_pieceCount, 4);
+    EXPECT_EQ(wide->m_pieceWidth[0], 2 * (24 + 64) + 20);
+    EXPECT_EQ(wide->m_pieceHeight[0], 48 + 2 * (64 + 10));
+
+    auto many = TextUnit(std::string(400, 'W').c_str(), 300);  // cells of 440 x 440
+    many->m_edgeWidth = 60;
+    many->Render(3);
+    EXPECT_EQ(many->m_pieceCount, 0);
+    many->m_text[2] = 0;  // two such characters are drawn
+    many->Render(3);
+    EXPECT_EQ(many->m_pieceCount, 2);
+    EXPECT_EQ(many->m_pieceWidth[0], 440);
+
+    auto huge = TextUnit("A");
+    huge->m_fill[0].fillKind = 1;  // a gradient over the unit's rectangle
+    huge->m_fill[0].option = 0;
+    huge->m_rect = {0, 0, 200000, 999};
+    huge->BuildLayerPattern(0);
+    EXPECT_EQ(huge->m_patterns[0].pixels, nullptr);
+    huge->m_rect = {0, 0, 199, 99};
+    huge->BuildLayerPattern(0);
+    EXPECT_NE(huge->m_patterns[0].pixels, nullptr);
+    huge->FreeFillPatterns();
+}
+
+// A line image too large to allocate leaves the pieces as they were, without throwing.
+TEST_F(UnitRender, KaraokeMergeWithoutRoomKeepsThePieces) {
+    auto u = TextUnit("AB", 20);
+    u->m_karaokeSinger = 1;
+    for (int set = 0; set < 2; ++set)
+        for (int i = 0; i < 2; ++i) {
+            const int s = i + set * kKaraokePieceOffset;
+            u->m_pieceImage[s] = new uint32_t[4]();
+            u->m_pieceWidth[s] = u->m_pieceHeight[s] = 2;
+        }
+    u->m_pieceCount = 2;
+    u->m_pieceX[1] = 2000000000;  // the union of the two is far too large for one image
+    u->m_pieceY[1] = 1000000;
+    EXPECT_NO_THROW(u->MergeExtraLayerPieces());
+    EXPECT_EQ(u->m_pieceCount, 2);
+    EXPECT_NE(u->m_pieceImage[1], nullptr);
+    EXPECT_NE(u->m_pieceImage[kKaraokePieceOffset + 1], nullptr);
 }
 
 // A scaled piece goes into plane 1 of the canvas when there is one, else into a private
@@ -219,7 +314,7 @@ protected:
         unit->m_currentImage = image.data();
         for (int k = 0; k < 4; ++k) {
             patterns[k].assign(kW * kH, kColour[k]);
-            unit->m_patterns[k] = {kW, kH, patterns[k].data()};
+            unit->m_patterns[k] = {kW, kH, patterns[k].data(), false};
             unit->m_fill[k].colour = kColour[k];
             unit->m_fill[k].alphaValue = 255;
         }
@@ -312,6 +407,52 @@ TEST_F(Composer, PatternSamplingOffsets) {
     unit->m_pieceCount = 0;
 }
 
+// Flat layers take the fast loop; the same layers marked as patterns take the plain one.
+// Both must give the same bytes for every kind of face, edge, shadow and blur.
+TEST_F(Composer, FlatLayersMatchThePlainLoop) {
+    std::mt19937 random(17);
+    const int w = 37, h = 23;
+    std::vector<uint32_t> cells(w * h), fast(w * h), plain(w * h);
+    std::vector<uint32_t> flat[4];
+    const uint32_t words[] = {0x111,   0x10111, 0x10311, 0x113,   0x10113, 0x1111,  0x2111,
+                              0x40011, 0x131,   0x10131, 0x511,   0x30111, 0x2011,  0x10};
+    unit->m_glyphBufWidth = w;
+    unit->m_glyphBufHeight = h;
+    unit->m_blurOffsetX = 2;
+    unit->m_blurOffsetY = -1;
+    for (int round = 0; round < 60; ++round) {
+        const uint32_t word = words[round % std::size(words)];
+        uint8_t* bytes = reinterpret_cast<uint8_t*>(cells.data());
+        std::fill(cells.begin(), cells.end(), 0u);
+        // each plane's codes in a blob of its own, dense or sparse, with empty margins or
+        // reaching the edges, so that some runs hold codes of one plane only
+        for (int k = 0; k < 4; ++k) {
+            const int margin = int(random() % 10), density = 1 + int(random() % 9);
+            for (int y = margin; y < h - margin; ++y)
+                for (int x = margin; x < w - margin; ++x)
+                    if (int(random() % 10) < density) bytes[k * w * h + y * w + x] = uint8_t(random());
+        }
+        for (int k = 0; k < 4; ++k) {
+            const uint32_t colour = random() % 5 == 0 ? 0u : uint32_t(random());
+            flat[k].assign(w * h, colour);
+            unit->m_fill[k].colour = uint32_t(random());
+            unit->m_fill[k].alphaValue = int16_t(random() % 256);
+        }
+        unit->m_glyphBuffer = bytes;
+        g_glyphRenderer.m_shadowLength = 2 + int(random() % 9);
+        g_glyphRenderer.m_edgeSize = 3 + 2 * int(random() % 4);
+        for (bool marked : {true, false}) {
+            for (int k = 0; k < 4; ++k) unit->m_patterns[k] = {w, h, flat[k].data(), marked};
+            g_glyphRenderer.m_flags.SetFlags(word);
+            unit->m_currentImage = marked ? fast.data() : plain.data();
+            unit->ComposePiece(0, 0, 0);
+        }
+        ASSERT_EQ(fast, plain) << "round " << round << " flags " << std::hex << word;
+    }
+    unit->m_glyphBuffer = reinterpret_cast<uint8_t*>(planes.data());
+    unit->m_currentImage = image.data();
+}
+
 TEST_F(Composer, SmoothingAndSeeThrough) {
     // a lone opaque row between transparent rows spreads up and down
     std::fill(image.begin(), image.end(), 0u);
@@ -349,6 +490,11 @@ TEST_F(Composer, SmoothingMatchesThePlainWeightedAverage) {
     std::vector<uint32_t> picture(w * h);
     for (int round = 0; round < 20; ++round) {
         for (uint32_t& p : picture) p = random() % 4 == 0 ? 0 : random();
+        if (round % 4 == 3) {
+            // a picture with empty margins, as a piece has
+            for (int i = 0; i < w * h; ++i)
+                if (i % w < 3 || i % w > 17 || i / w < 2 || i / w > 12) picture[i] = 0;
+        }
         if (round % 2) {
             for (int x = 0; x < w; ++x) picture[5 * w + x] = picture[4 * w + x];
         }
