@@ -234,4 +234,34 @@ TEST_F(CardTest, CompositionDrawsMovingUnitsAtTheirFramePlaces) {
     DeleteDC(dc);
 }
 
+// A unit with a generated effect plays from its animation source, which goes with it.
+TEST_F(CardTest, CompositionPlaysAnimationSources) {
+    g_screenTable[0].kind = SK_TITLE;
+    g_screenTable[0].wipeInKind = SW_LIVE;
+    g_screenTable[0].wipeInLength = 10;
+    HDC dc = CreateCompatibleDC(nullptr);
+    g_glyphDC = dc;
+    CTitleUnit* u = new CTitleUnit(nullptr, nullptr, 300, 100, 363, 163);
+    std::strcpy(u->m_text, "国国");
+    u->m_horizontal = 1;
+    u->m_screen = 0;
+    u->m_fill[0].colour = 0xFFFF0000u;
+    u->m_effectFlags = CEffectFlags::kFace;
+    u->Relayout();
+    u->Render(3);
+    u->m_playMode = PM_WAVE;
+    u->m_effectLength = 10;
+    g_unitTable[g_unitCount++] = u;
+    ASSERT_TRUE(engine.BeginComposition(0));
+    ASSERT_NE(g_unitAniSources[0], nullptr);
+    const int s = engine.ComposeFrame(0, 5, 0);
+    int lit = 0;
+    for (int i = 0; i < 720 * 576; ++i) lit += (g_renderSurface[s]->m_pixels[i] >> 24) != 0;
+    EXPECT_GT(lit, 100);
+    engine.EndComposition(0);
+    EXPECT_EQ(g_unitAniSources[0], nullptr);
+    g_glyphDC = nullptr;
+    DeleteDC(dc);
+}
+
 }  // namespace
