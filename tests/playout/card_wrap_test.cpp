@@ -1,6 +1,10 @@
 // The card wrapper over the simulated card: the driver calls each setting makes, the key
 // table, fades, defaults, bars, roll periods, grabs, and a card that is not there.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/win/paths.h"
 
 #include "card_fixture.h"
 
@@ -194,6 +198,25 @@ TEST_F(CardTest, NoCardRecordsSettingsAndSendsNothing) {
     engine.TakeOut(1);
     EXPECT_EQ(g_outputCleared, 1);
     EXPECT_TRUE(LogLines("wait_vblank").empty());
+}
+
+// The card's settings file in the system folder chooses the card; the environment overrides.
+TEST_F(CardTest, SettingsFileChoosesTheCard) {
+    {
+        std::ofstream ini(SystemFolder() + "/card.ini");
+        ini << "[card]\ntype=6\nboard=2\n";
+    }
+    unsetenv("ZOLCG_CARD");
+    g_card = new CCardWrap(0);
+    ASSERT_TRUE(g_card->Ready());
+    EXPECT_EQ(xom_card_type(), 6);
+    EXPECT_EQ(g_card->m_record.videoGain, 67);  // the type 6 defaults
+    xomsim_clear_log();
+    g_card->SetKeyLevel(200);
+    EXPECT_EQ(LogLines("xom_sdi_alpha_factor"), std::vector<std::string>{"xom_sdi_alpha_factor(200)"});
+    MakeCard("5");
+    EXPECT_TRUE(g_card->Is16Bit());
+    std::filesystem::remove(SystemFolder() + "/card.ini");
 }
 
 // Free-running, a blank moves the program's clock on by one field at once: 20 ms on PAL,
