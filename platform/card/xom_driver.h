@@ -17,15 +17,15 @@
 //   program's clock by one field at once; in real time it sleeps to the next field boundary
 //   (20 ms PAL, 1001/60 ms NTSC).
 // - the picture on air: the rows under the window keyed over the background (black, colour
-//   bars or a picture), written at blanks to the chosen sink: a folder of TGA frames, one
-//   file per blank whose picture differs from the last one written, named by the blank's
-//   number ("field_000123.tga"), or none.
+//   bars or a picture), given at each blank whose picture differs from the last one to the
+//   chosen sink: a folder of TGA frames named by the blank's number ("field_000123.tga"),
+//   a window on the X display ($DISPLAY), or none.
 //
 // Settings, read at xom_init: the [card] section of card.ini in the system folder, each
 // overridden by an environment variable:
 //   type        ZOLCG_CARD             32 (32-bit, the default), 5, 6, 128, or none (no card)
 //   board       ZOLCG_CARD_BOARD       the code is_xom_yuvboard_present answers (0)
-//   sink        ZOLCG_CARD_SINK        none (default) or tga
+//   sink        ZOLCG_CARD_SINK        none (default), tga or x11
 //   out         ZOLCG_CARD_OUT         the sink's folder (default card-out)
 //   background  ZOLCG_CARD_BACKGROUND  black (default), bars, or an uncompressed 24- or 32-bit TGA picture
 //   realtime    ZOLCG_CARD_REALTIME    1: blanks in real time
@@ -99,5 +99,8 @@ XOM_API int xomsim_on_air(uint32_t* destination);
 XOM_API const uint8_t* xomsim_alpha_table();
 XOM_API int xomsim_key_mode();
 XOM_API int xomsim_f_alpha();
-// Frames written by the sink so far.
+// Frames written by the TGA sink so far.
 XOM_API int xomsim_frames_written();
+// What the X11 window shows, read back from the display: as xomsim_on_air; 0 without a
+// window.
+XOM_API int xomsim_window_picture(uint32_t* destination);

@@ -98,6 +98,7 @@ void SinkStart() {
         std::error_code ec;
         std::filesystem::create_directories(c.sinkFolder, ec);
     }
+    if (c.sinkWindow && !WindowOpen(Lines())) c.sinkWindow = false;
 }
 
 // What the picture on air is made of: the registers and the memory rows under the window.
@@ -117,13 +118,19 @@ std::vector<uint8_t> OnAirSources() {
 
 void SinkBlank() {
     Card& c = g_card;
-    if (!c.sinkTga || !c.ready) return;
+    if ((!c.sinkTga && !c.sinkWindow) || !c.ready) return;
+    WindowPump();
     std::vector<uint8_t> sources = OnAirSources();
     if (sources == c.lastSources) return;
     c.lastSources.swap(sources);
     std::vector<uint32_t> picture(size_t(kCardRowPixels) * Lines());
     xomsim_on_air(picture.data());
     if (picture == c.lastWritten) return;
+    if (c.sinkWindow) WindowShow(picture.data());
+    if (!c.sinkTga) {
+        c.lastWritten.swap(picture);
+        return;
+    }
     char name[64];
     std::snprintf(name, sizeof name, "/field_%06llu.tga", static_cast<unsigned long long>(c.blanks));
     if (WriteTga(c.sinkFolder + name, picture.data(), kCardRowPixels, Lines())) c.framesWritten++;
@@ -132,7 +139,13 @@ void SinkBlank() {
 
 void SinkStop() {
     // the last picture is on air until the card stops: it gets its blank too
-    if (g_card.ready) SinkBlank();
+    try {
+        if (g_card.ready) SinkBlank();
+    } catch (...) {
+        // the last picture is lost; the window still closes
+    }
+    WindowClose();
+    g_card.sinkWindow = false;
 }
 
 }  // namespace xomsim

@@ -1,6 +1,10 @@
 // The card wrapper over the simulated card: the driver calls each setting makes, the key
 // table, fades, defaults, bars, roll periods, grabs, and a card that is not there.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/win/paths.h"
 
 #include "card_fixture.h"
 
@@ -194,6 +198,59 @@ TEST_F(CardTest, NoCardRecordsSettingsAndSendsNothing) {
     engine.TakeOut(1);
     EXPECT_EQ(g_outputCleared, 1);
     EXPECT_TRUE(LogLines("wait_vblank").empty());
+}
+
+// The card's settings file in the system folder chooses the card; the environment overrides.
+TEST_F(CardTest, SettingsFileChoosesTheCard) {
+    {
+        std::ofstream ini(SystemFolder() + "/card.ini");
+        ini << "[card]\ntype=6\nboard=2\n";
+    }
+    unsetenv("ZOLCG_CARD");
+    g_card = new CCardWrap(0);
+    ASSERT_TRUE(g_card->Ready());
+    EXPECT_EQ(xom_card_type(), 6);
+    EXPECT_EQ(g_card->m_record.videoGain, 67);  // the type 6 defaults
+    xomsim_clear_log();
+    g_card->SetKeyLevel(200);
+    EXPECT_EQ(LogLines("xom_sdi_alpha_factor"), std::vector<std::string>{"xom_sdi_alpha_factor(200)"});
+    MakeCard("5");
+    EXPECT_TRUE(g_card->Is16Bit());
+    std::filesystem::remove(SystemFolder() + "/card.ini");
+}
+
+// Free-running, a blank moves the program's clock on by one field at once: 20 ms on PAL,
+// 1001/60 ms on NTSC; in real time it waits for the field boundary.
+TEST_F(CardTest, BlanksKeepTheFieldClock) {
+    const struct {
+        int standard, blanks, ms;
+    } cases[] = {{0, 50, 1000}, {1, 60, 1001}, {1, 7, 116}};
+    for (const auto& c : cases) {
+        MakeCard("32", c.standard);
+        const DWORD before = GetTickCount();
+        g_card->WaitVblank(c.blanks);
+        EXPECT_EQ(GetTickCount() - before, DWORD(c.ms)) << c.standard << " " << c.blanks;
+    }
+    cgtest::UseSystemClock();
+    setenv("ZOLCG_CARD_REALTIME", "1", 1);
+    MakeCard();
+    const DWORD start = GetTickCount();
+    g_card->WaitVblank(5);
+    unsetenv("ZOLCG_CARD_REALTIME");
+    EXPECT_GE(GetTickCount() - start, 95u);
+}
+
+// The play rectangle of a screen without units or background is empty, never negative.
+TEST_F(CardTest, EmptyScreenPlaysAnEmptyRectangle) {
+    MakeCard();
+    g_screenTable[0].kind = SK_TITLE;
+    g_screenTable[0].wipeInKind = 7;
+    g_screenTable[0].wipeInLength = 5;
+    engine.PlayScreen(0, 0);
+    EXPECT_EQ(g_playRectWidth, 0);
+    EXPECT_EQ(g_playRectHeight, 0);
+    EXPECT_EQ(Card(0, 0), 0u);
+    EXPECT_EQ(g_onAirScreen, 0);
 }
 
 }  // namespace
