@@ -75,6 +75,10 @@ void CImageUtil::ResampleImage(int sw, int sh, const uint32_t* source, int dw, i
         y = y < 0 ? 0 : (y >= sh ? sh - 1 : y);
         const uint32_t* row = source + size_t(y) * sw;
         uint32_t* out = destination + size_t(r) * dw;
+        if (dw == sw) {  // the step is exactly 1: the row as it is (a host's frame at our size)
+            std::memcpy(out, row, size_t(dw) * 4);
+            continue;
+        }
         for (int c = 0; c < dw; ++c) {
             int x = int(float(c) * sx);
             out[c] = row[x < sw ? x : sw - 1];
