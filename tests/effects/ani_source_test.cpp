@@ -197,6 +197,42 @@ TEST_F(FlsFile, RandomSequencesRoundTrip) {
     }
 }
 
+// A unit whose picture is an animation file plays it frame by frame in the renderer.
+TEST_F(FlsFile, RendererPlaysAPictureAnimation) {
+    for (int k = 0; k < 3; ++k) WriteTga(folder / ("m000" + std::to_string(1 + k) + ".tga"), 16, 8, Frame(4 * k));
+    Convert(P("m0001.tga"), P("moving.fls"));
+    cgtest::ResetTitleModel();
+    ScreenRecord& screen = g_screenTable[0];
+    screen.kind = SK_TITLE;
+    screen.wipeInKind = SW_LIVE;
+    screen.wipeInLength = 10;
+    screen.wipeOutKind = SW_CUT;
+    screen.wipeOutLength = 1;
+    g_screenCount = 1;
+    CTitleUnit* u = new CTitleUnit(nullptr, RECT{200, 100, 216, 108});
+    u->m_kind = UK_TEXT;
+    std::snprintf(u->m_fill[0].pictureFile, sizeof u->m_fill[0].pictureFile, "%s", P("moving.fls").c_str());
+    u->m_pieceImage[0] = new uint32_t[16 * 8]();
+    u->m_pieceWidth[0] = 16;
+    u->m_pieceHeight[0] = 8;
+    u->m_pieceCount = 1;
+    u->m_effectLength = 3;
+    g_unitTable[g_unitCount++] = u;
+    {
+        CScreenRenderer renderer(0, 720, 576);
+        Picture out(720 * 576);
+        // the box of the file starts at the bar's first column (3) and row (2)
+        for (int n = 0; n < 3; ++n) {
+            renderer.RenderFrame(n, out.data(), 0, 0);
+            EXPECT_EQ(out[100 * 720 + 200 + 4 * n], 0xFF10C020u) << n;
+            EXPECT_EQ(out[100 * 720 + 200 + 4 * n + 1], 0u) << n;
+        }
+        renderer.RenderFrame(7, out.data(), 0, 0);  // after the last frame: the last picture stays
+        EXPECT_EQ(out[100 * 720 + 208], 0xFF10C020u);
+    }
+    cgtest::ResetTitleModel();
+}
+
 // One record of the writer for a previous and a current row of 40 pixels.
 std::vector<uint8_t> EncodeRow(CAniSource& writer, const Picture& previous, const Picture& current) {
     writer.m_pictureWidth = int(current.size());
