@@ -510,6 +510,11 @@ TEST(RollGenerators, RollingBall) {
     Picture tall(20 * 40, 0xFFFFFFFFu);
     CAniSource up(tall.data(), 0, 0, 19, 39, 10, 0);
     EXPECT_EQ(up.GetGeneratorFrame(3, &x, &y, &w, &h), nullptr);
+    // nor does a unit without size
+    CAniSource flat(tall.data(), 0, 0, -1, 39, 10, 0);
+    EXPECT_EQ(flat.GetGeneratorFrame(3, &x, &y, &w, &h), nullptr);
+    CAniSource spinFlat(tall.data(), 0, 0, -1, 39, 10, 2);
+    EXPECT_EQ(spinFlat.GetGeneratorFrame(3, &x, &y, &w, &h), nullptr);
 }
 
 TEST(RollGenerators, Spin) {
