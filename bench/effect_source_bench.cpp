@@ -80,6 +80,7 @@ void BM_DecodeNextFlsFrame(benchmark::State& state) {
         i = (i + 1) % frames;
     }
     state.counters["frames"] = player.GetFrameCount();
+    state.counters["record_bytes"] = double(fs::file_size(file)) / (frames + 1);
     fs::remove_all(folder);
 }
 BENCHMARK(BM_DecodeNextFlsFrame)->Unit(benchmark::kMillisecond);
