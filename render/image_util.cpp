@@ -45,11 +45,15 @@ int CImageUtil::GetFlsInfo(const char* path, int& width, int& height) {
     CloseHandle(file);
     if (!read || std::memcmp(header, "KMXD", 4) != 0)
         return 0;
+    uint32_t version;
     int32_t count, w, h;
+    std::memcpy(&version, header + 4, 4);
     std::memcpy(&count, header + 12, 4);
     std::memcpy(&w, header + 24, 4);
     std::memcpy(&h, header + 28, 4);
-    if (count < 0 || w < 0 || h < 0)
+    // the sizes the animation player itself takes: 16,383 columns, 65,535 rows, 4096 x 4096
+    if (version != 44820 || count < 0 || w < 0 || h < 0 || w > 16383 || h > 65535 ||
+        int64_t(w) * h > int64_t(4096) * 4096)
         return 0;
     width = w;
     height = h;

@@ -124,7 +124,7 @@ void DrawPiecesAtFrame(CTitleUnit& u, int frame, CFrameCanvas* canvas, CRasterSu
             }
             highlighted = true;
             u.Relayout();
-            u.Render(0);
+            u.Render(3);
             // the pieces were made again: read the record of the new piece 0
             if (u.m_pieceCount <= 0 || u.GetPieceFrame(frame, 0, &rec) == 0) break;
         }
@@ -133,7 +133,7 @@ void DrawPiecesAtFrame(CTitleUnit& u, int frame, CFrameCanvas* canvas, CRasterSu
     if (highlighted) {
         u.RestoreStyle();
         u.Relayout();
-        u.Render(0);
+        u.Render(3);
     }
 }
 
