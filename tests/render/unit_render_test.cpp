@@ -772,7 +772,7 @@ TEST_F(ComposerSteps, OnePassEqualsTheStepsOverTwentyTwoFlagWords) {
     for (int k = 0; k < 4; ++k) {
         patterns[k].resize(size_t(sizes[k][0]) * sizes[k][1]);
         for (uint32_t& p : patterns[k]) p = random();
-        u.m_patterns[k] = {sizes[k][0], sizes[k][1], patterns[k].data()};
+        u.m_patterns[k] = {sizes[k][0], sizes[k][1], patterns[k].data(), false};
         u.m_fill[k].colour = random();
         u.m_fill[k].alphaValue = int16_t(random() % 256);
         u.m_fill[k].option = int16_t(k % 2);
