@@ -165,6 +165,25 @@ TEST_F(CardTest, GrabLandsBelowTheFrame) {
     EXPECT_EQ(frame[10 * 720 + 100], 0xFFBFBF00u);
     EXPECT_EQ(Card(100, 576 + 10), 0xFFBFBF00u);  // the grab address is row 576
     EXPECT_EQ(LogLines("xom_yuvb_freeze").size(), 3u);
+
+    // a picture as the input video
+    const std::string picture = SystemFolder() + "/video.tga";
+    {
+        std::ofstream out(picture, std::ios::binary);
+        const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xD0, 0x02, 0x40, 0x02, 24, 0x20};
+        out.write(reinterpret_cast<const char*>(header), 18);
+        const std::vector<uint8_t> pixels(720 * 576 * 3, 0x40);
+        out.write(reinterpret_cast<const char*>(pixels.data()), std::streamsize(pixels.size()));
+    }
+    setenv("ZOLCG_CARD_BACKGROUND", picture.c_str(), 1);
+    MakeCard();
+    unsetenv("ZOLCG_CARD_BACKGROUND");
+    EXPECT_EQ(g_card->GrabFrame(frame.data()), 1);
+    EXPECT_EQ(frame[300 * 720 + 600], 0xFF404040u);
+    // nothing keyed in: the video shows through
+    std::vector<uint32_t> air(720 * 576);
+    xomsim_on_air(air.data());
+    EXPECT_EQ(air[10 * 720 + 10], 0xFF404040u);
 }
 
 TEST_F(CardTest, NoCardRecordsSettingsAndSendsNothing) {
