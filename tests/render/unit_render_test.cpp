@@ -220,7 +220,7 @@ protected:
         unit->m_currentImage = image.data();
         for (int k = 0; k < 4; ++k) {
             patterns[k].assign(kW * kH, kColour[k]);
-            unit->m_patterns[k] = {kW, kH, patterns[k].data()};
+            unit->m_patterns[k] = {kW, kH, patterns[k].data(), false};
             unit->m_fill[k].colour = kColour[k];
             unit->m_fill[k].alphaValue = 255;
         }
