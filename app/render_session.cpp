@@ -26,7 +26,8 @@ void InitImporterGlobals() {
 bool OpenRenderSession(const char* path, ImportSession* session) {
     if (session->renderer || session->frameBuffer)
         CloseRenderSession(session);
-    uint32_t* buffer = new (std::nothrow) uint32_t[size_t(kImportFrameWidth) * kImportFrameHeight]();
+    // not cleared here: most frames paint every pixel of it (RenderSessionFrame)
+    uint32_t* buffer = new (std::nothrow) uint32_t[size_t(kImportFrameWidth) * kImportFrameHeight];
     if (!buffer)
         return false;
     g_importRenderer = new CScreenRenderer(path, kImportFrameWidth, kImportFrameHeight);
@@ -39,6 +40,7 @@ bool OpenRenderSession(const char* path, ImportSession* session) {
     std::memcpy(session->programDir, g_programDir, sizeof session->programDir);
     session->renderer = g_importRenderer;
     session->frameBuffer = buffer;
+    session->frameReady = 0;
     session->frameCount = g_importRenderer->GetFrameCount();
     session->width = kImportFrameWidth;
     session->height = kImportFrameHeight;
@@ -57,6 +59,10 @@ void RenderSessionFrame(int n, ImportSession* session) {
     g_templateUnit = session->templateUnit;
     std::memcpy(g_programDir, session->programDir, sizeof g_programDir);
     g_importRenderer = session->renderer;
+    // A frame that leaves pixels as they were finds zeros the first time.
+    if (!session->frameReady && !session->renderer->PaintsWholeFrame(n))
+        std::fill_n(session->frameBuffer, size_t(kImportFrameWidth) * kImportFrameHeight, 0u);
+    session->frameReady = 1;
     session->renderer->RenderFrame(n, session->frameBuffer, 0, 0);
 }
 
