@@ -226,6 +226,10 @@ int CScreenRenderer::RenderFrame(int frame, uint32_t* out, int fieldMode, int ou
     return 1;
 }
 
+bool CScreenRenderer::PaintsWholeFrame(int frame) const {
+    return frame >= 0 && m_frameBuffer && (m_record.kind == SK_TITLE || m_record.kind == SK_ANIMATION);
+}
+
 void CScreenRenderer::DrawPieces(CTitleUnit* unit, CRasterSurface* surface) {
     for (int i = 0; i < unit->m_pieceCount && i < kUnitMaxPieces; ++i) {
         if (unit->m_pieceImage[i])

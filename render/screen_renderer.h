@@ -105,6 +105,9 @@ public:
     int RenderFrame(int frame, uint32_t* out, int fieldMode, int outputFormat);
     // The screen at rest: background and the units of item 0.
     void RenderStill(uint32_t* buffer);
+    // True when RenderFrame(frame, ...) writes every pixel of its output: a frame from 0 on
+    // of a title or animation screen whose frame buffer was made.
+    bool PaintsWholeFrame(int frame) const;
 
     // The lyric timing recorder, driven by the host's keys before it asks for frame t:
     // Ctrl starts a recording, F11 starts the next line (or closes the current one), F12
