@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <time.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -36,6 +37,7 @@ public:
         if (pipe(fds) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives the test
             close(fds[0]);
             std::string fd = std::to_string(fds[1]);
             int null = open("/dev/null", O_WRONLY);
@@ -163,6 +165,23 @@ TEST_F(X11Display, ShowsAWindowAndTurnsXInputIntoMessages) {
     EXPECT_EQ(XGetPixel(shot, width / 2, 10) & 0xFFFFFF, 0x0A246Au);  // the active caption
     EXPECT_EQ(XGetPixel(shot, width / 2, height / 2) & 0xFFFFFF, 0xFFFFFFu);  // the class's window brush
     XDestroyImage(shot);
+
+    // with a display a message box is a real modal box: the operator's Enter presses its default
+    cgtest::ClearMessageBoxes();
+    cgtest::SetIdleHandler([x] {
+        static bool pressed = false;  // once, when the box is up and waits
+        if (pressed) return;
+        pressed = true;
+        KeyCode enter = XKeysymToKeycode(x, XK_Return);
+        XTestFakeKeyEvent(x, enter, True, 0);
+        XTestFakeKeyEvent(x, enter, False, 0);
+        XSync(x, False);
+    });
+    EXPECT_EQ(MessageBoxA(w, "确定删除吗?", "图元删除", MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION), IDNO);
+    cgtest::SetIdleHandler(nullptr);
+    ASSERT_EQ(cgtest::MessageBoxes().size(), 1u);
+    EXPECT_EQ(cgtest::MessageBoxes()[0].answer, IDNO);
+    EXPECT_TRUE(IsWindowEnabled(w));  // its owner is given back
     cgtest::ResetWindows();
     cgtest::UseNullDisplay();
     XCloseDisplay(x);
