@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         ResetTitleModel();
         ResetKeyState();
+        ResetWindows();
         UseManualClock(SYSTEMTIME{2026, 12, 6, 19, 8, 0, 0, 0});
         ResetPlayState();
     }
@@ -89,7 +90,12 @@ protected:
         return lines;
     }
     // A press of ESC that the next pump sees, so a loop ends after its first step.
-    static void PressEscape() { SetKeyDown(VK_ESCAPE, true); }
+    static void PressEscape() { PressKey(VK_ESCAPE); }
+    // A key that went down, as the thread's queue delivers it to the next pump.
+    static void PressKey(int key) {
+        SetKeyDown(key, true);
+        PostMessageA(nullptr, WM_KEYDOWN, WPARAM(key), 1);
+    }
     static void ReleaseEscape() {
         SetKeyDown(VK_ESCAPE, false);
         CPlayEngine().PumpMessages();
