@@ -137,7 +137,11 @@ int CPlayEngine::PreviewCrawlStep(int screen, int item) {
         int height = 0, startOffset = 0;
         width = step = 0;
         frames = GetCrawlMetrics(screen, item, &width, &height, &step, &startOffset);
-        offset = r.crawlDirection == 1 ? g_viewOriginX - width : startOffset + g_viewOriginX;
+        // a right crawl starts with the item's right edge just outside the frame's left edge,
+        // wherever the item stands, as a left crawl starts just outside the right edge
+        int rect[4] = {0, 0, 0, 0};
+        GetItemBounds(screen, item, rect);
+        offset = r.crawlDirection == 1 ? g_viewOriginX - rect[0] - width : startOffset + g_viewOriginX;
         state = 0;
         return 0;
     }

@@ -5,6 +5,7 @@
 
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "playout/play_engine.h"
 #include "render/image_util.h"
 
 namespace piececompose {
@@ -34,21 +35,10 @@ void ComposeUnit(const CTitleUnit* unit, uint32_t* buffer, int bw, int bh, int o
 uint32_t BackgroundColour(const ScreenRecord& r) { return r.background.colour; }
 
 bool ItemBox(int screen, int item, int& left, int& top, int& right, int& bottom) {
-    bool any = false;
-    for (int i = 0, n = UnitCount(); i < n; ++i) {
-        CTitleUnit* u = g_unitTable[i];
-        if (!u || u->m_screen != screen || u->m_item != item || u->GetOverlayKind() != 0) continue;
-        if (!any) {
-            left = u->m_rect.left, top = u->m_rect.top, right = u->m_rect.right, bottom = u->m_rect.bottom;
-            any = true;
-        } else {
-            left = std::min<int>(left, u->m_rect.left);
-            top = std::min<int>(top, u->m_rect.top);
-            right = std::max<int>(right, u->m_rect.right);
-            bottom = std::max<int>(bottom, u->m_rect.bottom);
-        }
-    }
-    return any;
+    int rect[4];
+    if (!CPlayEngine().GetItemBounds(screen, item, rect)) return false;
+    left = rect[0], top = rect[1], right = rect[2], bottom = rect[3];
+    return true;
 }
 
 }  // namespace piececompose
