@@ -10,7 +10,9 @@
 
 #include "platform/win/win_types.h"
 
+class CAniSource;
 class CDC;
+class CRasterSurface;
 
 // The span lists of a line or diagonal wipe step: entry k runs from (x1[k], y1[k]) to
 // (x2[k], y2[k]), both ends included. A line step needs at most the region's line count + 10
@@ -101,17 +103,85 @@ public:
 
     // ---- the other kinds' play-out, each in a file of its own ----
     void PlayPackFile(int screen, int startFrame);
+
+    // ---- live play and previews ----
+    // Frames startFrame .. wipe-in length - 1 composed and written to the card: the whole
+    // first frame when it is frame 0, then only the pixels that changed. Not for crawls and
+    // rolls.
     void PlayScreenLive(int screen, int startFrame);
+    // The screen's frames on the frame canvas from frame 0 (one frame for a cut).
+    void PreviewScreenLive(int screen);
+    // 0 the crawl was set up, 1 a step was drawn, 2 the last step was drawn (the next call
+    // sets up again).
+    int PreviewCrawlStep(int screen, int item);
+    void PreviewRoll(int screen);
     bool NeedsLiveRender(int screen);
-    void PlayCrawl(int screen, int item, int start);
-    void PlayRoll(int screen, int start);
+    void DrawUnitSourceOnCanvas(int unitIndex, int frame);
+
+    // ---- lyric lines on the card ----
+    // flag is not read.
     void PlayLyricLine(int screen, int line, int flag);
+    // Takes out the line kept in g_lyricLineRecord with screen's transition; line is not read.
     void TakeOutLyricLine(int screen, int line);
+    void LyricInCut(int screen, const uint32_t* picture, int x, int y, int w, int h);
+    void LyricInFade(int screen, const uint32_t* picture, int x, int y, int w, int h);
+    void LyricInFromLeft(int screen, const uint32_t* picture, int x, int y, int w, int h);
+    void LyricInFromRight(int screen, const uint32_t* picture, int x, int y, int w, int h);
+    void LyricInFromAbove(int screen, const uint32_t* picture, int x, int y, int w, int h);
+    void LyricInFromBottom(int screen, const uint32_t* picture, int x, int y, int w, int h);
+    void LyricInRoll(int screen, const uint32_t* picture, int x, int y, int w, int h);
+    void LyricOutCut(int screen, const uint32_t* picture, int x, int y, int w, int h);
+    void LyricOutFade(int screen, const uint32_t* picture, int x, int y, int w, int h);
+    void LyricOutToRight(int screen, const uint32_t* picture, int x, int y, int w, int h);
+    void LyricOutToLeft(int screen, const uint32_t* picture, int x, int y, int w, int h);
+    void LyricOutDown(int screen, const uint32_t* picture, int x, int y, int w, int h);
+    void LyricOutUp(int screen, const uint32_t* picture, int x, int y, int w, int h);
+    // A roll or spin source over the picture's inclusive box; null when it cannot be made.
+    CAniSource* NewRollSource(const uint32_t* picture, int left, int top, int right, int bottom,
+                              int frames, int mode);
+    // The lyric background: the screen's units tagged 99.
+    bool GetLyricBackgroundRect(int screen, int rect[4]);
+    void DrawLyricBackground(int screen, int erase);
+    bool SendLyricBackgroundToCard(int screen);
+    bool RenderLyricBackground(int screen, uint32_t* frame);
+
+    // ---- still frames for the host and for export, the software crawl ----
+    // Frame-size buffers (g_frameWidth x g_frameHeight ARGB).
+    void RenderLyricLineFrame(int screen, int line, uint32_t* frame);
+    void RenderHostLyricFrame(uint32_t* frame, int screen, int line, int flip, int* x, int* y,
+                              int* width, int* height, const int captionShown[9]);
+    void RenderHostCaptionFrame(int screen, uint32_t* frame, const int captionShown[9]);
+    // The item with one frame width of background on each side, in g_screenImage; null when
+    // the item has no ordinary unit.
+    uint32_t* RenderCrawlStrip(int screen, int item, int* x, int* y, int* width, int* height);
+    // One step of the crawl under the overlays: 0 set up, 1 a step drawn, 2 done.
+    int CrawlCardStep(int screen, int item, int finish, int start);
+    void GetOverlayRects(int screen, int rects[4][4]);
+
+    // ---- rolls and crawls on the card ----
+    void PlayRoll(int screen, int start);
+    void HardwareRoll(int screen);
+    int RenderRollRows(int screen, int row, int stripRow, int count, CRasterSurface* strip);
+    void PlayCrawl(int screen, int item, int start);
+    void HardwareCrawl(int screen, int item);
+    int RenderCrawlColumn(int screen, int item, int top, int x, CRasterSurface* column);
+    // mode 1 starts the driver, below 0 resets it, 0 ticks: 1 an item was started, 2 no timed
+    // item remains, 0 otherwise.
+    int TickTimedCrawl(int screen, int mode);
+    int FindNextTimedItem(int screen, int excludedItem, const int time[6]);
+    int CompareItemTime(int screen, int item, const int time[6]);
+    int IsItemTimeAtLeast(int screen, int itemA, int itemB);
+    bool IsTimedItem(int screen, int item);
+
     void PlayKaraoke(int screen, int toCard);
     void TickLogo(int screen, int mode);
     void TickClocks(int screen, int mode);
     void TickTimedLogo(int screen, int mode);
+    // The on-air overlays of the screen (mode 0 preview canvas, 1 card, 2 editing view).
+    void DrawOverlays(int screen, int mode);
+    void DrawStationLogo(int screen, int mode);
     int ClearPersonCaptionFlags(int n);
     uint32_t* RenderScreenImage(int screen, int item, int flip, int* x, int* y, int* width,
                                 int* height, int show);
+    void FreeScreenImage();
 };

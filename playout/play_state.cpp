@@ -20,3 +20,11 @@ int32_t g_cardStride = 720;
 CUnitWipe* g_unitWipes[kUnitSlots] = {};
 CAniSource* g_unitAniSources[kUnitSlots] = {};
 CTitleUnit* g_savedUnitOrder[kUnitSlots] = {};
+
+LyricLineRecord g_lyricLineRecord;
+
+int32_t g_timedCrawlScreen = -1;
+int32_t g_timedCrawlItem = -1;
+int32_t g_timedCrawlPlays = 0;
+int32_t g_timedCrawlLoops = -1;
+int32_t g_timedCrawlStart[6] = {};

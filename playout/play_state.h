@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/title_model.h"
 
@@ -34,3 +35,26 @@ extern CUnitWipe* g_unitWipes[kUnitSlots];
 extern CAniSource* g_unitAniSources[kUnitSlots];
 // The unit table as it stood before a composition re-sorted it.
 extern CTitleUnit* g_savedUnitOrder[kUnitSlots];
+
+// The lyric line on air: its box (inclusive) and its picture, box size, rows top-down. The
+// card's lyric play-out and the PC lyric preview share it; empty pixels: no line kept.
+struct LyricLineRecord {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = -1;
+    int32_t bottom = -1;
+    std::vector<uint32_t> pixels;
+};
+extern LyricLineRecord g_lyricLineRecord;
+
+// The timed-crawl driver (TickTimedCrawl).
+extern int32_t g_timedCrawlScreen;  // -1 none
+extern int32_t g_timedCrawlItem;    // -1 none
+extern int32_t g_timedCrawlPlays;   // plays of the current item so far
+extern int32_t g_timedCrawlLoops;   // the current item's repeat count, -1 before the first read
+extern int32_t g_timedCrawlStart[6];  // year, month, day, hour, minute, second of the start
+
+// The engine's two frame-size images for export renders (the screen image may be a taller
+// or wider strip); CPlayEngine::FreeScreenImage frees both.
+extern uint32_t* g_screenImage;
+extern uint32_t* g_blendWork;

@@ -58,6 +58,11 @@ enum LyricOutEffect {
     LO_UP = 5,
 };
 
+// The line effects of each LyricTransition, in and out; the card's lyric play-out reads them
+// too.
+extern const int32_t g_lyricInMap[kLyricTransitions];
+extern const int32_t g_lyricOutMap[kLyricTransitions];
+
 // What one karaoke frame shows: two line slots (a unit index of the renderer's list, or
 // below 0 for none) with their lit columns, and the cue frame (below 0: no cue).
 struct KaraokeFrame {
