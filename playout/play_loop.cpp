@@ -19,8 +19,21 @@ int TakeKeyDown() {
 }  // namespace
 
 int CPlayEngine::PumpMessages() {
-    const int key = TakeKeyDown();
-    if (key == VK_ESCAPE) RequestStop();
+    int key = 0;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_KEYDOWN) {
+            key = int(msg.wParam);
+            if (key == VK_ESCAPE) RequestStop();
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    // ESC held down on a display that delivers no key messages to this thread
+    if (TakeKeyDown() == VK_ESCAPE) {
+        RequestStop();
+        key = VK_ESCAPE;
+    }
     return key;
 }
 
