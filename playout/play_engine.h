@@ -19,6 +19,8 @@ class CRasterSurface;
 // entries, a diagonal step its diagonal count + 10.
 constexpr int kLineSpanEntries = 2000;
 constexpr int kDiagonalSpanEntries = 4000;
+// The karaoke unit list of one singer.
+constexpr int kKaraokeListUnits = 300;
 
 class CPlayEngine {
 public:
@@ -173,15 +175,83 @@ public:
     int IsItemTimeAtLeast(int screen, int itemA, int itemB);
     bool IsTimedItem(int screen, int item);
 
-    void PlayKaraoke(int screen, int toCard);
-    void TickLogo(int screen, int mode);
-    void TickClocks(int screen, int mode);
-    void TickTimedLogo(int screen, int mode);
-    // The on-air overlays of the screen (mode 0 preview canvas, 1 card, 2 editing view).
-    void DrawOverlays(int screen, int mode);
-    void DrawStationLogo(int screen, int mode);
+    void FreeScreenImage();
+
     int ClearPersonCaptionFlags(int n);
     uint32_t* RenderScreenImage(int screen, int item, int flip, int* x, int* y, int* width,
                                 int* height, int show);
-    void FreeScreenImage();
+
+    // ---- on-air overlays of crawl screens (overlay_logos.cpp, overlay_clocks.cpp) ----
+    // Mode 0 the frame canvas in a preview, 1 the titling card, 2 the frame canvas in the
+    // editing view (the screen's overlay switches are ignored there). Overlay units stand
+    // relative to the view origin.
+    void DrawOverlays(int screen, int mode);
+    // animate 0 at rest, 1 one animation tick, 2 a tick that redraws the last frame only. A
+    // screen below 0 forgets the logo (and erases it from the card in mode 1).
+    void DrawStationLogo(int screen, int mode, int animate);
+    void DrawCornerLogo(int screen, int mode, int animate);
+    // One tick of a logo's still and animation; a negative mode frees the animation state.
+    void AnimateStationLogo(int screen, int mode, int unitIndex, int redraw);
+    void AnimateCornerLogo(int screen, int mode, int unitIndex, int redraw);
+    bool IsInLogoWindow(int unitIndex);
+    bool IsStationLogoDue(int unitIndex);
+    bool IsCornerLogoDue(int unitIndex);
+    void EraseStationLogo(int screen);
+    void EraseCornerLogo(int screen);
+    // keep 0 composes the clock afresh and lets it go again.
+    void DrawRoundClock(int screen, int mode, int keep);
+    // Mode -1 frees the clock's state (erasing it from the card when it is there).
+    void UpdateRoundClock(int screen, int mode);
+    // Each hand drawn into the face at the local time; the hour modulo 12, the minute, the
+    // second.
+    int DrawHourHand(int unitIndex, uint32_t* face);
+    int DrawMinuteHand(int unitIndex, uint32_t* face);
+    int DrawSecondHand(int unitIndex, uint32_t* face);
+    void EraseRoundClock(int screen);
+    void DrawDigitalClock(int screen, int mode, int tick);
+    // The clocks show for the 61 seconds around each multiple of the screen's interval.
+    bool IsClockDue(int screen);
+    void ArmDigitalClock(int screen);
+    void ArmRoundClock(int screen);
+    void StopDigitalClock();
+    void StopRoundClock();
+    void EraseDigitalClock(int onCard, int forget);
+    // The timer drivers of the overlays on the card (overlay_ticks.cpp): mode 1 starts, a
+    // negative mode stops, 0 is a timer tick; screen -1 keeps the screen the driver serves.
+    void TickLogoAndClocks(int screen, int mode);
+    void TickLogo(int screen, int mode);
+    void TickClocks(int screen, int mode);
+    void TickTimedLogo(int screen, int mode);
+
+    // ---- karaoke (karaoke_timing.cpp, karaoke_play.cpp) ----
+    // key 0 starts, 32 (Space) marks a word, 13 (Enter) ends a line, 27 (Esc) cancels, on the
+    // current screen. 0 finished or cancelled, 1 started or waiting, 2 recording, 3 the last
+    // word of a line is lit, 4 the last word of the last line is lit.
+    int RecordKaraokeTiming(int key, int singer);
+    // Table indexes of the screen's units of that singer, ordered by item; at most
+    // kKaraokeListUnits of them.
+    int CollectKaraokeUnits(int screen, int singer, int* list);
+    // Deals out the times to the listed units in order, word by word, as far as they go.
+    void StoreKaraokeTimes(int n, const int* list, int count, const int16_t* times, int screen);
+    int PrepareKaraokeUnits(int screen, int* list, int singer);
+    bool HasPairedKaraokeLines(int screen, int singer);
+    // toCard 1 on the card, 0 on the frame canvas.
+    void PlayKaraoke(int screen, int toCard);
+    void PlayKaraokeOneSinger(int screen, int toCard);
+    void PlayKaraokeTwoSingers(int screen, int toCard);
+    // The start cues at the first line's unit; 0 when stopped, 1 done. They set start to
+    // the moment the operator confirms.
+    int CueCountdown(int unitIndex, int toCard, SYSTEMTIME* start);
+    int CueWipe(int unitIndex, int toCard, SYSTEMTIME* start);
+    int CueBall(int unitIndex, int toCard, SYSTEMTIME* start);
+    // libs\okmkN.bmp at width x height over buffer: pixels that are neither 0 nor opaque
+    // black replace the buffer's.
+    void LoadCueMark(uint32_t* buffer, int width, int height, int n);
+    void PrepareKaraokeExtras(int screen, int toCard);
+    void TickKaraokeExtras();
+    void ReleaseKaraokeExtras();
+    // F1 (112) to F8 (119) show or hide the extra of that number.
+    void OnKaraokeKey(int virtualKey);
+    int FindKaraokeUnit(int screen, int item, int n);
+    int GetUnitPosInItem(int screen, int item, int unitIndex);
 };

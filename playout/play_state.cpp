@@ -28,3 +28,17 @@ int32_t g_timedCrawlItem = -1;
 int32_t g_timedCrawlPlays = 0;
 int32_t g_timedCrawlLoops = -1;
 int32_t g_timedCrawlStart[6] = {};
+
+LogoOverlayState g_stationLogo;
+LogoOverlayState g_cornerLogo;
+RoundClockState g_roundClock;
+int32_t g_digitalClockUnit = -1;
+char g_clockText[64] = "aaaaaaaa";
+int32_t g_digitalClockShown = 0;
+int32_t g_logoClockState = -2;
+int32_t g_logoState = -2;
+int32_t g_clockState = -2;
+int32_t g_timedLogoState = -2;
+
+SYSTEMTIME g_karaokeTimingStart = {};
+KaraokeExtra* g_karaokeExtras[10] = {};
