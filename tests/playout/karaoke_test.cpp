@@ -317,7 +317,7 @@ TEST_F(Karaoke, SecondSingerComesInWithTheFirstWhenClose) {
         SetTimes(1, {c.t1, int16_t(c.t1 + 5)});
         SetTimes(2, {c.t2, int16_t(c.t2 + 5)});
         // stopped during the cue: the first lines stay as they came in
-        SetKeyDown(VK_ESCAPE, true);
+        PressEscape();
         engine.PlayKaraoke(0, 1);
         ReleaseEscape();
         EXPECT_EQ(Card(205, 110) == kPlain, c.line1) << c.t1 << " " << c.t2;
