@@ -97,14 +97,22 @@ TEST_F(LyricLine, TheNextLineTakesTheLineOnAirOutToTheRight) {
 
 TEST_F(LyricLine, TransitionLengthFollowsTheSpeed) {
     LineZero();
-    const int cases[][2] = {{0, 25}, {1, 50}, {2, 75}, {3, 25}, {-1, 25}, {7, 25}};
+    // transition, speed, blanks: a step a blank, d = 25, 50, 75 for speeds 0..2, else 25;
+    // the roll runs 5 d / 3 steps, 25 at other speeds
+    const int cases[][3] = {{2, 0, 25}, {2, 1, 50}, {2, 2, 75}, {2, 3, 25}, {2, -1, 25}, {2, 7, 25},
+                            {0, 1, 50}, {6, 0, 41}, {6, 1, 83}, {6, 2, 125}, {6, 9, 25}};
     for (const auto& c : cases) {
         g_onAirLyricScreen = g_onAirLyricLine = -1;
-        Lyrics(2, c[0]);
+        Lyrics(c[0], c[1]);
         const uint64_t blanks = xomsim_blank_count();
         engine.PlayLyricLine(0, 0, 0);
-        EXPECT_EQ(xomsim_blank_count() - blanks, uint64_t(c[1])) << "speed " << c[0];
+        EXPECT_EQ(xomsim_blank_count() - blanks, uint64_t(c[2])) << "transition " << c[0] << " speed " << c[1];
     }
+    // the fade's take-out runs as long
+    const uint64_t blanks = xomsim_blank_count();
+    Lyrics(0, 1);
+    engine.TakeOutLyricLine(0, 0);
+    EXPECT_EQ(xomsim_blank_count() - blanks, 50u);
 }
 
 TEST_F(LyricLine, EveryInWipeEndsWithTheLineWholeInItsBox) {
