@@ -1,5 +1,6 @@
 // Loop control and timing of the play engine's long operations.
 #include "platform/win/user.h"
+#include "platform/win/user_constants.h"
 #include "playout/play_engine.h"
 #include "playout/play_state.h"
 #include "render/play_clock.h"
@@ -7,13 +8,13 @@
 int CPlayEngine::PumpMessages() {
     int key = 0;
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_KEYDOWN) {
             key = int(msg.wParam);
             if (key == VK_ESCAPE) RequestStop();
         }
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessage(&msg);
     }
     return key;
 }

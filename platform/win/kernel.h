@@ -98,7 +98,9 @@ typedef OVERLAPPED* LPOVERLAPPED;
 // ERROR_ACCESS_DENIED (a folder, a read-only file for writing), ERROR_SHARING_VIOLATION.
 // "COM1".."COM9" open a serial port (platform/serial/serial.h). The other device names
 // (a COMn inside a path, LPT1..LPT9, CON, PRN, AUX, NUL) are not files here: they fail with
-// ERROR_FILE_NOT_FOUND rather than make a file of that name.
+// ERROR_FILE_NOT_FOUND rather than make a file of that name. A file's open never blocks:
+// anything at the name that is not a regular file (a FIFO, a device, a socket) is refused for
+// reading with ERROR_ACCESS_DENIED, as is a FIFO that nobody reads for writing.
 HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                           DWORD creation, DWORD flagsAndAttributes, HANDLE templateFile);
 // Reads up to toRead bytes; at the end of the file TRUE with 0 bytes read.
@@ -141,13 +143,16 @@ HANDLE WINAPI FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data);
 BOOL WINAPI FindNextFileA(HANDLE find, LPWIN32_FIND_DATAA data);
 BOOL WINAPI FindClose(HANDLE find);
 
-// The current directory is a Windows name (see paths.h). GetCurrentDirectoryA returns its
-// length; a buffer too small receives nothing and the result is the size needed, NUL included.
+// The current directory is a Windows name (see paths.h) for the process's working directory,
+// also when that was changed by other means than SetCurrentDirectoryA. GetCurrentDirectoryA
+// returns its length; a buffer too small receives nothing and the result is the size needed,
+// NUL included.
 DWORD WINAPI GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer);
 BOOL WINAPI SetCurrentDirectoryA(LPCSTR pathName);
 
 // Ini files. A file name without a folder is looked up in the system folder; others are
-// mapped as file names. Section and key names compare case-insensitively; values are trimmed
+// mapped as file names. A name that holds no regular file (a folder, a FIFO) or a file over
+// 16 MiB reads as a missing file. Section and key names compare case-insensitively; values are trimmed
 // of blanks and of one pair of enclosing quotes. The file's text is GBK, or UTF-8 (converted)
 // when it is valid UTF-8. A missing file, section or key gives the default (trailing blanks
 // removed; null is empty). The result is cut to size - 1 bytes (never inside a double-byte

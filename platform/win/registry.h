@@ -12,7 +12,8 @@
 // too. Below a section, name=value lines hold string values: the value is the rest of the line
 // after the first '=', as it stands (no quotes or escapes); "@" is the default value. Key and
 // value names compare case-insensitively. Text is converted to GBK as it is read. The file is
-// read at each call, so edits take effect at once. Nothing is written.
+// read at each call, so edits take effect at once. Nothing is written. A store that is no
+// regular file (a folder, a FIFO) or is over 16 MiB is an empty registry.
 #pragma once
 
 #include "platform/win/win_types.h"

@@ -213,11 +213,11 @@ TEST_F(RollCrawl, PausedTwiceTheCrawlResumesAtTheSameColumn) {
     {
         StepHook hook([&] {
             ++ticks;
-            if (ticks == 40) PressKey(VK_PAUSE);
+            if (ticks == 40) cgtest::PressKey(VK_PAUSE);
             if (ticks == 42) atPause = OnAir();
             if (ticks == 60) {
                 beforeResume = OnAir();
-                PressKey(VK_PAUSE);
+                cgtest::PressKey(VK_PAUSE);
             }
         });
         engine.PlayCrawl(0, 0, 0);
@@ -236,7 +236,7 @@ TEST_F(RollCrawl, APausedCrawlStillStopsOnEscape) {
     {
         StepHook hook([&] {
             ++ticks;
-            if (ticks == 10) PressKey(VK_PAUSE);
+            if (ticks == 10) cgtest::PressKey(VK_PAUSE);
             if (ticks == 20) PressEscape();
         });
         engine.PlayCrawl(0, 0, 0);
