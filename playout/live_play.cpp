@@ -183,7 +183,7 @@ void CPlayEngine::PreviewRoll(int screen) {
             if (u && u->m_screen == screen && u->m_pieceCount > 0 && u->GetOverlayKind() == 0) u->DrawRollStep(y);
         }
         y -= step;
-        DrawStationLogo(g_currentScreen, 0);
+        DrawStationLogo(g_currentScreen, 0, 0);
         canvas->Present(0);
         PumpMessages();
         if (g_playStop) break;

@@ -10,4 +10,4 @@ void CPlayEngine::TickTimedLogo(int, int) {}
 
 void CPlayEngine::DrawOverlays(int, int) {}
 
-void CPlayEngine::DrawStationLogo(int, int) {}
+void CPlayEngine::DrawStationLogo(int, int, int) {}

@@ -177,9 +177,10 @@ public:
     void TickLogo(int screen, int mode);
     void TickClocks(int screen, int mode);
     void TickTimedLogo(int screen, int mode);
-    // The on-air overlays of the screen (mode 0 preview canvas, 1 card, 2 editing view).
+    // The on-air overlays of the screen (mode 0 preview canvas, 1 card, 2 editing view);
+    // animate 0 draws the logo at rest.
     void DrawOverlays(int screen, int mode);
-    void DrawStationLogo(int screen, int mode);
+    void DrawStationLogo(int screen, int mode, int animate);
     int ClearPersonCaptionFlags(int n);
     uint32_t* RenderScreenImage(int screen, int item, int flip, int* x, int* y, int* width,
                                 int* height, int show);
