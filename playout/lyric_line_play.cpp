@@ -61,9 +61,9 @@ bool Step(CPlayEngine& engine) {
 void FadeStep(const uint32_t* picture, int x, int y, int w, int h, int k, std::vector<uint32_t>& work) {
     const size_t n = size_t(w) * h;
     for (size_t i = 0; i < n; ++i) {
-        uint32_t scaled = CImageUtil::ScaleAlpha(picture[i], k);
-        if (g_card16Bit && (scaled >> 24) < 2) scaled = 0;
-        work[i] = CImageUtil::ArgbOver(scaled, kKeyPixel, 0);
+        const uint32_t scaled = CImageUtil::ScaleAlpha(picture[i], k);
+        // a 16-bit card has no key level below full: an almost clear pixel is left empty
+        work[i] = g_card16Bit && (scaled >> 24) < 2 ? 0u : CImageUtil::ArgbOver(scaled, kKeyPixel, 0);
     }
     g_cardSurface->Blit(x, y, w, h, work.data());
 }

@@ -128,6 +128,18 @@ TEST_F(LyricLine, EveryInWipeEndsWithTheLineWholeInItsBox) {
     }
 }
 
+TEST_F(LyricLine, FadeOnASixteenBitCard) {
+    MakeCard("5");
+    LineZero();
+    Lyrics(0, 0);
+    engine.PlayLyricLine(0, 0, 0);
+    EXPECT_EQ(Card(300, 420), OnCard(kRed));
+    engine.TakeOutLyricLine(0, 0);
+    // faded to nothing: the scaled pixels below alpha 2 are stored as 0, not as the key pixel
+    EXPECT_EQ(Card(300, 420), 0u);
+    EXPECT_EQ(Card(110, 395), 0u);
+}
+
 TEST_F(LyricLine, RollInStartsWithTheRollOfTheLinesBox) {
     CTitleUnit* u = LineZero();
     Lyrics(6, 2);  // d = 75: 125 roll frames

@@ -124,6 +124,46 @@ TEST_F(RollCrawl, RollOutCompletelyClearsTheCard) {
     EXPECT_EQ(g_hiddenPageReady, 1);
 }
 
+TEST_F(RollCrawl, EscapeEndsTheRollWithItsServiceStopped) {
+    Roll(0, 0);
+    PieceUnit(0, 0, 100, 0, 200, 41, kRed);
+    MakeCard("32");
+    PressEscape();
+    engine.HardwareRoll(0);
+    ReleaseEscape();
+    // the first 12 rows, then the stop: the service is ended and the card cleared
+    EXPECT_EQ(Calls("WaitForXomSingleObject"), 2u);
+    EXPECT_EQ(Calls("xom_service(0,1,12)"), 1u);
+    EXPECT_EQ(g_outputCleared, 1);
+    EXPECT_EQ(g_playStop, 1);
+}
+
+TEST_F(RollCrawl, SixteenBitCardRollsAndCrawls) {
+    Roll(0, 300);
+    PieceUnit(0, 0, 100, 0, 200, 41, kRed);
+    MakeCard("5");
+    engine.HardwareRoll(0);
+    auto reddish = [](uint32_t p) { return (p >> 16 & 0xFF) > 200 && (p >> 8 & 0xFF) < 60 && (p & 0xFF) < 60; };
+    auto anyRed = [&](const std::vector<uint32_t>& picture, int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < 720; ++x)
+                if (reddish(picture[size_t(y) * 720 + x])) return true;
+        return false;
+    };
+    EXPECT_TRUE(anyRed(OnAir(), 0, 576));
+    cgtest::ResetTitleModel();
+    Crawl(0);
+    PieceUnit(0, 0, 100, 500, 300, 40, kRed);
+    bool seen = false;
+    {
+        StepHook hook([&] {
+            if (!seen) seen = anyRed(OnAir(), 500, 540);
+        });
+        engine.HardwareCrawl(0, 0);
+    }
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(RollCrawl, RollWindowFromTheRecordIsHeldToTheFrame) {
     Roll(0, 0);
     ScreenRecord& r = g_screenTable[0];
