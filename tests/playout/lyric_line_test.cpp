@@ -218,9 +218,19 @@ TEST_F(LyricLine, BackgroundRenderedIntoAFrame) {
     EXPECT_TRUE(engine.RenderLyricBackground(0, frame.data()));
     EXPECT_EQ(frame[0], 0u);
     EXPECT_EQ(frame[59 * 720 + 39], kBlue);
+
+    // on the frame canvas: the box cleared, the band drawn at rest
+    cgtest::ScopedCanvas canvas;
+    canvas.canvas->Clear(kRed);
+    engine.DrawLyricBackground(0, 0);
+    EXPECT_EQ(canvas.At(39, 59), kBlue);
+    EXPECT_EQ(canvas.At(40, 59), kRed) << "outside the box";
     g_screenTable[0].kind = SK_TITLE;
     int rect[4];
     EXPECT_FALSE(engine.GetLyricBackgroundRect(0, rect));
+    canvas.canvas->Clear(kRed);
+    engine.DrawLyricBackground(0, 0);
+    EXPECT_EQ(canvas.At(39, 59), kRed) << "not a lyrics screen";
 }
 
 }  // namespace
