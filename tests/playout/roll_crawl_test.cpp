@@ -224,6 +224,20 @@ TEST_F(RollCrawl, LeftCrawlEntersRightAndPansEveryTwelveColumns) {
     EXPECT_EQ(g_onAirScreen, -1);
 }
 
+TEST_F(RollCrawl, LeftCrawlOfAnItemBeginningLeftOfTheFrameShowsAllOfIt) {
+    Crawl(0);
+    CTitleUnit* u = PieceUnit(0, 0, -200, 500, 300, 40, kRed);  // x -200..99
+    for (int y = 0; y < 40; ++y) u->m_pieceImage[0][y * 300] = kBlue;  // its first column
+    MakeCard("32");
+    bool firstSeen = false;
+    {
+        StepHook hook([&] { firstSeen = firstSeen || ColumnsOf(OnAir(), 520, kBlue).first >= 0; });
+        engine.PlayCrawl(0, 0, 0);
+    }
+    EXPECT_TRUE(firstSeen);
+    EXPECT_EQ(Calls("xom_left_pan(12)"), (720u + 300) / 12);
+}
+
 TEST_F(RollCrawl, RightCrawlShowsTheItemsLastColumn) {
     Crawl(1);
     CTitleUnit* u = PieceUnit(0, 0, 100, 500, 300, 40, kRed);
