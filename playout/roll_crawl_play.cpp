@@ -254,7 +254,8 @@ void CPlayEngine::HardwareCrawl(int screen, int item) {
 
     FillCardRows(0, kClearRows - 1, 0);
     g_card->MoveWindows(0, 0);
-    FillCardRows(std::max(r0, 0), std::min(r1 - 1, kClearRows - 1), bg);
+    // the band the columns are written into, its last row too, so it shows no step
+    FillCardRows(std::max(r0, 0), std::min(r1, kClearRows - 1), bg);
 
     const bool rightward = r->crawlDirection == 1;
     // the right crawl starts at the item's last column, so that column is shown too; the left

@@ -202,11 +202,19 @@ TEST_F(RollCrawl, LeftCrawlEntersRightAndPansEveryTwelveColumns) {
     PieceUnit(0, 0, 100, 500, 300, 40, kRed);  // x 100..399: 720 - 100 + 399 + 1 = 1,020 columns
     MakeCard("32");
     std::vector<std::pair<int, int>> seen;
+    std::vector<uint32_t> first;
     {
-        StepHook hook([&] { seen.push_back(ColumnsOf(OnAir(), 520, kRed)); });
+        StepHook hook([&] {
+            std::vector<uint32_t> picture = OnAir();
+            if (first.empty()) first = picture;
+            seen.push_back(ColumnsOf(picture, 520, kRed));
+        });
         engine.PlayCrawl(0, 0, 0);
     }
     EXPECT_EQ(Calls("xom_left_pan(12)"), 1020u / 12);
+    // the band of rows 490..549 is even from the first look on
+    EXPECT_EQ(RowsOf(first, 700, kGrey), std::make_pair(490, 549));
+    EXPECT_EQ(RowsOf(first, 5, kGrey), std::make_pair(490, 549));
     // the last pan ends the crawl before another look
     ASSERT_EQ(seen.size(), 1020u / 12 - 1);
     // after p pans item column 100 (written as column 100 of the 1,020) is at 819 - 12 p
