@@ -268,7 +268,10 @@ CAniSource* CPlayEngine::NewRollSource(const uint32_t* picture, int left, int to
 
 void CPlayEngine::LyricOutCut(int screen, const uint32_t* picture, int x, int y, int w, int h) {
     if (!WipeArgs(picture, w, h)) return;
-    if (!SendLyricBackgroundToCard(screen)) Fill(x, y, x + w, y + h);
+    // the line's box is cleared and the background sent again over it: a background that
+    // does not cover the line would otherwise leave the line under the next one
+    Fill(x, y, x + w, y + h);
+    SendLyricBackgroundToCard(screen);
 }
 
 void CPlayEngine::LyricOutFade(int screen, const uint32_t* picture, int x, int y, int w, int h) {

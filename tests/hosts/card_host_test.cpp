@@ -141,10 +141,13 @@ TEST_F(CardHost, RollsUpStopsHoldsAndIsTakenOut) {
 TEST_F(CardHost, PlaysTheLyricLinesInTurn) {
     std::vector<fs::path> fields =
         PlayKind(dir, "lyrics", "lyrics: 3 lines, transition 0 at speed 0, each held 50 frames");
-    // a fixed caption makes every line a cut: one picture a line
-    ASSERT_EQ(fields.size(), 3u);
+    // a fixed caption makes every line a cut: one picture a line, and the take-out's, where
+    // the caption stays
+    ASSERT_EQ(fields.size(), 4u);
     EXPECT_GT(MostLit(fields), 1000u);
     EXPECT_NE(Read(fields[0]).bgr, Read(fields[1]).bgr);
+    EXPECT_GT(Read(fields[3]).Lit(), 0u);
+    EXPECT_LT(Read(fields[3]).Lit(), Read(fields[2]).Lit());
 }
 
 TEST_F(CardHost, RefusesWithOneLine) {

@@ -189,6 +189,20 @@ TEST_F(LyricLine, WithABackgroundBandEveryLineCutsOverTheBandSentAgain) {
     EXPECT_EQ(g_onAirLyricLine, 1);
 }
 
+TEST_F(LyricLine, AFixedCaptionAwayFromTheLinesStillTakesTheLineOut) {
+    PieceUnit(0, 0, 40, 40, 160, 30, kBlue)->m_tag = 99;  // a caption at the top
+    LineZero();
+    PieceUnit(0, 1, 200, 405, 100, 30, kRed);  // a shorter line in the same place
+    engine.PlayLyricLine(0, 0, 0);
+    engine.PlayLyricLine(0, 1, 0);
+    EXPECT_EQ(Card(150, 420), 0u) << "nothing of the line before";
+    EXPECT_EQ(Card(250, 420), kRed);
+    EXPECT_EQ(Card(100, 50), kBlue);
+    engine.TakeOutLyricLine(0, 1);
+    EXPECT_EQ(Card(250, 420), 0u);
+    EXPECT_EQ(Card(100, 50), kBlue);
+}
+
 TEST_F(LyricLine, ALineWithoutUnitsIsNotPlayedAndAFullFrameLineFits) {
     LineZero();
     engine.PlayLyricLine(0, 0, 0);
