@@ -2,7 +2,9 @@
 // taken out with its out-wipe, the new line brought in with its in-wipe and kept for its own
 // out-wipe.
 //
-// The wipes draw into card memory through g_cardSurface. The slides step a position of
+// The wipes draw into card memory through g_cardSurface, one step a vertical blank (the fades
+// and the roll too, so that a transition of d frames is seen for d fields on any machine).
+// The slides step a position of
 // f x s for f = 0 .. d - 1, with s the travel over d frames held as a 32-bit float and the
 // product taken in double precision and truncated, so the positions are those the card has
 // always shown; the out-slides stop one step short of leaving.
@@ -59,9 +61,9 @@ bool Step(CPlayEngine& engine) {
 void FadeStep(const uint32_t* picture, int x, int y, int w, int h, int k, std::vector<uint32_t>& work) {
     const size_t n = size_t(w) * h;
     for (size_t i = 0; i < n; ++i) {
-        uint32_t scaled = CImageUtil::ScaleAlpha(picture[i], k);
-        if (g_card16Bit && (scaled >> 24) < 2) scaled = 0;
-        work[i] = CImageUtil::ArgbOver(scaled, kKeyPixel, 0);
+        const uint32_t scaled = CImageUtil::ScaleAlpha(picture[i], k);
+        // a 16-bit card has no key level below full: an almost clear pixel is left empty
+        work[i] = g_card16Bit && (scaled >> 24) < 2 ? 0u : CImageUtil::ArgbOver(scaled, kKeyPixel, 0);
     }
     g_cardSurface->Blit(x, y, w, h, work.data());
 }
@@ -165,6 +167,7 @@ void CPlayEngine::LyricInFade(int screen, const uint32_t* picture, int x, int y,
     g_playStop = 0;
     for (int f = 0; f < d; ++f) {
         const int k = f >= d - 1 ? 255 : f * 255 / d;
+        g_card->WaitVblank(1);
         FadeStep(picture, x, y, w, h, k, work);
         if (Step(*this)) break;
     }
@@ -243,6 +246,7 @@ void CPlayEngine::LyricInRoll(int screen, const uint32_t* picture, int x, int y,
     g_playStop = 0;
     for (int f = 1; f <= n; ++f) {
         int fx = 0, fy = 0, fw = 0, fh = 0;
+        g_card->WaitVblank(1);
         if (const uint32_t* image = source->GetGeneratorFrame(f, &fx, &fy, &fw, &fh))
             if (fw > 0 && fh > 0) g_cardSurface->Blit(fx, fy, fw, fh, image);
         if (Step(*this)) break;
@@ -264,7 +268,10 @@ CAniSource* CPlayEngine::NewRollSource(const uint32_t* picture, int left, int to
 
 void CPlayEngine::LyricOutCut(int screen, const uint32_t* picture, int x, int y, int w, int h) {
     if (!WipeArgs(picture, w, h)) return;
-    if (!SendLyricBackgroundToCard(screen)) Fill(x, y, x + w, y + h);
+    // the line's box is cleared and the background sent again over it: a background that
+    // does not cover the line would otherwise leave the line under the next one
+    Fill(x, y, x + w, y + h);
+    SendLyricBackgroundToCard(screen);
 }
 
 void CPlayEngine::LyricOutFade(int screen, const uint32_t* picture, int x, int y, int w, int h) {
@@ -275,6 +282,7 @@ void CPlayEngine::LyricOutFade(int screen, const uint32_t* picture, int x, int y
     g_playStop = 0;
     for (int f = 0; f < d; ++f) {
         const int k = f >= d - 1 ? 255 : f * 255 / d;
+        g_card->WaitVblank(1);
         FadeStep(picture, x, y, w, h, 255 - k, work);
         if (Step(*this)) break;
     }

@@ -254,11 +254,14 @@ void CPlayEngine::HardwareCrawl(int screen, int item) {
 
     FillCardRows(0, kClearRows - 1, 0);
     g_card->MoveWindows(0, 0);
-    FillCardRows(std::max(r0, 0), std::min(r1 - 1, kClearRows - 1), bg);
+    // the band the columns are written into, its last row too, so it shows no step
+    FillCardRows(std::max(r0, 0), std::min(r1, kClearRows - 1), bg);
 
     const bool rightward = r->crawlDirection == 1;
-    // the right crawl starts at the item's last column, so that column is shown too
-    int x = rightward ? right : 0;
+    // the right crawl starts at the item's last column, so that column is shown too; the left
+    // crawl at the frame's left edge, or at the item's when it begins left of the frame, so
+    // that none of it is lost (the count of columns is the same)
+    int x = rightward ? right : std::min(left, 0);
     int m = rightward ? 0 : W - 1;
     g_playStop = 0;
     bool paused = false;

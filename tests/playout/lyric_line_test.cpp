@@ -97,14 +97,22 @@ TEST_F(LyricLine, TheNextLineTakesTheLineOnAirOutToTheRight) {
 
 TEST_F(LyricLine, TransitionLengthFollowsTheSpeed) {
     LineZero();
-    const int cases[][2] = {{0, 25}, {1, 50}, {2, 75}, {3, 25}, {-1, 25}, {7, 25}};
+    // transition, speed, blanks: a step a blank, d = 25, 50, 75 for speeds 0..2, else 25;
+    // the roll runs 5 d / 3 steps, 25 at other speeds
+    const int cases[][3] = {{2, 0, 25}, {2, 1, 50}, {2, 2, 75}, {2, 3, 25}, {2, -1, 25}, {2, 7, 25},
+                            {0, 1, 50}, {6, 0, 41}, {6, 1, 83}, {6, 2, 125}, {6, 9, 25}};
     for (const auto& c : cases) {
         g_onAirLyricScreen = g_onAirLyricLine = -1;
-        Lyrics(2, c[0]);
+        Lyrics(c[0], c[1]);
         const uint64_t blanks = xomsim_blank_count();
         engine.PlayLyricLine(0, 0, 0);
-        EXPECT_EQ(xomsim_blank_count() - blanks, uint64_t(c[1])) << "speed " << c[0];
+        EXPECT_EQ(xomsim_blank_count() - blanks, uint64_t(c[2])) << "transition " << c[0] << " speed " << c[1];
     }
+    // the fade's take-out runs as long
+    const uint64_t blanks = xomsim_blank_count();
+    Lyrics(0, 1);
+    engine.TakeOutLyricLine(0, 0);
+    EXPECT_EQ(xomsim_blank_count() - blanks, 50u);
 }
 
 TEST_F(LyricLine, EveryInWipeEndsWithTheLineWholeInItsBox) {
@@ -118,6 +126,18 @@ TEST_F(LyricLine, EveryInWipeEndsWithTheLineWholeInItsBox) {
         engine.PlayLyricLine(0, 0, 0);
         EXPECT_TRUE(LineZeroStandsInItsBox()) << "transition " << t;
     }
+}
+
+TEST_F(LyricLine, FadeOnASixteenBitCard) {
+    MakeCard("5");
+    LineZero();
+    Lyrics(0, 0);
+    engine.PlayLyricLine(0, 0, 0);
+    EXPECT_EQ(Card(300, 420), OnCard(kRed));
+    engine.TakeOutLyricLine(0, 0);
+    // faded to nothing: the scaled pixels below alpha 2 are stored as 0, not as the key pixel
+    EXPECT_EQ(Card(300, 420), 0u);
+    EXPECT_EQ(Card(110, 395), 0u);
 }
 
 TEST_F(LyricLine, RollInStartsWithTheRollOfTheLinesBox) {
@@ -169,6 +189,20 @@ TEST_F(LyricLine, WithABackgroundBandEveryLineCutsOverTheBandSentAgain) {
     EXPECT_EQ(g_onAirLyricLine, 1);
 }
 
+TEST_F(LyricLine, AFixedCaptionAwayFromTheLinesStillTakesTheLineOut) {
+    PieceUnit(0, 0, 40, 40, 160, 30, kBlue)->m_tag = 99;  // a caption at the top
+    LineZero();
+    PieceUnit(0, 1, 200, 405, 100, 30, kRed);  // a shorter line in the same place
+    engine.PlayLyricLine(0, 0, 0);
+    engine.PlayLyricLine(0, 1, 0);
+    EXPECT_EQ(Card(150, 420), 0u) << "nothing of the line before";
+    EXPECT_EQ(Card(250, 420), kRed);
+    EXPECT_EQ(Card(100, 50), kBlue);
+    engine.TakeOutLyricLine(0, 1);
+    EXPECT_EQ(Card(250, 420), 0u);
+    EXPECT_EQ(Card(100, 50), kBlue);
+}
+
 TEST_F(LyricLine, ALineWithoutUnitsIsNotPlayedAndAFullFrameLineFits) {
     LineZero();
     engine.PlayLyricLine(0, 0, 0);
@@ -198,9 +232,19 @@ TEST_F(LyricLine, BackgroundRenderedIntoAFrame) {
     EXPECT_TRUE(engine.RenderLyricBackground(0, frame.data()));
     EXPECT_EQ(frame[0], 0u);
     EXPECT_EQ(frame[59 * 720 + 39], kBlue);
+
+    // on the frame canvas: the box cleared, the band drawn at rest
+    cgtest::ScopedCanvas canvas;
+    canvas.canvas->Clear(kRed);
+    engine.DrawLyricBackground(0, 0);
+    EXPECT_EQ(canvas.At(39, 59), kBlue);
+    EXPECT_EQ(canvas.At(40, 59), kRed) << "outside the box";
     g_screenTable[0].kind = SK_TITLE;
     int rect[4];
     EXPECT_FALSE(engine.GetLyricBackgroundRect(0, rect));
+    canvas.canvas->Clear(kRed);
+    engine.DrawLyricBackground(0, 0);
+    EXPECT_EQ(canvas.At(39, 59), kRed) << "not a lyrics screen";
 }
 
 }  // namespace

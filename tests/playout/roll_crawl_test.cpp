@@ -124,6 +124,46 @@ TEST_F(RollCrawl, RollOutCompletelyClearsTheCard) {
     EXPECT_EQ(g_hiddenPageReady, 1);
 }
 
+TEST_F(RollCrawl, EscapeEndsTheRollWithItsServiceStopped) {
+    Roll(0, 0);
+    PieceUnit(0, 0, 100, 0, 200, 41, kRed);
+    MakeCard("32");
+    PressEscape();
+    engine.HardwareRoll(0);
+    ReleaseEscape();
+    // the first 12 rows, then the stop: the service is ended and the card cleared
+    EXPECT_EQ(Calls("WaitForXomSingleObject"), 2u);
+    EXPECT_EQ(Calls("xom_service(0,1,12)"), 1u);
+    EXPECT_EQ(g_outputCleared, 1);
+    EXPECT_EQ(g_playStop, 1);
+}
+
+TEST_F(RollCrawl, SixteenBitCardRollsAndCrawls) {
+    Roll(0, 300);
+    PieceUnit(0, 0, 100, 0, 200, 41, kRed);
+    MakeCard("5");
+    engine.HardwareRoll(0);
+    auto reddish = [](uint32_t p) { return (p >> 16 & 0xFF) > 200 && (p >> 8 & 0xFF) < 60 && (p & 0xFF) < 60; };
+    auto anyRed = [&](const std::vector<uint32_t>& picture, int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < 720; ++x)
+                if (reddish(picture[size_t(y) * 720 + x])) return true;
+        return false;
+    };
+    EXPECT_TRUE(anyRed(OnAir(), 0, 576));
+    cgtest::ResetTitleModel();
+    Crawl(0);
+    PieceUnit(0, 0, 100, 500, 300, 40, kRed);
+    bool seen = false;
+    {
+        StepHook hook([&] {
+            if (!seen) seen = anyRed(OnAir(), 500, 540);
+        });
+        engine.HardwareCrawl(0, 0);
+    }
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(RollCrawl, RollWindowFromTheRecordIsHeldToTheFrame) {
     Roll(0, 0);
     ScreenRecord& r = g_screenTable[0];
@@ -162,11 +202,19 @@ TEST_F(RollCrawl, LeftCrawlEntersRightAndPansEveryTwelveColumns) {
     PieceUnit(0, 0, 100, 500, 300, 40, kRed);  // x 100..399: 720 - 100 + 399 + 1 = 1,020 columns
     MakeCard("32");
     std::vector<std::pair<int, int>> seen;
+    std::vector<uint32_t> first;
     {
-        StepHook hook([&] { seen.push_back(ColumnsOf(OnAir(), 520, kRed)); });
+        StepHook hook([&] {
+            std::vector<uint32_t> picture = OnAir();
+            if (first.empty()) first = picture;
+            seen.push_back(ColumnsOf(picture, 520, kRed));
+        });
         engine.PlayCrawl(0, 0, 0);
     }
     EXPECT_EQ(Calls("xom_left_pan(12)"), 1020u / 12);
+    // the band of rows 490..549 is even from the first look on
+    EXPECT_EQ(RowsOf(first, 700, kGrey), std::make_pair(490, 549));
+    EXPECT_EQ(RowsOf(first, 5, kGrey), std::make_pair(490, 549));
     // the last pan ends the crawl before another look
     ASSERT_EQ(seen.size(), 1020u / 12 - 1);
     // after p pans item column 100 (written as column 100 of the 1,020) is at 819 - 12 p
@@ -182,6 +230,20 @@ TEST_F(RollCrawl, LeftCrawlEntersRightAndPansEveryTwelveColumns) {
     EXPECT_EQ(g_outputCleared, 1);
     EXPECT_EQ(g_hiddenPageReady, 1);
     EXPECT_EQ(g_onAirScreen, -1);
+}
+
+TEST_F(RollCrawl, LeftCrawlOfAnItemBeginningLeftOfTheFrameShowsAllOfIt) {
+    Crawl(0);
+    CTitleUnit* u = PieceUnit(0, 0, -200, 500, 300, 40, kRed);  // x -200..99
+    for (int y = 0; y < 40; ++y) u->m_pieceImage[0][y * 300] = kBlue;  // its first column
+    MakeCard("32");
+    bool firstSeen = false;
+    {
+        StepHook hook([&] { firstSeen = firstSeen || ColumnsOf(OnAir(), 520, kBlue).first >= 0; });
+        engine.PlayCrawl(0, 0, 0);
+    }
+    EXPECT_TRUE(firstSeen);
+    EXPECT_EQ(Calls("xom_left_pan(12)"), (720u + 300) / 12);
 }
 
 TEST_F(RollCrawl, RightCrawlShowsTheItemsLastColumn) {
@@ -213,11 +275,11 @@ TEST_F(RollCrawl, PausedTwiceTheCrawlResumesAtTheSameColumn) {
     {
         StepHook hook([&] {
             ++ticks;
-            if (ticks == 40) PressKey(VK_PAUSE);
+            if (ticks == 40) cgtest::PressKey(VK_PAUSE);
             if (ticks == 42) atPause = OnAir();
             if (ticks == 60) {
                 beforeResume = OnAir();
-                PressKey(VK_PAUSE);
+                cgtest::PressKey(VK_PAUSE);
             }
         });
         engine.PlayCrawl(0, 0, 0);
@@ -236,7 +298,7 @@ TEST_F(RollCrawl, APausedCrawlStillStopsOnEscape) {
     {
         StepHook hook([&] {
             ++ticks;
-            if (ticks == 10) PressKey(VK_PAUSE);
+            if (ticks == 10) cgtest::PressKey(VK_PAUSE);
             if (ticks == 20) PressEscape();
         });
         engine.PlayCrawl(0, 0, 0);
