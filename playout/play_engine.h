@@ -11,6 +11,7 @@
 #include "platform/win/win_types.h"
 
 class CDC;
+class CWnd;
 
 // The span lists of a line or diagonal wipe step: entry k runs from (x1[k], y1[k]) to
 // (x2[k], y2[k]), both ends included. A line step needs at most the region's line count + 10
@@ -99,8 +100,32 @@ public:
     void WipeOutDiagonals(int screen, int direction, int startFrame);
     void WipeOutGreyMask(int screen);
 
-    // ---- the other kinds' play-out, each in a file of its own ----
+    // ---- pack files: screens pre-rendered frame by frame, as runs against the frame before ----
+    // name: at least 16 bytes, "packfile" + three digits + ".pak".
+    void GetPackFileName(int screen, char* name);
+    // 1 made (or nothing to make: already made, a crawl or roll screen), 0 failed (the file
+    // could not be written; the screen stays unmade), 99 cancelled in the progress window.
+    // With a null owner no progress window is shown.
+    int MakePackFile(int screen, CWnd* progressOwner);
+    // One frame of g_frameWidth x g_frameHeight pixels against the previous one into run
+    // arrays with room for one entry per pixel; the run count. 0xFEFEFE pixels of current
+    // become 0xFFFFFF first.
+    int EncodePackFrame(uint8_t* lengths, uint32_t* codes, const uint32_t* previous, uint32_t* current);
+    void PreviewPackFile(int screen);
+    void DecodePackFrameToCanvas(int runs, const uint8_t* lengths, const uint32_t* codes);
     void PlayPackFile(int screen, int startFrame);
+    void DecodePackFrameToCard(int runs, const uint8_t* lengths, const uint32_t* codes);
+    void DeletePackFiles();
+
+    // ---- light-effect files (libs\unitxd01.FLT ... of the program folder) ----
+    // index 0..3; 1 created, 0 not (nothing is open then).
+    int CreateFltFile(int index);
+    // Appends the picture as the next frame (resampled to the first frame's size); nothing
+    // when no file is open or the picture cannot be read.
+    void AddFltFrame(const char* picturePath);
+    void CloseFltFile();
+
+    // ---- the other kinds' play-out, each in a file of its own ----
     void PlayScreenLive(int screen, int startFrame);
     bool NeedsLiveRender(int screen);
     void PlayCrawl(int screen, int item, int start);

@@ -20,3 +20,6 @@ int32_t g_cardStride = 720;
 CUnitWipe* g_unitWipes[kUnitSlots] = {};
 CAniSource* g_unitAniSources[kUnitSlots] = {};
 CTitleUnit* g_savedUnitOrder[kUnitSlots] = {};
+
+int32_t g_packMade[1000] = {};
+int32_t g_packMaxIndex = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/title_model.h"
+#include "platform/win/win_types.h"
 
 class CUnitWipe;
 class CAniSource;
@@ -34,3 +35,14 @@ extern CUnitWipe* g_unitWipes[kUnitSlots];
 extern CAniSource* g_unitAniSources[kUnitSlots];
 // The unit table as it stood before a composition re-sorted it.
 extern CTitleUnit* g_savedUnitOrder[kUnitSlots];
+
+// Pack files created since the program started (by screen index), and the highest index.
+extern int32_t g_packMade[1000];
+extern int32_t g_packMaxIndex;
+
+// The light-effect writer: the one file it has open, and the frames and their size so far.
+extern HANDLE g_fltFile;
+extern int32_t g_fltOpen;
+extern uint32_t g_fltFrameCount;
+extern uint32_t g_fltWidth;
+extern uint32_t g_fltHeight;
