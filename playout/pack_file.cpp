@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "model/title_model.h"
@@ -107,6 +108,8 @@ int CPlayEngine::EncodePackFrame(uint8_t* lengths, uint32_t* codes, const uint32
         int64_t j = i + 1;
         const uint32_t p = current[i];
         if (p == previous[i]) {
+            // still stretches are most of a title: compare them a block at a time
+            while (j + 8 <= n && std::memcmp(current + j, previous + j, 32) == 0) j += 8;
             while (j < n && current[j] == previous[j]) ++j;
             emit(kPackUnchanged, j - i);
         } else {

@@ -96,17 +96,40 @@ void CPlayEngine::DecodePackFrameToCard(int runs, const uint8_t* lengths, const 
         });
         return;
     }
-    if (g_cardStride < width) return;
+    if (g_cardStride < width || !lengths || !codes) return;
     uint32_t* memory = static_cast<uint32_t*>(g_card->GetMemAddress());
-    const int64_t stride = g_cardStride;
-    ForEachChangedRun(runs, lengths, codes, pixels, [&](int64_t p, int64_t n, uint32_t code) {
-        // a run may carry on over the end of a row
-        while (n > 0) {
-            const int64_t x = p % width, y = p / width;
-            const int64_t span = std::min<int64_t>(n, width - x);
-            std::fill_n(memory + y * stride + x, span, code);
-            p += span;
-            n -= span;
+    if (g_cardStride == width) {
+        // rows follow each other: the frame's pixel index is the memory index
+        int64_t p = 0;
+        for (int j = 0; j < runs && p < pixels; ++j) {
+            const int64_t n = std::min<int64_t>(lengths[j], pixels - p);
+            if (codes[j] != kPackUnchanged) {
+                if (n == 1) memory[p] = codes[j];
+                else std::fill_n(memory + p, n, codes[j]);
+            }
+            p += n;
         }
-    });
+        return;
+    }
+    // the place is followed row by row rather than divided out for every run
+    uint32_t* row = memory;
+    int64_t x = 0, p = 0;
+    for (int j = 0; j < runs && p < pixels; ++j) {
+        int64_t n = std::min<int64_t>(lengths[j], pixels - p);
+        p += n;
+        if (codes[j] == kPackUnchanged) {
+            for (x += n; x >= width; x -= width) row += g_cardStride;
+            continue;
+        }
+        while (n > 0) {
+            const int64_t span = std::min<int64_t>(n, width - x);
+            std::fill_n(row + x, span, codes[j]);
+            n -= span;
+            x += span;
+            if (x == width) {
+                x = 0;
+                row += g_cardStride;
+            }
+        }
+    }
 }
