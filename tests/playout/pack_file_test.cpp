@@ -11,10 +11,12 @@
 
 #include "card_fixture.h"
 #include "model/screen_record.h"
+#include "effects/ani_source.h"
 #include "model/title_unit.h"
 #include "platform/afx/wnd.h"
 #include "platform/win/paths.h"
 #include "playout/pack_file.h"
+#include "playout/progress_dlg.h"
 #include "render/frame_canvas.h"
 #include "resources/progress_window.h"
 
@@ -342,9 +344,15 @@ TEST_F(PackFileTest, ClosingDeletesTheFilesMadeSinceTheStart) {
 // make's message loop.
 constexpr UINT kClickCancel = WM_APP + 7;
 int g_cancelClicks = 0;
+std::string g_progressTitle;
+int g_progressTotal = 0;
 
 BOOL CALLBACK ClickCancelOf(HWND hwnd, LPARAM) {
     if (HWND button = GetDlgItem(hwnd, IDCANCEL); button && GetDlgItem(hwnd, IDC_PROGRESS_BAR) && IsWindowVisible(hwnd)) {
+        if (auto* dialog = dynamic_cast<CProgressDlg*>(CWnd::FromHandlePermanent(hwnd))) {
+            g_progressTitle = dialog->m_title;
+            g_progressTotal = dialog->m_bar.m_total;
+        }
         cgtest::Click(button, 3, 3);
         ++g_cancelClicks;
     }
@@ -359,18 +367,35 @@ LRESULT CALLBACK OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-TEST_F(PackFileTest, CancelInTheProgressWindowGivesNinetyNine) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = OwnerProc;
-    wc.lpszClassName = "PackOwner";
-    RegisterClassA(&wc);
-    HWND owner = CreateWindowExA(0, "PackOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
-                                 nullptr, nullptr, nullptr, nullptr);
+class ProgressCancelTest : public PackFileTest {
+protected:
+    void SetUp() override {
+        PackFileTest::SetUp();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = OwnerProc;
+        wc.lpszClassName = "PackOwner";
+        RegisterClassA(&wc);
+        owner = CreateWindowExA(0, "PackOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                nullptr, nullptr, nullptr);
+        g_cancelClicks = 0;
+        g_progressTitle.clear();
+        g_progressTotal = 0;
+    }
+    void TearDown() override {
+        DestroyWindow(owner);
+        UnregisterClassA("PackOwner", nullptr);
+        PackFileTest::TearDown();
+    }
+    HWND owner = nullptr;
+};
+
+TEST_F(ProgressCancelTest, CancelInTheProgressWindowGivesNinetyNine) {
     MakeWipeScreen(0, 10, 10);
-    g_cancelClicks = 0;
     PostMessageA(owner, kClickCancel, 0, 0);
     EXPECT_EQ(engine.MakePackFile(0, CWnd::FromHandle(owner)), 99);
     EXPECT_EQ(g_cancelClicks, 1);
+    EXPECT_EQ(g_progressTitle, "正在制作 :");
+    EXPECT_EQ(g_progressTotal, 10);
     EXPECT_EQ(g_screenTable[0].packMade, 0);
     EXPECT_EQ(g_packMade[0], 1);  // listed, so that closing deletes it
     EXPECT_EQ(g_unitWipes[0], nullptr);
@@ -383,8 +408,37 @@ TEST_F(PackFileTest, CancelInTheProgressWindowGivesNinetyNine) {
     EXPECT_EQ(engine.MakePackFile(0, CWnd::FromHandle(owner)), 1);
     EXPECT_EQ(g_screenTable[0].packMade, 1);
     EXPECT_EQ(U32(ReadBytes(PackPath(0)), 0), 10u);
-    DestroyWindow(owner);
-    UnregisterClassA("PackOwner", nullptr);
+}
+
+// The animation-file conversion below the play-out layer shows the same window.
+TEST_F(ProgressCancelTest, TheAnimationFileConversionStopsOnCancel) {
+    for (int k = 0; k < 3; ++k) {
+        Bytes tga(18, 0);
+        tga[2] = 2;
+        tga[12] = tga[14] = 4;
+        tga[16] = 32;
+        tga[17] = 0x28;
+        for (int i = 0; i < 16; ++i) {
+            const uint32_t p = i == k ? 0xFFFF0000u : 0xFF00FF00u;
+            for (int b = 0; b < 4; ++b) tga.push_back(uint8_t(p >> (8 * b)));
+        }
+        std::ofstream(dir / ("seq000" + std::to_string(k) + ".tga"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(tga.data()), std::streamsize(tga.size()));
+    }
+    const std::string first = WindowsNameForPath((dir / "seq0000.tga").string());
+    auto convert = [&](const char* out) {
+        CAniSource writer(WindowsNameForPath((dir / out).string()).c_str());
+        EXPECT_EQ(writer.ConvertTgaSequence(first.c_str(), 0, 0), 1);
+        return U32(ReadBytes(dir / out), 12);  // frame count
+    };
+    EXPECT_EQ(convert("whole.fls"), 3u);
+    EXPECT_EQ(g_cancelClicks, 0);
+    // cancelled while the first picture is added: the file ends with that one
+    PostMessageA(owner, kClickCancel, 0, 0);
+    EXPECT_EQ(convert("cut.fls"), 1u);
+    EXPECT_EQ(g_cancelClicks, 1);
+    EXPECT_EQ(g_progressTitle, "正在转换 TGA(总共 3 帧):");
+    EXPECT_EQ(g_progressTotal, 3);
 }
 
 }  // namespace
