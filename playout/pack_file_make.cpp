@@ -87,7 +87,10 @@ int CPlayEngine::MakePackFile(int screen, CWnd* progressOwner) {
     if (g_frameWidth < 1 || g_frameHeight < 1 || pixels > (int64_t(1) << 26)) return 0;
     // the loop runs to the count written here, whatever happens to the screen meanwhile
     const uint32_t frames = uint32_t(std::max(record.wipeInLength, 0));
-    if (4 + uint64_t(frames) * 4 > kMaxPackBytes) return 0;
+    // even a still frame takes a run per 255 pixels: a screen too long for 32-bit offsets
+    // is refused before anything is written
+    const uint64_t leastFrame = 4 + 4 + 5 * uint64_t((pixels + 254) / 255);
+    if (4 + uint64_t(frames) * leastFrame > kMaxPackBytes) return 0;
 
     char name[16];
     GetPackFileName(screen, name);
@@ -131,8 +134,7 @@ int CPlayEngine::MakePackFile(int screen, CWnd* progressOwner) {
     uint64_t next = 4 + uint64_t(frames) * 4;
     bool ok = writer.Seek(next);
     int result = 1;
-    uint32_t f = 0;
-    for (; ok && f < frames; ++f) {
+    for (uint32_t f = 0; ok && f < frames; ++f) {
         const int s = ComposeFrame(screen, int(f), int(f & 1));
         const uint32_t* previous = g_renderSurface[1 - s]->m_pixels;
         const int runs = EncodePackFrame(lengths, codes, previous, g_renderSurface[s]->m_pixels);
@@ -151,7 +153,6 @@ int CPlayEngine::MakePackFile(int screen, CWnd* progressOwner) {
         if (progress) {
             if (cancelled) {
                 result = 99;
-                ++f;
                 break;
             }
             progress->SetDone(int(f));

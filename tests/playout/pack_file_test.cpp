@@ -208,6 +208,12 @@ TEST_F(PackFileTest, AFileThatCannotBeWrittenIsAFailure) {
     // no temporary file is left, and the composition let the units go
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     EXPECT_EQ(g_unitWipes[0], nullptr);
+
+    // a screen too long for the file's 32-bit offsets is refused before anything is written
+    fs::remove(PackPath(0));
+    g_screenTable[0].wipeInLength = 1000000;
+    EXPECT_EQ(engine.MakePackFile(0, nullptr), 0);
+    EXPECT_TRUE(fs::is_empty(dir));
 }
 
 TEST_F(PackFileTest, PlayFromFrameTenBuildsThePictureOfTheFramesBefore) {
