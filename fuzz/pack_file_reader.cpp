@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_frameCanvas = &canvas;
     sandbox.Write(data, size);
     CPlayEngine().PreviewPackFile(0);
-    PackFileFrames frames;
+    PackFile frames;
     ReadPackFile("packfile000.pak", 16 * 8, frames);
     g_frameCanvas = nullptr;
     return 0;

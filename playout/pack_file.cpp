@@ -22,7 +22,7 @@ bool ReadAt(HANDLE file, uint64_t offset, void* buffer, uint64_t size) {
     return ReadFile(file, buffer, DWORD(size), &got, nullptr) && got == size;
 }
 
-bool ReadFrames(HANDLE file, int64_t framePixels, PackFileFrames& out) {
+bool ReadFrames(HANDLE file, int64_t framePixels, PackFile& out) {
     DWORD high = 0;
     const DWORD low = GetFileSize(file, &high);
     if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return false;
@@ -35,7 +35,7 @@ bool ReadFrames(HANDLE file, int64_t framePixels, PackFileFrames& out) {
     if (count && !ReadAt(file, 4, offsets.data(), uint64_t(count) * 4)) return false;
 
     // every record inside the file and within the frame, before anything is held
-    PackFileFrames frames;
+    PackFile frames;
     frames.runs.resize(count);
     frames.first.resize(count);
     uint64_t total = 0;
@@ -64,7 +64,7 @@ bool ReadFrames(HANDLE file, int64_t framePixels, PackFileFrames& out) {
 
 }  // namespace
 
-bool ReadPackFile(const char* name, int64_t framePixels, PackFileFrames& frames) {
+bool ReadPackFile(const char* name, int64_t framePixels, PackFile& frames) {
     if (!name || framePixels < 1) return false;
     HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);

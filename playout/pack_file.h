@@ -17,7 +17,7 @@
 constexpr uint32_t kPackUnchanged = 0xFEFEFEu;
 
 // Every frame of a pack file, held in memory before the first one is shown.
-struct PackFileFrames {
+struct PackFile {
     std::vector<uint32_t> runs;   // R of frame i
     std::vector<size_t> first;    // index of frame i's first run in lengths and codes
     std::vector<uint8_t> lengths;
@@ -32,4 +32,4 @@ struct PackFileFrames {
 // against the file's size, every offset and record against the file, and every run count
 // against framePixels before anything is read; a file that fails a check is refused whole.
 // False, with frames left as they were, when the file cannot be opened, read or trusted.
-bool ReadPackFile(const char* name, int64_t framePixels, PackFileFrames& frames);
+bool ReadPackFile(const char* name, int64_t framePixels, PackFile& frames);

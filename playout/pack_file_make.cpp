@@ -6,6 +6,7 @@
 // leaves no half-made file behind: the screen stays unmade and plays live.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -100,26 +101,19 @@ int CPlayEngine::MakePackFile(int screen, CWnd* progressOwner) {
     g_packMaxIndex = std::max(g_packMaxIndex, screen);
 
     std::vector<uint32_t> offsets;
-    std::vector<uint8_t> record8;
-    uint8_t* lengths = nullptr;
-    uint32_t* codes = nullptr;
+    std::vector<uint8_t> lengths, bytes;
+    std::vector<uint32_t> codes;
     try {
         offsets.assign(frames, 0);
-        lengths = new uint8_t[size_t(pixels)];
-        codes = new uint32_t[size_t(pixels)];
-        record8.resize(4 + size_t(pixels) * 5);
+        lengths.resize(size_t(pixels));
+        codes.resize(size_t(pixels));
+        bytes.resize(4 + size_t(pixels) * 5);  // one record
     } catch (const std::bad_alloc&) {
-        delete[] lengths;
-        delete[] codes;
         return 0;
     }
-    if (!BeginComposition(screen)) {
-        delete[] lengths;
-        delete[] codes;
-        return 0;
-    }
+    if (!BeginComposition(screen)) return 0;
 
-    CProgressDlg* progress = progressOwner ? new (std::nothrow) CProgressDlg(progressOwner) : nullptr;
+    std::unique_ptr<CProgressDlg> progress(progressOwner ? new (std::nothrow) CProgressDlg(progressOwner) : nullptr);
     int cancelled = 0;
     if (progress) {
         progress->SetTitle("正在制作 :");
@@ -137,18 +131,18 @@ int CPlayEngine::MakePackFile(int screen, CWnd* progressOwner) {
     for (uint32_t f = 0; ok && f < frames; ++f) {
         const int s = ComposeFrame(screen, int(f), int(f & 1));
         const uint32_t* previous = g_renderSurface[1 - s]->m_pixels;
-        const int runs = EncodePackFrame(lengths, codes, previous, g_renderSurface[s]->m_pixels);
+        const int runs = EncodePackFrame(lengths.data(), codes.data(), previous, g_renderSurface[s]->m_pixels);
         const uint64_t size = 4 + uint64_t(runs) * 5;
         if (next + size > kMaxPackBytes) {
             ok = false;
             break;
         }
         const uint32_t count = uint32_t(runs);
-        std::memcpy(record8.data(), &count, 4);
-        std::memcpy(record8.data() + 4, lengths, size_t(runs));
-        std::memcpy(record8.data() + 4 + runs, codes, size_t(runs) * 4);
+        std::memcpy(bytes.data(), &count, 4);
+        std::memcpy(bytes.data() + 4, lengths.data(), size_t(runs));
+        std::memcpy(bytes.data() + 4 + runs, codes.data(), size_t(runs) * 4);
         offsets[f] = uint32_t(next);
-        ok = WriteAll(writer.file, record8.data(), size);
+        ok = WriteAll(writer.file, bytes.data(), size);
         next += size;
         if (progress) {
             if (cancelled) {
@@ -160,8 +154,6 @@ int CPlayEngine::MakePackFile(int screen, CWnd* progressOwner) {
         DispatchPending();
     }
     EndComposition(screen);
-    delete[] lengths;
-    delete[] codes;
 
     if (ok && result == 1) {
         ok = writer.Seek(0) && WriteAll(writer.file, &frames, 4) &&
@@ -169,7 +161,6 @@ int CPlayEngine::MakePackFile(int screen, CWnd* progressOwner) {
         if (ok) record.packMade = 1;
     }
     if (progress) progress->DestroyWindow();
-    delete progress;
     if (!ok) return 0;
     return result;
 }

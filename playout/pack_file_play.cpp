@@ -36,7 +36,7 @@ void CPlayEngine::PreviewPackFile(int screen) {
     if (!g_frameCanvas || screen < 0 || screen >= kMaxScreens) return;
     char name[16];
     GetPackFileName(screen, name);
-    PackFileFrames frames;
+    PackFile frames;
     if (!ReadPackFile(name, FramePixels(), frames)) return;
     g_playStop = 0;
     g_frameCanvas->FillFromTexture();
@@ -65,7 +65,7 @@ void CPlayEngine::PlayPackFile(int screen, int startFrame) {
     if (!cardplay::CardReady() || screen < 0 || screen >= kMaxScreens) return;
     char name[16];
     GetPackFileName(screen, name);
-    PackFileFrames frames;
+    PackFile frames;
     if (!ReadPackFile(name, FramePixels(), frames)) return;
     g_card->MoveWindows(0, 0);
     g_playStop = 0;
