@@ -365,9 +365,16 @@ BOOL CALLBACK ClickCancelOf(HWND hwnd, LPARAM) {
     return TRUE;
 }
 
+// The operator shortens screen wParam to lParam frames while a make runs.
+constexpr UINT kShortenScreen = WM_APP + 8;
+
 LRESULT CALLBACK OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kClickCancel) {
         EnumWindows(ClickCancelOf, 0);
+        return 0;
+    }
+    if (message == kShortenScreen) {
+        g_screenTable[wParam].wipeInLength = int32_t(lParam);
         return 0;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -414,6 +421,19 @@ TEST_F(ProgressCancelTest, CancelInTheProgressWindowGivesNinetyNine) {
     EXPECT_EQ(engine.MakePackFile(0, CWnd::FromHandle(owner)), 1);
     EXPECT_EQ(g_screenTable[0].packMade, 1);
     EXPECT_EQ(U32(ReadBytes(PackPath(0)), 0), 10u);
+}
+
+TEST_F(ProgressCancelTest, TheMakeRunsToTheCountItWrote) {
+    MakeCard("32");
+    MakeWipeScreen(0, 8, 8);
+    PostMessageA(owner, kShortenScreen, 0, 2);
+    EXPECT_EQ(engine.MakePackFile(0, nullptr), 1);
+    const Bytes b = ReadBytes(PackPath(0));
+    ASSERT_EQ(U32(b, 0), 8u);
+    for (int f = 0; f < 8; ++f) EXPECT_GE(U32(b, 4 + 4 * f), 4u + 8 * 4) << f;
+    engine.PlayPackFile(0, 0);
+    EXPECT_EQ(Waits(), 8);
+    EXPECT_EQ(CardRow(40), std::string(40, 'W'));
 }
 
 // The animation-file conversion below the play-out layer shows the same window.
