@@ -234,6 +234,12 @@ TEST_F(PackFileTest, PlayFromFrameTenBuildsThePictureOfTheFramesBefore) {
     engine.PlayPackFile(0, 0);
     EXPECT_EQ(Waits(), 11);
     EXPECT_EQ(LogLines("xom_move_windows(0,0)").size(), 1u);
+    // ESC ends the play after the frame in hand
+    xomsim_clear_log();
+    PressEscape();
+    engine.PlayPackFile(0, 0);
+    EXPECT_EQ(Waits(), 1);
+    ReleaseEscape();
 
     // a 16-bit card keeps the same picture in its own pixels
     MakeCard("5");
