@@ -12,6 +12,7 @@
 
 class CAniSource;
 class CDC;
+class CWnd;
 class CRasterSurface;
 
 // The span lists of a line or diagonal wipe step: entry k runs from (x1[k], y1[k]) to
@@ -103,8 +104,31 @@ public:
     void WipeOutDiagonals(int screen, int direction, int startFrame);
     void WipeOutGreyMask(int screen);
 
-    // ---- the other kinds' play-out, each in a file of its own ----
+    // ---- pack files: screens pre-rendered frame by frame, as runs against the frame before ----
+    // name: at least 16 bytes, "packfile" + three digits + ".pak".
+    void GetPackFileName(int screen, char* name);
+    // 1 made (or nothing to make: already made, a crawl or roll screen), 0 failed (the file
+    // could not be written; the screen stays unmade), 99 cancelled in the progress window.
+    // With a null owner no progress window is shown.
+    int MakePackFile(int screen, CWnd* progressOwner);
+    // One frame of g_frameWidth x g_frameHeight pixels against the previous one into run
+    // arrays with room for one entry per pixel; the run count. 0xFEFEFE pixels of current
+    // become 0xFFFFFF first.
+    int EncodePackFrame(uint8_t* lengths, uint32_t* codes, const uint32_t* previous, uint32_t* current);
+    void PreviewPackFile(int screen);
+    void DecodePackFrameToCanvas(int runs, const uint8_t* lengths, const uint32_t* codes);
     void PlayPackFile(int screen, int startFrame);
+    void DecodePackFrameToCard(int runs, const uint8_t* lengths, const uint32_t* codes);
+    void DeletePackFiles();
+
+    // ---- light-effect files (libs\unitxd01.FLT ... of the program folder) ----
+    // index 0..3; 1 created, 0 not (nothing is open then).
+    int CreateFltFile(int index);
+    // Appends the picture as the next frame (resampled to the first frame's size); nothing
+    // when no file is open or the picture cannot be read.
+    void AddFltFrame(const char* picturePath);
+    void CloseFltFile();
+
 
     // ---- live play and previews ----
     // Frames startFrame .. wipe-in length - 1 composed and written to the card: the whole

@@ -42,3 +42,5 @@ int32_t g_timedLogoState = -2;
 
 SYSTEMTIME g_karaokeTimingStart = {};
 KaraokeExtra* g_karaokeExtras[10] = {};
+int32_t g_packMade[1000] = {};
+int32_t g_packMaxIndex = 0;

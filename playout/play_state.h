@@ -113,3 +113,13 @@ class KaraokeExtra;
 extern SYSTEMTIME g_karaokeTimingStart;
 // Entries 1 to 8 belong to the keys F1 to F8.
 extern KaraokeExtra* g_karaokeExtras[10];
+// Pack files created since the program started (by screen index), and the highest index.
+extern int32_t g_packMade[1000];
+extern int32_t g_packMaxIndex;
+
+// The light-effect writer: the one file it has open, and the frames and their size so far.
+extern HANDLE g_fltFile;
+extern int32_t g_fltOpen;
+extern uint32_t g_fltFrameCount;
+extern uint32_t g_fltWidth;
+extern uint32_t g_fltHeight;
