@@ -25,3 +25,7 @@ bool CPlayEngine::NeedsLiveRender(int screen) {
     }
     return false;
 }
+
+void CPlayEngine::PreviewScreenLive(int) {}
+
+void CPlayEngine::DrawUnitSourceOnCanvas(int, int) {}

@@ -1,4 +1,6 @@
-// Pack files on the card: no screen has a pack file to play.
+// Pack files on the card and the canvas: no screen has a pack file to play.
 #include "playout/play_engine.h"
 
 void CPlayEngine::PlayPackFile(int, int) {}
+
+void CPlayEngine::PreviewPackFile(int) {}

@@ -20,3 +20,19 @@ int32_t g_cardStride = 720;
 CUnitWipe* g_unitWipes[kUnitSlots] = {};
 CAniSource* g_unitAniSources[kUnitSlots] = {};
 CTitleUnit* g_savedUnitOrder[kUnitSlots] = {};
+
+LyricLineRecord g_lyricLineRecord;
+
+int32_t g_blendScreen = -1;
+uint8_t* g_blendMask = nullptr;
+int32_t g_blendMaskWidth = 0;
+int32_t g_blendMaskHeight = 0;
+int32_t g_blendLevels[300] = {};
+int32_t g_blendLevelCount = 0;
+int32_t g_previewOverTexture = 0;
+int32_t g_previewBusy = 0;
+int32_t g_lyricTimingLine = -1;
+int32_t g_lyricTimingLastLine = -1;
+int32_t g_lyricTimingCount = 0;
+SYSTEMTIME g_lyricTimingStart = {};
+int32_t g_personCaptionShown[10] = {};

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/title_model.h"
+#include "platform/win/win_types.h"
 
 class CUnitWipe;
 class CAniSource;
@@ -34,3 +36,39 @@ extern CUnitWipe* g_unitWipes[kUnitSlots];
 extern CAniSource* g_unitAniSources[kUnitSlots];
 // The unit table as it stood before a composition re-sorted it.
 extern CTitleUnit* g_savedUnitOrder[kUnitSlots];
+
+// The lyric line on air: its box (inclusive) and its picture, box size, rows top-down. The
+// card's lyric play-out and the PC lyric preview share it; empty pixels: no line kept.
+struct LyricLineRecord {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = -1;
+    int32_t bottom = -1;
+    std::vector<uint32_t> pixels;
+};
+extern LyricLineRecord g_lyricLineRecord;
+
+// The engine's two frame-size images for export renders (the screen image may be a taller
+// or wider strip); CPlayEngine::FreeScreenImage frees both.
+extern uint32_t* g_screenImage;
+extern uint32_t* g_blendWork;
+
+// ---- previews on the frame canvas ----
+// The wipe-in blend: the screen g_screenImage holds the still of, and the wipe-in's grey
+// mask as luminance levels over the play rectangle with the distinct levels ascending.
+extern int32_t g_blendScreen;
+extern uint8_t* g_blendMask;
+extern int32_t g_blendMaskWidth;
+extern int32_t g_blendMaskHeight;
+extern int32_t g_blendLevels[300];
+extern int32_t g_blendLevelCount;
+// 1: wipe-out steps and lyric out-effects compose over the canvas texture; 0 over black.
+extern int32_t g_previewOverTexture;
+extern int32_t g_previewBusy;  // PreviewScreens runs
+// Manual lyric timing.
+extern int32_t g_lyricTimingLine;      // -1 before the first line
+extern int32_t g_lyricTimingLastLine;  // the screen's largest line
+extern int32_t g_lyricTimingCount;     // marks stored so far
+extern SYSTEMTIME g_lyricTimingStart;
+// Entry n is 1 while person caption n is shown.
+extern int32_t g_personCaptionShown[10];
