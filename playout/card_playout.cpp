@@ -135,9 +135,19 @@ void CPlayEngine::PlayStaticScreen(int screen, int startFrame) {
 void CPlayEngine::ComposeStill(int screen, uint32_t* buffer, int withTexture) {
     const int W = g_frameWidth, H = g_frameHeight;
     if (!buffer || W < 1 || H < 1) return;
-    CFrameCanvas canvas(W, H, g_titleDC, nullptr);
+    // one private canvas serves every still: making its planes and texture afresh each time
+    // costs more than drawing the still
+    static CFrameCanvas* still = nullptr;
+    if (still && (still->m_width != W || still->m_height != H || still->m_redirected)) {
+        delete still;
+        still = nullptr;
+    }
+    if (!still) still = new (std::nothrow) CFrameCanvas(W, H, g_titleDC, nullptr);
+    if (!still) return;
+    CFrameCanvas& canvas = *still;
+    canvas.SetTargetDC(g_titleDC);
     const int texture = withTexture && g_cloudBackground ? 1 : 0;
-    if (texture) canvas.SetTexture(1, nullptr, W, H);
+    canvas.SetTexture(texture, nullptr, W, H);
     canvas.RedirectTo(buffer, W, H);
     RenderScreenBackground(W, H, buffer, screen, texture);
     for (int i = 0, n = std::clamp(g_unitCount, 0, kUnitSlots); i < n; ++i)

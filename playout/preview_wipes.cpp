@@ -349,26 +349,32 @@ void CPlayEngine::ComposeBlendMask(int screen, int step) {
     const int hi = L - band > step ? level((int64_t(step) + band) * C / L) : level(C - 1);
     const bool last = step >= L - 1;
     const int upper = last ? level(C - 1) + 1 : lo;
+    // what each level does at this step: leave the pixel, bring in the still whole, or
+    // bring it in with its alpha scaled by the level's place in the band
+    constexpr int kLeave = -1, kWhole = 256;
+    int action[256];
+    for (int v = 0; v < 256; ++v) {
+        if (lo <= v && v < hi && hi > lo && !last) action[v] = 255 - (v - lo) * 255 / (hi - lo + 1);
+        else if (!last && (v < g_blendLevels[0] || v >= upper)) action[v] = kLeave;
+        else action[v] = kWhole;
+    }
     const int W = g_frameWidth, H = g_frameHeight;
     const uint32_t* texture = Texture(*c);
     const int X = g_playRectX, Y = g_playRectY;
     const int w = g_blendMaskWidth, h = g_blendMaskHeight;
+    const int first = std::max(0, -X), end = std::min(w, W - X);
     for (int row = 0; row < h; ++row) {
         const int y = Y + row;
         if (y < 0 || y >= H) continue;
         const uint8_t* m = g_blendMask + size_t(row) * w;
-        for (int col = 0; col < w; ++col) {
-            const int x = X + col;
-            if (x < 0 || x >= W) continue;
-            const int v = m[col];
-            const size_t i = size_t(y) * W + x;
-            if (lo <= v && v < hi && hi > lo && !last)
-                g_blendWork[i] = ScaledOver(g_screenImage[i], 255 - (v - lo) * 255 / (hi - lo + 1), texture, i);
-            else if (!last && (v < g_blendLevels[0] || v >= upper))
-                continue;
-            else
-                g_blendWork[i] = texture ? CImageUtil::ArgbOver(g_screenImage[i], texture[i], 0)
-                                         : CImageUtil::ArgbOver(g_screenImage[i], 0, 0);
+        const size_t base = size_t(y) * W + X;
+        for (int col = first; col < end; ++col) {
+            const int a = action[m[col]];
+            if (a == kLeave) continue;
+            const size_t i = base + col;
+            const uint32_t pixel = g_screenImage[i];
+            if (a == kWhole) g_blendWork[i] = texture ? CImageUtil::ArgbOver(pixel, texture[i], 0) : pixel;
+            else g_blendWork[i] = ScaledOver(pixel, a, texture, i);
         }
     }
 }
