@@ -260,13 +260,45 @@ void CGlyphRenderer::Stamp(int fx, int fy) {
     const int side = 2 * r + 1;
     const int px = (fx + 128) >> 8;
     const int py = (fy + 128) >> 8;
+    // the part of the square inside the plane
+    const int i0 = std::max(0, r - px), i1 = std::min(side - 1, m_width - 1 - px + r);
+    const int j0 = std::max(0, r - py), j1 = std::min(side - 1, m_height - 1 - py + r);
+    // A whole square of the common small radii goes through loops of known length, which the
+    // compiler unrolls: each cell then has branches of its own, and they predict well.
+    if (i0 == 0 && j0 == 0 && i1 == side - 1 && j1 == side - 1) {
+        switch (r) {
+        case 1:
+            StampCells<Curve, 1>(fx, fy, 0, 2, 0, 2);
+            return;
+        case 2:
+            StampCells<Curve, 2>(fx, fy, 0, 4, 0, 4);
+            return;
+        case 3:
+            StampCells<Curve, 3>(fx, fy, 0, 6, 0, 6);
+            return;
+        default:
+            break;
+        }
+    }
+    StampCells<Curve, 0>(fx, fy, i0, i1, j0, j1);
+}
+
+// The cells i0..i1 x j0..j1 of the square of a stamp; Radius is the edge radius when it is
+// fixed (and the square whole), 0 for any radius.
+template <bool Curve, int Radius>
+void CGlyphRenderer::StampCells(int fx, int fy, int i0, int i1, int j0, int j1) {
+    const int r = Radius ? Radius : m_edgeRadius;
+    const int side = 2 * r + 1;
+    const int px = (fx + 128) >> 8;
+    const int py = (fy + 128) >> 8;
+    if (Radius) {
+        i0 = j0 = 0;
+        i1 = j1 = side - 1;
+    }
     // offsets stay within (r + 1) pixels, so squared distances fit in 32 bits
     const int big = r * 256;
     const int inner = (big - 128) * (big - 128);
     const unsigned deepest = unsigned(m_edgeSize + (Curve ? 65 : 64));
-    // the part of the square inside the plane
-    const int i0 = std::max(0, r - px), i1 = std::min(side - 1, m_width - 1 - px + r);
-    const int j0 = std::max(0, r - py), j1 = std::min(side - 1, m_height - 1 - py + r);
     int ox2[kBrushSide];
     for (int i = i0; i <= i1; i++) {
         const int ox = (px - r + i) * 256 - fx;
@@ -276,12 +308,14 @@ void CGlyphRenderer::Stamp(int fx, int fy) {
     const int* rimRoot = m_rimRoot;
     const int rimBase = m_rimBase, rimShift = m_rimShift;
     uint8_t* const plane = Plane(0);
+#pragma GCC unroll 8
     for (int j = j0; j <= j1; j++) {
         const int cy = py - r + j;
         const int oy = cy * 256 - fy;
         const int oy2 = oy * oy;
         uint8_t* const row = plane + cy * m_width + (px - r);
         const uint8_t* const brush = m_brush + j * side;
+#pragma GCC unroll 8
         for (int i = i0; i <= i1; i++) {
             const unsigned t = row[i];
             const unsigned b = brush[i];

@@ -163,6 +163,8 @@ private:
     int m_rimRootRadius = -1;  // the radius the roots were made for
     template <bool Curve>
     void Stamp(int fx, int fy);
+    template <bool Curve, int Radius>
+    void StampCells(int fx, int fy, int i0, int i1, int j0, int j1);
 };
 
 extern CGlyphRenderer g_glyphRenderer;

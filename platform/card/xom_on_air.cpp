@@ -81,7 +81,7 @@ uint32_t Expand1555(uint16_t v) {
 
 uint32_t BackgroundPixel(int x, int y) {
     const Card& c = g_card;
-    if (c.background == "bars") return kBars[(x / 90) & 7];
+    if (c.backgroundBars) return kBars[(x / 90) & 7];
     if (!c.backgroundPicture.empty()) return c.backgroundPicture[size_t(y) * kCardRowPixels + x];
     return 0;
 }
@@ -89,7 +89,8 @@ uint32_t BackgroundPixel(int x, int y) {
 void SinkStart() {
     Card& c = g_card;
     c.backgroundPicture.clear();
-    if (c.background != "black" && c.background != "bars")
+    c.backgroundBars = c.background == "bars";
+    if (c.background != "black" && !c.backgroundBars)
         c.backgroundPicture = LoadTga(c.background, kCardRowPixels, Lines());
     c.lastWritten.clear();
     c.lastSources.clear();
@@ -156,7 +157,7 @@ XOM_API int xomsim_on_air(uint32_t* destination) {
     if (!g_card.ready || !destination) return 0;
     const int lines = xomsim::Lines(), wrap = xomsim::WrapRows();
     const bool is16 = g_card.type == kCardType16;
-    const bool background = g_card.background == "bars" || !g_card.backgroundPicture.empty();
+    const bool background = g_card.backgroundBars || !g_card.backgroundPicture.empty();
     const int ox = g_card.originX;
     for (int y = 0; y < lines; ++y) {
         const int row = (g_card.originY + y) % wrap;

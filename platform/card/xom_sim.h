@@ -19,6 +19,7 @@ struct Card {
     bool sinkWindow = false;
     std::string sinkFolder;
     std::string background;
+    bool backgroundBars = false;
     // registers
     bool ntsc = false;
     bool ready = false;

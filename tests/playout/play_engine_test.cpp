@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "card_fixture.h"
+#include "common/dib_canvas.h"
 #include "model/title_unit.h"
 #include "platform/win/gdi.h"
 #include "render/glyph_effects.h"
@@ -262,6 +263,20 @@ TEST_F(CardTest, CompositionPlaysAnimationSources) {
     EXPECT_EQ(g_unitAniSources[0], nullptr);
     g_glyphDC = nullptr;
     DeleteDC(dc);
+}
+
+// A tall image goes to the title window a frame's height at a time, without a box between.
+TEST_F(CardTest, ImageStripsGoToTheTitleWindow) {
+    DibCanvas window(720, 576);
+    g_titleDC = window.dc;
+    std::vector<uint32_t> image(720 * 1200, 0xFF0000FFu);
+    std::fill(image.begin() + 1152 * 720, image.end(), 0xFFFF0000u);  // the last strip's rows
+    cgtest::ClearMessageBoxes();
+    engine.ShowImageStrips(image.data(), 720, 1200, 0);
+    EXPECT_TRUE(cgtest::MessageBoxes().empty());
+    EXPECT_EQ(window.At(5, 5) & 0xFFFFFFu, 0xFF0000u);  // the last strip at the top
+    EXPECT_EQ(window.At(5, 100) & 0xFFFFFFu, 0x0000FFu);
+    g_titleDC = nullptr;
 }
 
 }  // namespace
