@@ -29,7 +29,8 @@ LRESULT CALLBACK PreviewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         PAINTSTRUCT paint;
         BeginPaint(hwnd, &paint);
         EndPaint(hwnd, &paint);
-        if (g_frameCanvas) g_frameCanvas->Present(0);
+        // the window shows plane 0; a paint sends nothing to a second output device
+        if (CFrameCanvas* c = g_frameCanvas; c && c->m_plane0) c->BlitToWindow(0, 0, c->m_width, c->m_height, c->m_plane0);
         return 0;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -9,6 +9,7 @@
 #include "card_fixture.h"
 #include "model/title_unit.h"
 #include "platform/win/paths.h"
+#include "playout/output_sink.h"
 #include "playout/preview_window.h"
 #include "playout/title_window_link.h"
 #include "render/frame_canvas.h"
@@ -55,6 +56,27 @@ void WriteMaskTga(const std::string& path, int w, int h) {
             out.write(reinterpret_cast<const char*>(px), 3);
         }
 }
+
+// The second output device standing in for the window: the canvas presents every step to it,
+// and it notes the first lit column of one row of each frame.
+struct FrameSpy : CAltOutputDevice {
+    explicit FrameSpy(int watchedRow) : row(watchedRow) {
+        g_altDevice = this;
+        g_frameCanvas->SetDeviceOutput(1);
+    }
+    ~FrameSpy() override {
+        g_altDevice = nullptr;
+        if (g_frameCanvas) g_frameCanvas->SetDeviceOutput(0);
+    }
+    void ShowFrame(const uint32_t* pixels, int width, int, int, int, int, int) override {
+        int first = -1;
+        for (int x = 0; x < width && first < 0; ++x)
+            if (pixels[size_t(row) * width + x] >> 24) first = x;
+        firstLit.push_back(first);
+    }
+    int row;
+    std::vector<int> firstLit;
+};
 
 class PreviewTest : public cgtest::CardTest {
 protected:
@@ -155,7 +177,17 @@ TEST_F(PreviewTest, FadeInEndsAtFullAlphaAndCutIsOneStep) {
     EXPECT_EQ(Shown(120, 120), 0x204080u);
     EXPECT_EQ(canvas->m_plane0[120 * W + 120], 0xFF204080u);
 
-    Screen(0, SK_TITLE, SW_CUT, 25);
+    {
+        FrameSpy spy(120);
+        canvas->Clear(0);
+        engine.PreviewStaticScreen(0);
+        EXPECT_EQ(spy.firstLit.size(), 10u);
+        EXPECT_EQ(spy.firstLit.back(), 100);
+        Screen(0, SK_TITLE, SW_CUT, 25);
+        spy.firstLit.clear();
+        engine.PreviewStaticScreen(0);
+        EXPECT_EQ(spy.firstLit.size(), 1u);  // a cut is one step
+    }
     engine.AllocBlendImages(0);
     g_playStop = 0;
     engine.BlendStep(0, 0);
@@ -334,29 +366,14 @@ TEST_F(LyricPreview, TimingByKeys) {
 TEST_F(LyricPreview, LineComesInFromTheRightEdgeOverSpeedTwo) {
     TwoLines();
     Lyrics(LT_LEFT, 2);  // transition 1: in from the right, 75 steps
-    // a spy sees the window after the first step
-    uint32_t firstStep = 1;
-    int rightEdge = 1;
-    struct Spy {
-        static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-            if (m == WM_USER + 1) reinterpret_cast<std::function<void()>*>(l)->operator()();
-            return DefWindowProcA(h, m, w, l);
-        }
-    };
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = Spy::Proc;
-    wc.lpszClassName = "PreviewSpy";
-    RegisterClassA(&wc);
-    HWND spy = CreateWindowExA(0, "PreviewSpy", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    std::function<void()> look = [&] {
-        firstStep = Shown(250, 410);
-        rightEdge = int(Shown(719, 410));
-    };
-    PostMessageA(spy, WM_USER + 1, 0, reinterpret_cast<LPARAM>(&look));
+    FrameSpy spy(410);
     engine.PreviewLyricLineIn(0, 0);
-    EXPECT_EQ(firstStep, 0u);   // the line is not in yet
-    EXPECT_EQ(rightEdge, 0);    // and starts beyond the right edge
-    EXPECT_EQ(Shown(250, 410), 0xFFFF00u);
+    ASSERT_EQ(spy.firstLit.size(), 75u);
+    // the box starts 30 pixels before the unit; the line enters at the right edge
+    for (int s = 0; s < 5; ++s) EXPECT_EQ(spy.firstLit[size_t(s)], -1) << s;
+    EXPECT_EQ(spy.firstLit[5], 720 - 550 * 5 / 75 + 30);
+    EXPECT_EQ(spy.firstLit.back(), 200);
+    canvas->SetDeviceOutput(0);
     EXPECT_EQ(canvas->m_plane0[410 * W + 250], 0xFFFFFF00u);
     EXPECT_EQ(g_lyricLineRecord.left, 170);
     EXPECT_EQ(g_lyricLineRecord.bottom, 439);
@@ -364,7 +381,6 @@ TEST_F(LyricPreview, LineComesInFromTheRightEdgeOverSpeedTwo) {
     engine.PreviewLyricLineOut(0, 0);
     EXPECT_TRUE(PlaneHolds(canvas->m_plane0, 0u, 0, 380, W - 1, 450));
     EXPECT_TRUE(g_lyricLineRecord.pixels.empty());
-    UnregisterClassA("PreviewSpy", nullptr);
 }
 
 TEST_F(LyricPreview, BackgroundUnitsMakeCutsAndBadRecordsDrawNothing) {
