@@ -2,6 +2,7 @@
 // with their wipe-in, the still picture, unit wipes into card memory, take-out and reset.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -136,16 +137,22 @@ void CPlayEngine::ComposeStill(int screen, uint32_t* buffer, int withTexture) {
     const int W = g_frameWidth, H = g_frameHeight;
     if (!buffer || W < 1 || H < 1) return;
     // one private canvas serves every still: making its planes and texture afresh each time
-    // costs more than drawing the still
-    static CFrameCanvas* still = nullptr;
-    if (still && (still->m_width != W || still->m_height != H || still->m_redirected)) {
-        delete still;
-        still = nullptr;
+    // costs more than drawing the still. It only draws into the caller's buffer and presents
+    // nowhere; a still asked for while it is in use gets a canvas of its own.
+    static CFrameCanvas* stillCanvas = nullptr;
+    std::unique_ptr<CFrameCanvas> own;
+    if (stillCanvas && !stillCanvas->m_redirected && (stillCanvas->m_width != W || stillCanvas->m_height != H)) {
+        delete stillCanvas;
+        stillCanvas = nullptr;
     }
-    if (!still) still = new (std::nothrow) CFrameCanvas(W, H, g_titleDC, nullptr);
-    if (!still) return;
-    CFrameCanvas& canvas = *still;
-    canvas.SetTargetDC(g_titleDC);
+    if (!stillCanvas) stillCanvas = new (std::nothrow) CFrameCanvas(W, H, nullptr, nullptr);
+    CFrameCanvas* use = stillCanvas;
+    if (!use || use->m_redirected) {
+        own.reset(new (std::nothrow) CFrameCanvas(W, H, nullptr, nullptr));
+        use = own.get();
+    }
+    if (!use) return;
+    CFrameCanvas& canvas = *use;
     const int texture = withTexture && g_cloudBackground ? 1 : 0;
     canvas.SetTexture(texture, nullptr, W, H);
     canvas.RedirectTo(buffer, W, H);

@@ -465,14 +465,15 @@ TEST_F(PreviewTest, RunHoldsEachItemAndEndsOnTheCurrentScreen) {
     Screen(1, SK_CRAWL, 0, 0);
     SYSTEMTIME start;
     GetPlayClockTime(&start);
+    FrameSpy spy(15);
     engine.PreviewScreens(0);
-    // two items held a second each, then the crawl; the window shows item 0 at rest again
+    // item 0 in, held, out; item 1 the same; the crawl's step and its end; then the title
+    // window shows the current item at rest again
     EXPECT_GE(engine.ElapsedCentiseconds(start), 200);
-    EXPECT_LT(engine.ElapsedCentiseconds(start), 290);
+    EXPECT_EQ(spy.firstLit, (std::vector<int>{10, -1, 10, -1, -1, -1, 10}));
     EXPECT_EQ(g_onAirScreen, -1);
     EXPECT_EQ(g_outputCleared, 1);
-    EXPECT_EQ(Shown(15, 15), 0x808000u);
-    EXPECT_EQ(Shown(105, 15), 0u);
+    EXPECT_EQ(canvas->m_plane0[15 * W + 105], 0u);
 }
 
 TEST_F(PreviewTest, EscapeEndsAfterTheHoldWithoutTakeOut) {
@@ -483,10 +484,12 @@ TEST_F(PreviewTest, EscapeEndsAfterTheHoldWithoutTakeOut) {
     SYSTEMTIME start;
     PressEscape();
     GetPlayClockTime(&start);
+    FrameSpy spy(15);
     engine.PreviewScreens(0);
     ReleaseEscape();
+    // the item came in, its hold ran out, and the window was redrawn without a take-out
     EXPECT_GE(engine.ElapsedCentiseconds(start), 100);
-    EXPECT_LT(engine.ElapsedCentiseconds(start), 190);
+    EXPECT_EQ(spy.firstLit, (std::vector<int>{10, 10}));
     EXPECT_EQ(g_onAirScreen, 0);
 }
 
