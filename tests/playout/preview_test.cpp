@@ -493,6 +493,20 @@ TEST_F(PreviewTest, EscapeEndsAfterTheHoldWithoutTakeOut) {
     EXPECT_EQ(g_onAirScreen, 0);
 }
 
+TEST_F(PreviewTest, KaraokeScreenIsPreviewedOnce) {
+    cgtest::UseSystemClock();
+    for (int item = 0; item < 5; ++item)
+        AddPictureUnit(0, item, 10, 10 + item * 40, 20, 20, [](int, int) { return 0xFF808000u; });
+    Screen(0, SK_KARAOKE, 1, 0);
+    SYSTEMTIME start;
+    GetPlayClockTime(&start);
+    engine.PreviewScreens(0);
+    // one hold for the whole screen, not one per line
+    EXPECT_GE(engine.ElapsedCentiseconds(start), 100);
+    EXPECT_LT(engine.ElapsedCentiseconds(start), 400);
+    EXPECT_EQ(g_previewBusy, 0);
+}
+
 TEST_F(PreviewTest, CrawlItemsListed) {
     Screen(0, SK_CRAWL, 0, 0);
     for (int item : {4, 0, 499, 4}) AddPictureUnit(0, item, 0, 0, 2, 2, [](int, int) { return 1u; });
