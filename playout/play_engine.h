@@ -14,6 +14,7 @@ class CAniSource;
 class CDC;
 class CWnd;
 class CRasterSurface;
+class CTitleUnit;
 
 // The span lists of a line or diagonal wipe step: entry k runs from (x1[k], y1[k]) to
 // (x2[k], y2[k]), both ends included. A line step needs at most the region's line count + 10
@@ -202,6 +203,88 @@ public:
     void FreeScreenImage();
 
     int ClearPersonCaptionFlags(int n);
+
+    // ---- screen wipes on the frame canvas (preview_wipes.cpp) ----
+    // The wipe-in of a title or animation screen, step by step, over the canvas texture.
+    void PreviewStaticScreen(int screen);
+    void PrepareBlendImages(int screen);
+    void AllocBlendImages(int screen);
+    void FreeBlendImages();
+    // Step s of the wipe-in of g_blendScreen, presented; nothing for another screen.
+    void BlendStep(int screen, int step);
+    void BlendCut(int screen);
+    void BlendFade(int screen, int step);
+    void BlendUp(int screen, int step);
+    void BlendDown(int screen, int step);
+    void BlendLeft(int screen, int step);
+    void BlendRight(int screen, int step);
+    void BlendLines(int screen, int step, int direction);
+    void BlendDiagonals(int screen, int step, int direction);
+    void BlendGreyMask(int screen, int step);
+    void ComposeFade(int screen, int step);
+    void ComposeSlideUp(int screen, int step);
+    void ComposeSlideDown(int screen, int step);
+    void ComposeSlideLeft(int screen, int step);
+    void ComposeSlideRight(int screen, int step);
+    void ComposeBlendMask(int screen, int step);
+    void PrepareBlendMask(int screen);
+    // The canvas counterpart of TakeOut: the screen or lyric line on air leaves the canvas.
+    void PreviewTakeOut(int immediate);
+    void PreviewOutTransition(int screen);
+    // 1 when the step finished the wipe-out at once, else 0.
+    int PreviewOutStep(int screen, int step, int overTexture);
+    void PreviewOutCut(int screen);
+    void PreviewOutFade(int screen, int step);
+    void PreviewOutUp(int screen, int step);
+    void PreviewOutDown(int screen, int step);
+    void PreviewOutLeft(int screen, int step);
+    void PreviewOutRight(int screen, int step);
+    void PreviewOutLines(int screen, int direction, int step);
+    void PreviewOutDiagonals(int screen, int direction, int step);
+    void PreviewOutGreyMask(int screen, int step);
+
+    // ---- lyric lines on the canvas, manual timing, person captions ----
+    // key 0 starts, 13 the next line in, 32 the current line out, 27 cancels. 1 go on
+    // waiting, 2 a line came in, 0 the timing ended (or the current screen has no lines).
+    int RecordLyricTiming(int key);
+    void PreviewLyricLineIn(int screen, int line);
+    // The line kept in g_lyricLineRecord leaves; line is not read.
+    void PreviewLyricLineOut(int screen, int line);
+    void PreviewLyricInCut(int screen, const uint32_t* image, int x, int y, int w, int h);
+    void PreviewLyricInFade(int screen, const uint32_t* image, int x, int y, int w, int h);
+    void PreviewLyricInFromLeft(int screen, const uint32_t* image, int x, int y, int w, int h);
+    void PreviewLyricInFromRight(int screen, const uint32_t* image, int x, int y, int w, int h);
+    void PreviewLyricInFromAbove(int screen, const uint32_t* image, int x, int y, int w, int h);
+    void PreviewLyricInFromBottom(int screen, const uint32_t* image, int x, int y, int w, int h);
+    void PreviewLyricInRoll(int screen, const uint32_t* image, int x, int y, int w, int h);
+    void PreviewLyricOutCut(int screen, const uint32_t* image, int x, int y, int w, int h);
+    void PreviewLyricOutFade(int screen, const uint32_t* image, int x, int y, int w, int h);
+    void PreviewLyricOutToRight(int screen, const uint32_t* image, int x, int y, int w, int h);
+    void PreviewLyricOutToLeft(int screen, const uint32_t* image, int x, int y, int w, int h);
+    void PreviewLyricOutDown(int screen, const uint32_t* image, int x, int y, int w, int h);
+    void PreviewLyricOutUp(int screen, const uint32_t* image, int x, int y, int w, int h);
+    // Caption n (units tagged n, 1 to 8) shown when hidden, else hidden; on the canvas when
+    // g_outputMode is 2, else on the card.
+    void TogglePersonCaption(int n);
+    void ShowPersonCaptionOnCanvas(int n);
+    void HidePersonCaptionOnCanvas(int n);
+    void ShowPersonCaptionOnCard(int n);
+    void HidePersonCaptionOnCard(int n);
+    void DrawShownPersonCaptions();
+    void GetPersonCaptionRect(int n, int* left, int* top, int* right, int* bottom);
+
+    // ---- PC preview of the project (pc_preview.cpp) ----
+    // From the current screen and item to the end; oneStep: the first item only.
+    void PreviewScreens(int oneStep);
+    void PreviewItem(int screen, int item);
+    void PreviewTitleScreen(int screen);
+    void PreviewCrawl(int screen, int firstItem);
+    // items: room for 500 entries.
+    int ListCrawlItems(int screen, int firstItem, int* items);
+    void PreviewHandwriting(CTitleUnit* unit);
+
+    // ---- screen images (screen_images.cpp) ----
+    // The image of a screen item by kind, owned by g_screenImage; null for kinds 5 and up.
     uint32_t* RenderScreenImage(int screen, int item, int flip, int* x, int* y, int* width,
                                 int* height, int show);
 
@@ -278,4 +361,8 @@ public:
     void OnKaraokeKey(int virtualKey);
     int FindKaraokeUnit(int screen, int item, int n);
     int GetUnitPosInItem(int screen, int item, int unitIndex);
+    void RenderScreenStill(int screen, int item, int flip, uint32_t* out, int outWidth, int outHeight);
+    void RenderTitleStill(uint32_t* buffer, int screen, int flip, int* x, int* y, int* width,
+                          int* height);
+    uint32_t* RenderRollStrip(int screen, int* width, int* height, int noBackground);
 };

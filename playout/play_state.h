@@ -123,3 +123,22 @@ extern int32_t g_fltOpen;
 extern uint32_t g_fltFrameCount;
 extern uint32_t g_fltWidth;
 extern uint32_t g_fltHeight;
+// ---- previews on the frame canvas ----
+// The wipe-in blend: the screen g_screenImage holds the still of, and the wipe-in's grey
+// mask as luminance levels over the play rectangle with the distinct levels ascending.
+extern int32_t g_blendScreen;
+extern uint8_t* g_blendMask;
+extern int32_t g_blendMaskWidth;
+extern int32_t g_blendMaskHeight;
+extern int32_t g_blendLevels[300];
+extern int32_t g_blendLevelCount;
+// 1: wipe-out steps and lyric out-effects compose over the canvas texture; 0 over black.
+extern int32_t g_previewOverTexture;
+extern int32_t g_previewBusy;  // PreviewScreens runs
+// Manual lyric timing.
+extern int32_t g_lyricTimingLine;      // -1 before the first line
+extern int32_t g_lyricTimingLastLine;  // the screen's largest line
+extern int32_t g_lyricTimingCount;     // marks stored so far
+extern SYSTEMTIME g_lyricTimingStart;
+// Entry n is 1 while person caption n is shown.
+extern int32_t g_personCaptionShown[10];
