@@ -71,7 +71,7 @@ CTitleUnit* MakeLine(int line, int variant) {
 
 }  // namespace
 
-bool WriteTitle(const std::string& path, int wipeIn, int variant) {
+bool WriteTitle(const std::string& path, int wipeIn, int variant, int hold, uint32_t flags) {
     if (variant < 0 || variant >= kVariants)
         return false;
     const bool ownDC = g_glyphDC == nullptr;
@@ -87,12 +87,18 @@ bool WriteTitle(const std::string& path, int wipeIn, int variant) {
     s.kind = SK_TITLE;
     s.wipeInKind = wipeIn;
     s.wipeInLength = 25;
-    s.holdLength = 50;
+    s.holdLength = hold;
     s.wipeOutKind = SW_FADE;
     s.wipeOutLength = 25;
     g_screenCount = 1;
-    for (int line = 0; line < 2; ++line)
-        g_unitTable[g_unitCount++] = MakeLine(line, variant);
+    for (int line = 0; line < 2; ++line) {
+        CTitleUnit* u = MakeLine(line, variant);
+        if (flags != 0) {
+            u->m_effectFlags = flags;
+            u->Relayout();
+        }
+        g_unitTable[g_unitCount++] = u;
+    }
     const bool saved = SaveScreenFile(WindowsNameForPath(path).c_str(), 0);
     ClearUnits();
     if (ownDC) {

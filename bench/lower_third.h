@@ -8,6 +8,7 @@
 // that a run which opens the variants in turn asks for more glyphs than any cache keeps.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace lower_third {
@@ -17,8 +18,11 @@ constexpr int kFrames = 100;    // 25 in, 50 held, 25 out
 constexpr int kHoldFrame = 50;  // a frame of the hold
 
 // Builds the title in the title model (screen 0) and saves it as an animation title file at
-// a Linux path. wipeIn is the screen's wipe-in kind: -1 lets the units play individually.
-bool WriteTitle(const std::string& path, int wipeIn, int variant);
+// a Linux path. wipeIn is the screen's wipe-in kind: -1 lets the units play individually;
+// hold is the length of the hold in frames; flags, when not 0, replaces the units' effect
+// flags (to write the same title with other kinds of face, edge, shadow and blur).
+bool WriteTitle(const std::string& path, int wipeIn, int variant, int hold = 50,
+                uint32_t flags = 0);
 
 // The same lower third as an ASS script (UTF-8).
 std::string AssScript(int variant);

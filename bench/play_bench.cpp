@@ -50,6 +50,7 @@ void BuildAnimatedTitle() {
         u->m_effectFlags = CEffectFlags::kFace | CEffectFlags::kEdge | CEffectFlags::kShadow |
                            CEffectFlags::kBlur;
         u->m_screen = 0;
+        u->m_horizontal = 1;
         u->Relayout();
         u->Render(3);
         // in from the left, fading up
@@ -76,12 +77,16 @@ void BM_ComposeAnimatedTitleFrame(benchmark::State& state) {
     int moving = 0;
     for (int i = 0; i < g_unitCount; ++i) moving += g_unitTable[i]->m_frameTable != nullptr;
     if (moving != 3) state.SkipWithError("the units have no frame tables");
-    int n = 0;
+    int n = 0, s = 0;
     for (auto _ : state) {
-        const int s = engine.ComposeFrame(0, 2 + n % 20, n);
+        s = engine.ComposeFrame(0, 2 + n % 20, n);
         benchmark::DoNotOptimize(g_renderSurface[s]->m_pixels);
         ++n;
     }
+    // the frame shows the units
+    int lit = 0;
+    for (int i = 0; i < 720 * 576; ++i) lit += (g_renderSurface[s]->m_pixels[i] >> 24) != 0;
+    state.counters["lit_pixels"] = lit;
     engine.EndComposition(0);
     ClearUnits();
     g_glyphDC = nullptr;

@@ -248,7 +248,7 @@ void CAniSource::CurlFrameHorizontal(int j) {
         boxB1 = b1 + 2 * r;
         m = std::min(d, La);
     } else {
-        C = std::min(4 * ((17 * d) / 32), kMaxCurl * 4);
+        C = 4 * ((17 * d) / 32);
         m_circumference = C;
         r = m_radius = int(C / kTwoPi);
         BuildCurlTable(0.5);
@@ -354,7 +354,7 @@ void CAniSource::CurlFrameDiagonal(int j) {
     const int d = int(d64);
     int C = m_circumference;
     if (m_rolling) {
-        C = std::min(4 * ((9 * d) / 16), kMaxCurl * 4);
+        C = 4 * ((9 * d) / 16);
         m_circumference = C;
         m_radius = int(std::sin(m_theta / kDegrees) * C / kTwoPi);
         BuildSlantTable(std::min(2 * C, kMaxTable));

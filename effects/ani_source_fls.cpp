@@ -113,7 +113,7 @@ struct Numbering {
         return true;
     }
     std::string Name(long k) const {
-        char number[16];
+        char number[24];
         std::snprintf(number, sizeof number, "%04ld", first + k);
         return stem + number + extension;
     }

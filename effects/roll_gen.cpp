@@ -73,7 +73,11 @@ int Chord(double R, double t) {
 CRollGen::CRollGen(const uint32_t* image, int w, int h, int frames)
     : m_image(image), m_output(nullptr), m_width(w), m_height(h), m_frames(frames),
       m_distortion(kPi / 2), m_theta(90), m_spinAngle(kPi / 4) {
-    if (m_width <= 0 || m_height <= 0) m_width = m_height = 2;
+    if (m_width <= 0 || m_height <= 0) {
+        // an empty picture has nothing to roll or spin
+        m_width = m_height = 2;
+        m_image = nullptr;
+    }
     m_aspect = double(std::max(m_width, m_height)) / std::min(m_width, m_height);
     m_halfHeight = m_height / 2;
     m_ballRadius = 0;

@@ -240,35 +240,48 @@ LightStep StepOf(int d, int r, int D, int w, int h) {
     return st;
 }
 
+// The revealed part of the unit, then the light over it, through the target's two blits;
+// unitBlit(x, y, w, h, pixels) and lightBlit(x, y, w, h, pixels).
+template <class UnitBlit, class LightBlit>
+void DrawLightStep(const LightStep& st, int direction, int x0, int y0, int w, int h, const uint32_t* image,
+                   const uint32_t* light, int lightWidth, int lightHeight, UnitBlit unitBlit, LightBlit lightBlit) {
+    if (direction % 2 == 0) {
+        // a run of columns, one row at a time
+        for (int row = 0; row < h; ++row)
+            unitBlit(x0 + st.first, y0 + row, st.last - st.first + 1, 1, image + int64_t(row) * w + st.first);
+    } else {
+        unitBlit(x0, y0 + st.first, w, st.last - st.first + 1, image + int64_t(st.first) * w);
+    }
+    if (st.light && light) lightBlit(x0 + st.lx, y0 + st.ly, lightWidth, lightHeight, light);
+}
+
 }  // namespace
+
+const uint32_t* CUnitWipe::LightFrame(int r) const {
+    if (m_lightCount <= 0) return nullptr;
+    return m_lightFrames + int64_t(r % m_lightCount) * m_usedWidth * m_usedHeight;
+}
 
 void CUnitWipe::DrawLightEffect(int frame) {
     CTitleUnit* u = Unit();
     const int r = frame - u->m_startFrame;
     if (r < 0 || m_direction < 0 || m_direction > 7) return;
-    const int x0 = u->m_rect.left, y0 = u->m_rect.top, w = m_width;
+    const int x0 = u->m_rect.left, y0 = u->m_rect.top;
     CRasterSurface* s = m_surface;
     int cl, ct, cr, cb;
     s->GetClip(cl, ct, cr, cb);
-    s->SetClip(x0, y0, x0 + w - 1, y0 + m_height - 1);
-    const LightStep st = StepOf(m_direction, r, EffectLength(), w, m_height);
-    auto draw = [&](int x, int y, int pw, int ph, const uint32_t* pixels) {
-        if (u->m_throughLayer)
-            s->AlphaBlitOnTexture(pixels, x, y, pw, ph, 255, nullptr, s->m_width);
-        else
-            s->AlphaBlit(x, y, pw, ph, pixels, 255);
-    };
-    if (m_direction % 2 == 0) {
-        // a run of columns, one row at a time
-        for (int row = 0; row < m_height; ++row)
-            draw(x0 + st.first, y0 + row, st.last - st.first + 1, 1, m_unitImage + int64_t(row) * w + st.first);
-    } else {
-        draw(x0, y0 + st.first, w, st.last - st.first + 1, m_unitImage + int64_t(st.first) * w);
-    }
-    if (st.light && m_lightCount > 0) {
-        const uint32_t* light = m_lightFrames + int64_t(r % m_lightCount) * m_usedWidth * m_usedHeight;
-        s->AlphaBlit(x0 + st.lx, y0 + st.ly, m_usedWidth, m_usedHeight, light, 255);
-    }
+    s->SetClip(x0, y0, x0 + m_width - 1, y0 + m_height - 1);
+    const int through = u->m_throughLayer;
+    DrawLightStep(
+        StepOf(m_direction, r, EffectLength(), m_width, m_height), m_direction, x0, y0, m_width, m_height,
+        m_unitImage, LightFrame(r), m_usedWidth, m_usedHeight,
+        [&](int x, int y, int w, int h, const uint32_t* p) {
+            if (through)
+                s->AlphaBlitOnTexture(p, x, y, w, h, 255, nullptr, s->m_width);
+            else
+                s->AlphaBlit(x, y, w, h, p, 255);
+        },
+        [&](int x, int y, int w, int h, const uint32_t* p) { s->AlphaBlit(x, y, w, h, p, 255); });
     s->SetClip(cl, ct, cr, cb);
 }
 
@@ -276,24 +289,17 @@ void CUnitWipe::DrawLightEffectOnCanvas(int frame) {
     CTitleUnit* u = Unit();
     const int r = frame - u->m_startFrame;
     if (r < 0 || m_direction < 0 || m_direction > 7) return;
-    const int x0 = u->m_rect.left, y0 = u->m_rect.top, w = m_width;
+    const int x0 = u->m_rect.left, y0 = u->m_rect.top;
     CFrameCanvas* c = g_frameCanvas;
     int cl, ct, cr, cb;
     c->GetClip(cl, ct, cr, cb);
-    c->SetClip(x0, y0, x0 + w - 1, y0 + m_height - 1);
-    const LightStep st = StepOf(m_direction, r, EffectLength(), w, m_height);
-    if (m_direction % 2 == 0) {
-        for (int row = 0; row < m_height; ++row)
-            c->AlphaBlit(x0 + st.first, y0 + row, st.last - st.first + 1, 1,
-                         m_unitImage + int64_t(row) * w + st.first, 255, u->m_throughLayer);
-    } else {
-        c->AlphaBlit(x0, y0 + st.first, w, st.last - st.first + 1, m_unitImage + int64_t(st.first) * w, 255,
-                     u->m_throughLayer);
-    }
-    if (st.light && m_lightCount > 0) {
-        const uint32_t* light = m_lightFrames + int64_t(r % m_lightCount) * m_usedWidth * m_usedHeight;
-        c->AlphaBlit(x0 + st.lx, y0 + st.ly, m_usedWidth, m_usedHeight, light, 255, 0);
-    }
+    c->SetClip(x0, y0, x0 + m_width - 1, y0 + m_height - 1);
+    const int through = u->m_throughLayer;
+    DrawLightStep(
+        StepOf(m_direction, r, EffectLength(), m_width, m_height), m_direction, x0, y0, m_width, m_height,
+        m_unitImage, LightFrame(r), m_usedWidth, m_usedHeight,
+        [&](int x, int y, int w, int h, const uint32_t* p) { c->AlphaBlit(x, y, w, h, p, 255, through); },
+        [&](int x, int y, int w, int h, const uint32_t* p) { c->AlphaBlit(x, y, w, h, p, 255, 0); });
     c->SetClip(cl, ct, cr, cb);
 }
 

@@ -44,6 +44,7 @@ private:
     void LoadMask(const char* path);
     void DrawLightEffect(int frame);
     void DrawLightEffectOnCanvas(int frame);
+    const uint32_t* LightFrame(int r) const;  // null without light frames
     uint32_t* ComposeFrame(int frame);
     uint32_t* ComposeMaskFrame(int frame);
     void DrawMaskFrame(int frame);

@@ -7,7 +7,9 @@
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "platform/afx/win_app.h"
 #include "platform/win/gdi.h"
+#include "platform/win/user.h"
 
 void CTitleUnit::OffsetGeometry(int dx, int dy) {
     const int kind = m_kind;
@@ -97,7 +99,6 @@ bool IsCentredKind(int kind) {
 
 bool IsBoxedKind(int kind) { return kind >= 30 && kind <= 42; }
 
-bool IsTextKind(int kind) { return kind == UK_TEXT || kind == UK_SYMBOL || kind == UK_DIGITAL_CLOCK; }
 
 // (x, y) turned by -theta about (x0, y0), truncated toward zero.
 POINT TurnBack(double x, double y, double x0, double y0, double c, double s) {
@@ -343,4 +344,73 @@ int CTitleUnit::IsTextEditable() {
     // a symbol unit: the mark, a code and a font index
     if (t[0] == 0x13 && t[1] != 0 && t[3] != 0) return 0;
     return 1;
+}
+
+namespace {
+
+// The cursor over a unit for its hit code while the mouse moves without a button.
+void SetHitCursor(int code) {
+    if (g_toolSubMode == 1) {
+        // rotate mode: only the corners turn the unit
+        if (code == 2 || code == 4 || code == 6 || code == 8) {
+            if (HCURSOR turn = LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(214))) SetCursor(turn);
+        } else if (code == -1 || code == 0 || code == 10) {
+            SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+        }
+        return;
+    }
+    LPCSTR shape = IDC_ARROW;
+    switch (code) {
+        case 1: shape = IDC_SIZEALL; break;
+        case 2: case 6: shape = IDC_SIZENWSE; break;
+        case 3: case 7: shape = IDC_SIZENS; break;
+        case 4: case 8: shape = IDC_SIZENESW; break;
+        case 5: case 9: shape = IDC_SIZEWE; break;
+        default: break;
+    }
+    SetCursor(LoadCursorA(nullptr, shape));
+}
+
+}  // namespace
+
+int CTitleUnit::TrackMouseMove(UINT, int x, int y) {
+    if (!m_dragging) {
+        SetHitCursor(HitTest(x, y));
+        return 0;
+    }
+    const int code = m_dragHit;
+    if (code == 10) return 0;
+    // a moving unit leaves its frame alone unless the frame is to follow it
+    const bool redraw = !(code == 1 && m_kind != UK_GROUP_BOX && g_settings.dragColouring != 1);
+    if (redraw) DrawSelectionFrame(nullptr);
+    int moved = 0;
+    if (code == -1 || code == 0) {
+        m_rect.right = x;
+        m_rect.bottom = y;
+    } else if (code == 1) {
+        const int dx = x - m_lastMouseX, dy = y - m_lastMouseY;
+        m_rect.left += dx;
+        m_rect.right += dx;
+        m_rect.top += dy;
+        m_rect.bottom += dy;
+        m_lastMouseX = x;
+        m_lastMouseY = y;
+        moved = 1;
+    } else if (code >= 2 && code <= 9) {
+        POINT out;
+        ResizeByHandle(&out, x, y, code - 2);
+    }
+    if (redraw) DrawSelectionFrame(nullptr);
+    return moved;
+}
+
+bool CTitleUnit::IsFrameAnimated() { return GetAnimationSource() == 1 || m_kind == UK_ROUND_CLOCK; }
+
+void CTitleUnit::Rebuild() {
+    if (IsFrameAnimated()) {
+        Relayout();
+        return;
+    }
+    FitToRect(0);
+    Render(0);
 }

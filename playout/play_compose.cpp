@@ -102,7 +102,8 @@ void CPlayEngine::PrepareUnitSources(int screen, int item) {
                 if (!u || u->m_screen != screen || u->m_item != item) continue;
                 DropPlayObjects(i);
                 DropFrameTable(u);
-                if (UnitAnimationSource(u) == 1 || UnitAnimationSource(u) == 2) {
+                const int source = UnitAnimationSource(u);
+                if (source == 1 || source == 2) {
                     g_unitAniSources[i] = NewUnitAniSource(u);
                 } else if (u->m_effectFile[0]) {
                     if (EffectFileOpens(u)) {
@@ -145,6 +146,8 @@ void CPlayEngine::SortUnitsByDepth(int frame) {
     const int n = UnitCount();
     std::vector<int> key(n);
     for (int i = 0; i < n; ++i) key[i] = g_unitTable[i] ? g_unitTable[i]->GetDepthAtFrame(frame) : 0;
+    // the sort leaves a table in order as it is, and most frames find it so
+    if (std::is_sorted(key.begin(), key.end())) return;
     for (int i = 0; i + 1 < n; ++i) {
         int best = i;
         for (int j = i + 1; j < n; ++j)

@@ -23,8 +23,8 @@ public:
     CPlayEngine() {}
 
     // ---- loop control and timing ----
-    // Handles pending input; the virtual-key code of the last key that went down (0 none).
-    // ESC requests a stop first.
+    // Dispatches every message waiting in the thread's queue; the virtual-key code of the last
+    // WM_KEYDOWN among them (0 none). ESC requests a stop first.
     int PumpMessages();
     void RequestStop();
     int TakeEscape();

@@ -1,26 +1,21 @@
 // Loop control and timing of the play engine's long operations.
 #include "platform/win/user.h"
+#include "platform/win/user_constants.h"
 #include "playout/play_engine.h"
 #include "playout/play_state.h"
 #include "render/play_clock.h"
 
-namespace {
-
-// The keys that went down since the last look, read from the key-state table: ESC is the
-// one key the play loops act on. A key held down counts once.
-int TakeKeyDown() {
-    static bool escWasDown = false;
-    const bool down = GetAsyncKeyState(VK_ESCAPE) < 0;
-    const bool pressed = down && !escWasDown;
-    escWasDown = down;
-    return pressed ? VK_ESCAPE : 0;
-}
-
-}  // namespace
-
 int CPlayEngine::PumpMessages() {
-    const int key = TakeKeyDown();
-    if (key == VK_ESCAPE) RequestStop();
+    int key = 0;
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_KEYDOWN) {
+            key = int(msg.wParam);
+            if (key == VK_ESCAPE) RequestStop();
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
     return key;
 }
 

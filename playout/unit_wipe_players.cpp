@@ -1,9 +1,18 @@
-// Wipe players: no unit has one to play, so units with a wipe of their own show nothing
-// while they would wipe, and every other unit plays by its frame table.
+// Wipe players over the title model's unit table.
+#include "effects/unit_wipe.h"
 #include "playout/unit_players.h"
 
-CUnitWipe* NewUnitWipe(int, CRasterSurface*) { return nullptr; }
+CUnitWipe* NewUnitWipe(int unitIndex, CRasterSurface* output) {
+    auto* wipe = new CUnitWipe(unitIndex, output);
+    if (wipe->Kind() == -1) {
+        delete wipe;
+        return nullptr;
+    }
+    return wipe;
+}
 
-void DrawUnitWipe(CUnitWipe*, int, CRasterSurface*) {}
+void DrawUnitWipe(CUnitWipe* wipe, int frame, CRasterSurface* surface) {
+    if (wipe) wipe->DrawFrame(frame, surface);
+}
 
-void DeleteUnitWipe(CUnitWipe*) {}
+void DeleteUnitWipe(CUnitWipe* wipe) { delete wipe; }

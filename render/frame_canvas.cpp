@@ -12,6 +12,7 @@
 #include "platform/win/gdi.h"
 #include "render/image_util.h"
 #include "render/raster_surface.h"
+#include "render/render_limits.h"
 
 int32_t g_markerX = 0;
 int32_t g_markerY = 0;
@@ -290,7 +291,8 @@ void CFrameCanvas::DrawSprite(KeyFrameRecord key, int width, int height, const u
     if (!m_surface || !image || width <= 0 || height <= 0) return;
     const int w = ScaledSide(width, key.scaleX);
     const int h = ScaledSide(height, key.scaleY);
-    if (w == 0 || h == 0) return;
+    // a sprite scaled past the budget (a damaged key frame) is not drawn
+    if (w == 0 || h == 0 || int64_t{w} * h > kMaxUnitImagePixels) return;
     std::vector<uint32_t> scaled;
     const uint32_t* picture = image;
     if (w != width || h != height) {

@@ -116,6 +116,51 @@ void CGlyphRenderer::DrawGlyph(UINT code, HDC dc, void* buffer, int width, int h
         PutFaceInside(grey.get(), bw, bh, gx, gy);
 }
 
+void CGlyphRenderer::DrawPictureMarker(void* buffer, int width, int height, int x, int y, int w,
+                                       int h, int edgeWidth, uint32_t flags) {
+    m_width = width;
+    m_height = height;
+    m_flags.SetFlags(flags);
+    m_freehandState[0] = m_freehandState[1] = 0;
+    ReleaseFreehand();
+    if (buffer == nullptr)
+        return;
+    m_planeBase = static_cast<uint8_t*>(buffer);
+    std::memset(buffer, 0, size_t(width) * size_t(height) * 4);
+    m_edgeRadius = std::clamp(edgeWidth, 0, kMaxEdgeRadius);
+    m_edgeRadius256 = uint32_t(m_edgeRadius) * 256;
+    m_edgeSize = 2 * m_edgeRadius + 1;
+    // the box must lie inside the cell, as the layout's margins make it
+    if (w < 1 || h < 1 || x < 0 || y < 0 || x > width - w || y > height - h)
+        return;
+
+    // the box as a glyph: a grey bitmap of full coverage whose baseline is the box's bottom,
+    // and an outline along the box's pixel edges
+    const int stride = (w + 3) / 4 * 4;
+    std::unique_ptr<uint8_t[]> grey(new (std::nothrow) uint8_t[size_t(stride) * size_t(h)]);
+    if (!grey)
+        return;
+    std::memset(grey.get(), 64, size_t(stride) * size_t(h));
+    m_originX = x * 256;
+    m_originY = (y + h) * 256;
+    const int gy = h + 1;  // the face's top row is the baseline less gy, plus 1
+    const int faceKind = m_flags.m_kinds[CEffectFlags::kLayerFace];
+    const uint32_t word = m_flags.m_word;
+    if (faceKind == 1 || ((word & CEffectFlags::kBlur) && !(word & CEffectFlags::kEdge)))
+        PutFace(grey.get(), w, h, 0, gy);
+    if (word & CEffectFlags::kEdge) {
+        BuildBrush();
+        const int left = x * 256 - 128, right = (x + w) * 256 - 128;
+        const int top = y * 256 - 128, bottom = (y + h) * 256 - 128;
+        StrokeLine(left, top, right, top);
+        StrokeLine(right, top, right, bottom);
+        StrokeLine(right, bottom, left, bottom);
+        StrokeLine(left, bottom, left, top);
+    }
+    if (faceKind == 3)
+        PutFaceInside(grey.get(), w, h, 0, gy);
+}
+
 void CGlyphRenderer::PutFace(const uint8_t* grey, int bw, int bh, int gx, int gy) {
     const int stride = (bw + 3) / 4 * 4;
     const int top = (m_originY >> 8) - gy + 1;
@@ -188,6 +233,23 @@ void CGlyphRenderer::BuildBrush() {
         int s = std::max(big + 2 * k - (k <= 0 ? 1 : 0), 0);
         m_rimLimit[t] = t == 0 ? outer : t <= 128 ? 0 : std::min(s * s, outer);
     }
+    // Rim cells lie between (R - 128)^2 and (R + 128)^2; within a bucket no wider than
+    // 2 (R - 128) + 1 the root grows by at most one. A radius of 0 has no rim band.
+    if (r == m_rimRootRadius)
+        return;  // the roots of the last radius are still there
+    m_rimRootRadius = r;
+    const int low = std::max(big - 128, 0);
+    m_rimBase = low * low;
+    m_rimShift = 0;
+    while (low > 0 && (2 << m_rimShift) <= 2 * low + 1) m_rimShift++;
+    const int count = std::min(((outer - m_rimBase) >> m_rimShift) + 1, kRimRoots);
+    for (int k = 0; k < count; k++) {
+        const int64_t v = int64_t(m_rimBase) + (int64_t(k) << m_rimShift);
+        int root = int(std::sqrt(double(v)));
+        while (int64_t(root + 1) * (root + 1) <= v) root++;
+        while (int64_t(root) * root > v) root--;
+        m_rimRoot[k] = root;
+    }
 }
 
 // Stamps the brush at a 24.8 point; cells outside the plane are dropped. The walks stop at
@@ -198,26 +260,62 @@ void CGlyphRenderer::Stamp(int fx, int fy) {
     const int side = 2 * r + 1;
     const int px = (fx + 128) >> 8;
     const int py = (fy + 128) >> 8;
+    // the part of the square inside the plane
+    const int i0 = std::max(0, r - px), i1 = std::min(side - 1, m_width - 1 - px + r);
+    const int j0 = std::max(0, r - py), j1 = std::min(side - 1, m_height - 1 - py + r);
+    // A whole square of the common small radii goes through loops of known length, which the
+    // compiler unrolls: each cell then has branches of its own, and they predict well.
+    if (i0 == 0 && j0 == 0 && i1 == side - 1 && j1 == side - 1) {
+        switch (r) {
+        case 1:
+            StampCells<Curve, 1>(fx, fy, 0, 2, 0, 2);
+            return;
+        case 2:
+            StampCells<Curve, 2>(fx, fy, 0, 4, 0, 4);
+            return;
+        case 3:
+            StampCells<Curve, 3>(fx, fy, 0, 6, 0, 6);
+            return;
+        default:
+            break;
+        }
+    }
+    StampCells<Curve, 0>(fx, fy, i0, i1, j0, j1);
+}
+
+// The cells i0..i1 x j0..j1 of the square of a stamp; Radius is the edge radius when it is
+// fixed (and the square whole), 0 for any radius.
+template <bool Curve, int Radius>
+void CGlyphRenderer::StampCells(int fx, int fy, int i0, int i1, int j0, int j1) {
+    const int r = Radius ? Radius : m_edgeRadius;
+    const int side = 2 * r + 1;
+    const int px = (fx + 128) >> 8;
+    const int py = (fy + 128) >> 8;
+    if (Radius) {
+        i0 = j0 = 0;
+        i1 = j1 = side - 1;
+    }
     // offsets stay within (r + 1) pixels, so squared distances fit in 32 bits
     const int big = r * 256;
     const int inner = (big - 128) * (big - 128);
     const unsigned deepest = unsigned(m_edgeSize + (Curve ? 65 : 64));
-    // the part of the square inside the plane
-    const int i0 = std::max(0, r - px), i1 = std::min(side - 1, m_width - 1 - px + r);
-    const int j0 = std::max(0, r - py), j1 = std::min(side - 1, m_height - 1 - py + r);
     int ox2[kBrushSide];
     for (int i = i0; i <= i1; i++) {
         const int ox = (px - r + i) * 256 - fx;
         ox2[i] = ox * ox;
     }
     const int* rimLimit = m_rimLimit;
+    const int* rimRoot = m_rimRoot;
+    const int rimBase = m_rimBase, rimShift = m_rimShift;
     uint8_t* const plane = Plane(0);
+#pragma GCC unroll 8
     for (int j = j0; j <= j1; j++) {
         const int cy = py - r + j;
         const int oy = cy * 256 - fy;
         const int oy2 = oy * oy;
         uint8_t* const row = plane + cy * m_width + (px - r);
         const uint8_t* const brush = m_brush + j * side;
+#pragma GCC unroll 8
         for (int i = i0; i <= i1; i++) {
             const unsigned t = row[i];
             const unsigned b = brush[i];
@@ -225,8 +323,11 @@ void CGlyphRenderer::Stamp(int fx, int fy) {
             if (b == 0 && d2 > inner) {
                 // the rim band or beyond: only an empty byte or a deeper rim code can take
                 // the offer, which is the one case that needs the distance itself
-                if (d2 < rimLimit[t])
-                    row[i] = uint8_t(192 + (int(std::sqrt(double(d2))) - big) / 2);
+                if (d2 < rimLimit[t]) {
+                    int root = rimRoot[unsigned(d2 - rimBase) >> rimShift];
+                    root += (root + 1) * (root + 1) <= d2;
+                    row[i] = uint8_t(192 + (root - big) / 2);
+                }
                 continue;
             }
             // brush cells offer b + 64 (lines replace only codes deeper than the next step

@@ -45,6 +45,12 @@ public:
     void DrawGlyph(UINT code, HDC dc, void* buffer, int width, int height, int x, int y,
                    int edgeWidth, GLYPHMETRICS* metrics, uint32_t flags, int angle);
 
+    // The marker character of a picture unit: the w x h box at (x, y) of the cell, fully
+    // covered, drawn with the face, edge and blur rules of a character (so the unit's
+    // picture fill shows over the whole box). Other arguments as DrawGlyph.
+    void DrawPictureMarker(void* buffer, int width, int height, int x, int y, int w, int h,
+                           int edgeWidth, uint32_t flags);
+
     // ---- glyph effects, after DrawGlyph or DrawShape ----
     // Plane 1 (and plane 2 for the extruded edge) from plane 0 for a shadow offset in pixels;
     // offsets below 2 pixels make no shadow. The caller leaves a margin of the offset.
@@ -148,8 +154,17 @@ private:
     // Per existing code, the squared distance below which a stamp's rim offer replaces it;
     // filled by BuildBrush.
     int m_rimLimit[256] = {};
+    // Square roots over the rim band: m_rimRoot[k] = trunc(sqrt(m_rimBase + (k << m_rimShift))),
+    // buckets narrow enough that a rim cell's root is the entry or one more; filled by BuildBrush.
+    static constexpr int kRimRoots = 1025;
+    int m_rimRoot[kRimRoots] = {};
+    int m_rimBase = 0;
+    int m_rimShift = 0;
+    int m_rimRootRadius = -1;  // the radius the roots were made for
     template <bool Curve>
     void Stamp(int fx, int fy);
+    template <bool Curve, int Radius>
+    void StampCells(int fx, int fy, int i0, int i1, int j0, int j1);
 };
 
 extern CGlyphRenderer g_glyphRenderer;

@@ -45,11 +45,15 @@ int CImageUtil::GetFlsInfo(const char* path, int& width, int& height) {
     CloseHandle(file);
     if (!read || std::memcmp(header, "KMXD", 4) != 0)
         return 0;
+    uint32_t version;
     int32_t count, w, h;
+    std::memcpy(&version, header + 4, 4);
     std::memcpy(&count, header + 12, 4);
     std::memcpy(&w, header + 24, 4);
     std::memcpy(&h, header + 28, 4);
-    if (count < 0 || w < 0 || h < 0)
+    // the sizes the animation player itself takes: 16,383 columns, 65,535 rows, 4096 x 4096
+    if (version != 44820 || count < 0 || w < 0 || h < 0 || w > 16383 || h > 65535 ||
+        int64_t(w) * h > int64_t(4096) * 4096)
         return 0;
     width = w;
     height = h;
@@ -75,6 +79,10 @@ void CImageUtil::ResampleImage(int sw, int sh, const uint32_t* source, int dw, i
         y = y < 0 ? 0 : (y >= sh ? sh - 1 : y);
         const uint32_t* row = source + size_t(y) * sw;
         uint32_t* out = destination + size_t(r) * dw;
+        if (dw == sw) {  // the step is exactly 1: the row as it is (a host's frame at our size)
+            std::memcpy(out, row, size_t(dw) * 4);
+            continue;
+        }
         for (int c = 0; c < dw; ++c) {
             int x = int(float(c) * sx);
             out[c] = row[x < sw ? x : sw - 1];

@@ -12,7 +12,8 @@
 //
 // Every loader checks the header's sizes before it reads pixels. A file that cannot be opened
 // or read gives 0 and leaves the requested area zeroed; an unknown extension gives 0 and
-// leaves the destination as it was.
+// leaves the destination as it was. While a CPictureScope lives (picture_cache.h), TGA, BMP
+// and JPEG files are decoded once and later sizes and loads are answered from memory.
 #pragma once
 
 #include <cstddef>

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "model/title_model.h"
@@ -16,6 +17,7 @@
 #include "render/unit_sources.h"
 #include "render/jpeg_file.h"
 #include "render/meta_file.h"
+#include "render/picture_cache.h"
 
 namespace {
 
@@ -244,6 +246,78 @@ void LowerName(char* name) {
     }
 }
 
+enum class Kind { kTga, kBmp, kJpg, kOther };
+
+Kind KindOf(const char* lowered) {
+    if (std::strstr(lowered, ".tga"))
+        return Kind::kTga;
+    if (std::strstr(lowered, ".bmp"))
+        return Kind::kBmp;
+    if (std::strstr(lowered, ".wmf"))
+        return Kind::kOther;
+    if (std::strstr(lowered, ".jpg"))
+        return Kind::kJpg;
+    return Kind::kOther;
+}
+
+// The picture at its own size while a picture scope lives: decoded the first time it is
+// asked for, failures included; null without a scope, for other kinds, or when it cannot be
+// kept.
+const CachedPicture* CachedDecode(const char* path, Kind kind) {
+    if (!picture_cache::Active() || kind == Kind::kOther)
+        return nullptr;
+    if (const CachedPicture* kept = picture_cache::Find(path))
+        return kept;
+    CachedPicture picture;
+    int w = 0, h = 0;
+    if (kind == Kind::kJpg) {
+        if (uint8_t* rgb = JpegFile::ReadRgb(path, w, h)) {
+            picture.pixels.resize(size_t(w) * size_t(h));
+            CImageUtil::Rgb24ToArgb(w, h, rgb, picture.pixels.data());
+            std::free(rgb);
+            picture.ok = true;
+        }
+    } else {
+        const bool tga = kind == Kind::kTga;
+        if ((tga ? CImageUtil::GetTgaSize(path, w, h) : CImageUtil::GetBmpSize(path, w, h)) &&
+            w > 0 && h > 0) {
+            picture.pixels.resize(size_t(w) * size_t(h));
+            picture.ok = tga ? CImageUtil::LoadTga(path, w, h, picture.pixels.data(), 0) != 0
+                             : CImageUtil::LoadBmp(path, w, h, picture.pixels.data()) != 0;
+        }
+    }
+    if (!picture.ok) {
+        picture.pixels.clear();
+        w = h = 0;
+    }
+    picture.width = w;
+    picture.height = h;
+    // a picture too large to keep is decoded again by the caller's own loader
+    return picture_cache::Keep(path, std::move(picture));
+}
+
+// A load answered from a kept picture, as the loader of its kind answers it.
+int LoadFromPicture(const CachedPicture& picture, Kind kind, int width, int height,
+                    uint32_t* destination) {
+    if (!picture.ok) {
+        Zero(destination, width, height);
+        return 0;
+    }
+    if (kind != Kind::kJpg) {
+        // TGA and BMP take a size below 1 as the picture's own
+        if (width < 1)
+            width = picture.width;
+        if (height < 1)
+            height = picture.height;
+    }
+    if (width == picture.width && height == picture.height)
+        std::copy(picture.pixels.begin(), picture.pixels.end(), destination);
+    else
+        CImageUtil::ResampleImage(picture.width, picture.height, picture.pixels.data(), width,
+                                  height, destination, 0);
+    return 1;
+}
+
 }  // namespace
 
 void CImageUtil::ResolvePictureName(const char* name, char* resolved, size_t size) {
@@ -258,6 +332,13 @@ int CImageUtil::GetImageSize(char* name, int& width, int& height) {
     char path[512];
     ResolveName(name, path, sizeof(path));
     LowerName(name);
+    if (const CachedPicture* picture = CachedDecode(path, KindOf(name))) {
+        if (!picture->ok)
+            return 0;
+        width = picture->width;
+        height = picture->height;
+        return 1;
+    }
     if (std::strstr(name, ".tga"))
         return GetTgaSize(path, width, height);
     if (std::strstr(name, ".bmp"))
@@ -278,6 +359,9 @@ int CImageUtil::LoadImageFile(char* name, int width, int height, uint32_t* desti
     char path[512];
     ResolveName(name, path, sizeof(path));
     LowerName(name);
+    const Kind kind = KindOf(name);
+    if (const CachedPicture* picture = CachedDecode(path, kind))
+        return LoadFromPicture(*picture, kind, width, height, destination);
     if (std::strstr(name, ".tga"))
         return LoadTga(path, width, height, destination, 0);
     if (std::strstr(name, ".bmp"))

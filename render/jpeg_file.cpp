@@ -15,6 +15,34 @@ namespace {
 
 // Pictures beyond this are refused as a shortage of memory (8192 x 8192).
 constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
+// Every 8 x 8 block of a JPEG costs at least a bit of entropy-coded data, so a file holds at
+// most 512 pixels a byte; a claim beyond 4,096 pixels a byte (a damaged or hostile header,
+// whose missing data the decoder would fill in at full cost) is refused.
+constexpr uint64_t kMaxPixelsPerByte = 4096;
+
+// The size of an open file, leaving it at its start.
+uint64_t FileBytes(FILE* file) {
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        return 0;
+    const long size = std::ftell(file);
+    std::rewind(file);
+    return size > 0 ? uint64_t(size) : 0;
+}
+
+// False, after telling the operator, when the header claims more pixels than the file can
+// plausibly hold.
+bool Plausible(const jpeg_decompress_struct& info, uint64_t bytes) {
+    const uint64_t pixels = uint64_t(info.image_width) * info.image_height;
+    if (pixels <= bytes * kMaxPixelsPerByte)
+        return true;
+    char text[160];
+    std::snprintf(text, sizeof(text),
+                  "JPEG :\nA file of %llu bytes cannot hold a picture of %u x %u\n",
+                  static_cast<unsigned long long>(bytes), unsigned(info.image_width),
+                  unsigned(info.image_height));
+    AfxMessageBox(text, MB_ICONSTOP);
+    return false;
+}
 
 // The library's standard error manager followed by the point the error exit returns to.
 struct ErrorManager {
@@ -54,9 +82,12 @@ uint8_t* Decode(FILE* file, jpeg_decompress_struct& info, ErrorManager& errors, 
         std::free(picture);
         return nullptr;
     }
+    const uint64_t bytes = FileBytes(file);
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
+    if (!Plausible(info, bytes))
+        return nullptr;
     jpeg_start_decompress(&info);
     const uint64_t pixels = uint64_t(info.output_width) * info.output_height;
     if (pixels <= kMaxPixels)
@@ -88,9 +119,12 @@ uint8_t* Decode(FILE* file, jpeg_decompress_struct& info, ErrorManager& errors, 
 int Measure(FILE* file, jpeg_decompress_struct& info, ErrorManager& errors, int& width, int& height) {
     if (setjmp(errors.recovery))
         return 0;
+    const uint64_t bytes = FileBytes(file);
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
+    if (!Plausible(info, bytes))
+        return 0;
     width = int(info.image_width);
     height = int(info.image_height);
     return 1;

@@ -1,7 +1,8 @@
 // JPEG pictures through libjpeg: decoding into packed 24-bit rows, or only measuring.
 //
-// A file that cannot be opened, a shortage of memory and any fatal error of the decoder each
-// show one message box and give no picture; the decoder and the file are always released.
+// A file that cannot be opened, a shortage of memory, a header that claims more pixels than
+// the file can hold (over 4,096 a byte) and any fatal error of the decoder each show one
+// message box and give no picture; the decoder and the file are always released.
 #pragma once
 
 #include <cstdint>

@@ -51,14 +51,27 @@ int LitColumns(const CTitleUnit* u, int64_t t) {
     return n;
 }
 
-// The last line whose first word has come by t (hundredths); 0 when none has.
-size_t CurrentLine(CScreenRenderer& r, const std::vector<int>& units, int64_t t) {
-    size_t k = 0;
-    for (size_t i = 0; i < units.size(); ++i)
-        if (10 * int64_t(r.Unit(units[i])->FirstWordTime()) <= t)
-            k = i;
-    return k;
-}
+// The last line (by list position) whose first word has come by t (hundredths), 0 when none
+// has, for times asked in rising order: each line's first word is passed once, so a song of
+// many lines costs no more per frame than one of few.
+class LineClock {
+public:
+    LineClock(CScreenRenderer& r, const std::vector<int>& units) {
+        for (size_t i = 0; i < units.size(); ++i)
+            m_starts.push_back({10 * int64_t(r.Unit(units[i])->FirstWordTime()), i});
+        std::stable_sort(m_starts.begin(), m_starts.end());
+    }
+    size_t At(int64_t t) {
+        for (; m_next < m_starts.size() && m_starts[m_next].first <= t; ++m_next)
+            m_line = std::max(m_line, m_starts[m_next].second);
+        return m_line;
+    }
+
+private:
+    std::vector<std::pair<int64_t, size_t>> m_starts;
+    size_t m_next = 0;
+    size_t m_line = 0;
+};
 
 }  // namespace
 
@@ -152,10 +165,11 @@ void CScreenRenderer::BuildOneSingerTable(const std::vector<int>& L) {
         KaraokeFrame& r = m_karaokeFrames[size_t(f)];
         r = {L[0], kNone, 0, 0, f >= c0 ? int(f - c0) : 0};
     }
+    LineClock clock(*this, L);
     for (int64_t f = std::max<int64_t>(s0, 0); f < frames; ++f) {
         KaraokeFrame& r = m_karaokeFrames[size_t(f)];
         const int64_t t = 4 * f;
-        const size_t k = CurrentLine(*this, L, t);
+        const size_t k = clock.At(t);
         const bool halfSung = t > (F(k) + E(k)) / 2;
         r = {kNone, kNone, 0, 0, kNone};
         if (k == 0) {
@@ -216,10 +230,11 @@ void CScreenRenderer::BuildTwoSingerTable(const std::vector<int>& L1, const std:
                 slot(r, kNone, 0);
             }
         }
+        LineClock clock(*this, L);
         for (int64_t f = std::max<int64_t>(s0, 0); f < frames; ++f) {
             KaraokeFrame& r = m_karaokeFrames[size_t(f)];
             const int64_t t = 4 * f;
-            const size_t k = CurrentLine(*this, L, t);
+            const size_t k = clock.At(t);
             if (leads)
                 r.cue = kNone;
             CTitleUnit* u = m_units[L[k]];

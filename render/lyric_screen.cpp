@@ -6,7 +6,8 @@
 // recorded marks (hundredths of a second; a negative mark takes the current line off), or
 // from the default timing. The recorder re-times the lines while the host plays: Ctrl arms
 // it, F11 starts the next line (closing the current one where it stands), F12 takes the
-// current line off; when the last line is closed the new marks replace the screen's own.
+// current line off; when the last line is closed the new lengths become the marks of the
+// renderer's copy of the screen record, which its frame count reads.
 //
 // The line's picture is composed into the frame buffer once per line change; the fixed units
 // are composed once, at set-up.

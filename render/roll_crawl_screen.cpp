@@ -70,8 +70,10 @@ int CScreenRenderer::RollFrameCount() const {
 }
 
 void CScreenRenderer::RenderRollFrame(int n) {
-    std::memset(m_output, 0, size_t(m_width) * m_height * 4);
     const ScreenRecord& r = m_record;
+    // a window over the whole frame is filled anyway: the clearing is only for the rest
+    if (r.rollLeft > 0 || r.rollTop > 0 || r.rollRight < m_width - 1 || r.rollBottom < m_height - 1)
+        std::memset(m_output, 0, size_t(m_width) * m_height * 4);
     m_surface->SetClip(r.rollLeft, r.rollTop, r.rollRight, r.rollBottom);
     m_surface->FillRect(r.rollLeft, r.rollTop, r.rollRight, r.rollBottom, r.background.colour);
     const int count = RollCount();

@@ -12,6 +12,7 @@
 #include "model/title_unit.h"
 #include "render/fill_background.h"
 #include "render/image_util.h"
+#include "render/picture_cache.h"
 #include "render/raster_surface.h"
 
 namespace {
@@ -31,7 +32,8 @@ CScreenRenderer::CScreenRenderer(const char* fileName, int width, int height)
       m_frameBuffer(nullptr), m_output(nullptr), m_inLevelMap(nullptr), m_outLevelMap(nullptr),
       m_surface(nullptr), m_unitCount(0), m_readStatus(SFS_CANNOT_OPEN) {
     InitKindFields();
-    m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height]();
+    CPictureScope pictures;  // the units of the file decode each picture once
+    m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height];
     SetTitleDefaults();
     if (fileName)
         m_readStatus = ReadScreenFile(fileName);
@@ -40,6 +42,7 @@ CScreenRenderer::CScreenRenderer(const char* fileName, int width, int height)
         DeleteOwnUnits();
         SetTitleDefaults();
     }
+    ClearFrameBuffer();
     SetUpKind();
 }
 
@@ -50,7 +53,8 @@ CScreenRenderer::CScreenRenderer(int screen, int width, int height)
       m_outLevelCount(0), m_frameBuffer(nullptr), m_output(nullptr), m_inLevelMap(nullptr),
       m_outLevelMap(nullptr), m_surface(nullptr), m_unitCount(0), m_readStatus(SFS_READ) {
     InitKindFields();
-    m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height]();
+    CPictureScope pictures;
+    m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height];
     if (screen >= 0 && screen < kMaxScreens) {
         m_record = g_screenTable[screen];
         int count = std::clamp(g_unitCount, 0, kUnitSlots);
@@ -62,6 +66,7 @@ CScreenRenderer::CScreenRenderer(int screen, int width, int height)
     } else {
         SetTitleDefaults();
     }
+    ClearFrameBuffer();
     SetUpKind();
 }
 
@@ -138,6 +143,14 @@ void CScreenRenderer::SetTitleDefaults() {
     m_record.playCount = 1;
 }
 
+void CScreenRenderer::ClearFrameBuffer() {
+    // A title or animation screen whose background is a colour paints every pixel of the
+    // buffer before anything reads it; any other screen starts from an empty buffer.
+    const bool title = m_record.kind == SK_TITLE || m_record.kind == SK_ANIMATION;
+    if (m_frameBuffer && !(title && m_record.background.fillKind == 0))
+        std::fill(m_frameBuffer, m_frameBuffer + size_t(m_width) * m_height, 0u);
+}
+
 void CScreenRenderer::SetUpKind() {
     switch (m_record.kind) {
     case SK_TITLE:
@@ -183,6 +196,7 @@ int CScreenRenderer::RenderFrame(int frame, uint32_t* out, int fieldMode, int ou
     m_output = out;
     if (!out)
         return 0;
+    CPictureScope pictures;
     m_surface = new CRasterSurface(out, m_width, m_height, 0);
     m_fieldMode = fieldMode >= 0 && fieldMode <= 2 ? fieldMode : 0;
     m_outputFormat = outputFormat;

@@ -126,6 +126,7 @@ private:
     void SetTitleDefaults();
     int ReadScreenFile(const char* fileName);  // ScreenFileStatus
     void DeleteOwnUnits();
+    void ClearFrameBuffer();
     void SetUpKind();
     void RenderBackground(uint32_t* buffer, int w, int h);
     void FillBackgroundLayer(uint32_t* buffer, int w, int h);

@@ -12,6 +12,7 @@
 #include "render/image_util.h"
 #include "render/play_clock.h"
 #include "render/raster_surface.h"
+#include "render/render_limits.h"
 #include "render/render_surfaces.h"
 
 CRasterSurface* g_renderSurface[2] = {};
@@ -82,7 +83,8 @@ void DrawPieceFrame(CTitleUnit& u, int i, const KeyFrameRecord& rec, CFrameCanva
     }
     const int sw = at.scaleX == 1.0f ? w : ScaledSide(w, at.scaleX);
     const int sh = at.scaleY == 1.0f ? h : ScaledSide(h, at.scaleY);
-    if (sw == 0 || sh == 0) return;
+    // a sprite scaled past the budget (a damaged key frame) is not drawn
+    if (sw == 0 || sh == 0 || int64_t{sw} * sh > kMaxUnitImagePixels) return;
     std::vector<uint32_t> scaled;
     if (sw != w || sh != h) {
         scaled.resize(static_cast<size_t>(sw) * sh);
@@ -122,7 +124,7 @@ void DrawPiecesAtFrame(CTitleUnit& u, int frame, CFrameCanvas* canvas, CRasterSu
             }
             highlighted = true;
             u.Relayout();
-            u.Render(0);
+            u.Render(3);
             // the pieces were made again: read the record of the new piece 0
             if (u.m_pieceCount <= 0 || u.GetPieceFrame(frame, 0, &rec) == 0) break;
         }
@@ -131,7 +133,7 @@ void DrawPiecesAtFrame(CTitleUnit& u, int frame, CFrameCanvas* canvas, CRasterSu
     if (highlighted) {
         u.RestoreStyle();
         u.Relayout();
-        u.Render(0);
+        u.Render(3);
     }
 }
 

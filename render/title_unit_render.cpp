@@ -21,6 +21,7 @@
 #include "render/frame_canvas.h"
 #include "render/glyph_renderer.h"
 #include "render/image_util.h"
+#include "render/picture_cache.h"
 #include "render/raster_surface.h"
 #include "render/render_limits.h"
 #include "render/symbol_font_table.h"
@@ -187,6 +188,19 @@ void ShadeAndBlur(const CTitleUnit& u) {
     g_glyphRenderer.BlurPlane(u.m_blurAmount, u.m_shadowX != 0 || u.m_shadowY != 0);
 }
 
+// A picture unit: a text unit whose text is the marker byte 0x14 (a clock's text is always
+// the time).
+bool IsPictureUnit(const CTitleUnit& u, const char* strippedText) {
+    return u.m_kind != UK_DIGITAL_CLOCK && static_cast<unsigned char>(strippedText[0]) == 0x14;
+}
+
+// The picture unit's one character: its laid-out box, fully covered, at the glyph origin.
+void DrawPictureMarker(CTitleUnit& u) {
+    g_glyphRenderer.DrawPictureMarker(u.m_glyphBuffer, u.m_cellWidth, u.m_cellHeight,
+                                      u.m_glyphOriginX, u.m_glyphOriginY, u.m_charWidth,
+                                      u.m_charHeight, u.m_edgeWidth, u.m_effectFlags);
+}
+
 // Rasterises one character of a text unit in the font its byte length calls for.
 GLYPHMETRICS DrawChar(CTitleUnit& u, HDC dc, const UnitFonts& fonts, UINT code, int length) {
     HGDIOBJ old = SelectObject(dc, length == 2 ? fonts.a : fonts.b);
@@ -252,6 +266,90 @@ void CoveredPlanes(const uint8_t* planes, int w, int h, int& x0, int& x1, int& y
     }
 }
 
+// One row of the vertical smoothing: each pixel the weighted average of itself (7) and the
+// pixels above and below it (4 each), colours weighted by alpha + 1. A pixel equal to both
+// neighbours comes out as it was, and so does the colour of three pixels of one colour, so
+// every pixel takes the same formula, without branches, which lets the loop vectorise.
+// The quotients: num < 2^20 and total < 2^12, so the float estimate is off by at most one
+// and one step each way makes it the truncated quotient.
+__attribute__((target_clones("avx2", "default")))
+void SmoothRow(const uint32_t* up, const uint32_t* mid, const uint32_t* down, uint32_t* out,
+               int n) {
+    for (int x = 0; x < n; ++x) {
+        const int32_t u = static_cast<int32_t>(up[x]), m = static_cast<int32_t>(mid[x]),
+                      d = static_cast<int32_t>(down[x]);
+        const int32_t au = (u >> 24) & 255, am = (m >> 24) & 255, ad = (d >> 24) & 255;
+        const int32_t alpha = (7 * am + 4 * (au + ad)) / 15;
+        const int32_t wu = 4 * (au + 1), wm = 7 * (am + 1), wd = 4 * (ad + 1);
+        const int32_t total = wu + wm + wd;
+        const float inverse = 1.0f / static_cast<float>(total);
+        auto channel = [&](int shift) {
+            const int32_t num = ((u >> shift) & 255) * wu + ((m >> shift) & 255) * wm +
+                                ((d >> shift) & 255) * wd;
+            int32_t q = static_cast<int32_t>(static_cast<float>(num) * inverse);
+            q -= q * total > num ? 1 : 0;
+            q += (q + 1) * total <= num ? 1 : 0;
+            return q;
+        };
+        out[x] = static_cast<uint32_t>(alpha << 24 | channel(16) << 16 | channel(8) << 8 |
+                                       channel(0));
+    }
+}
+
+// Flat colours and switches of the plain kinds: face over the edge's inside, edge without a
+// ramp, shadow extruded or hard and not fading, blur in place.
+struct PlainFlatLayers {
+    uint32_t face, edge, shadow, blur;
+    bool blurOn, shadowOn, edgeOn;
+};
+
+// Alpha curve entries by code: a(2c) for partial face codes, a(256 - c) for rim codes.
+struct CodeAlphas {
+    uint32_t face[256], rim[256];
+    CodeAlphas() {
+        for (int c = 0; c < 256; ++c) {
+            face[c] = glyph_colour::CurveAt(2 * c);
+            rim[c] = glyph_colour::CurveAt(256 - c);
+        }
+    }
+};
+
+// One row of ComposePiece's plain kinds over flat layers: the same rules, each pixel's
+// cases chosen by selects rather than branches, which lets the loop vectorise.
+// cond ? a : b as masks, which the vectoriser takes where it refuses branches
+inline uint32_t Select(bool cond, uint32_t a, uint32_t b) {
+    const uint32_t mask = 0u - static_cast<uint32_t>(cond);
+    return (a & mask) | (b & ~mask);
+}
+
+// glyph_colour::Mix written with Select
+inline uint32_t MixSelect(uint32_t c1, uint32_t c2, uint32_t a, uint32_t total) {
+    const uint32_t ia = total - a;
+    const uint32_t even = (((c2 & 0xFF00FFu) * ia + (c1 & 0xFF00FFu) * a) >> 8) & 0xFF00FFu;
+    const uint32_t odd = (((c2 >> 8) & 0xFF00FFu) * ia + ((c1 >> 8) & 0xFF00FFu) * a) & 0xFF00FF00u;
+    return Select(c2 == 0, (c1 & 0xFFFFFFu) | a << 24, even | odd);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void ComposePlainFlatRow(const uint8_t* __restrict p0, const uint8_t* __restrict p1,
+                         const uint8_t* __restrict p3, uint32_t* __restrict out, int n,
+                         const PlainFlatLayers& k, const CodeAlphas& __restrict alphas) {
+    const uint32_t face = k.face, edgeColour = k.edge, shadowColour = k.shadow, blurColour = k.blur;
+    const bool blurOn = k.blurOn, shadowOn = k.shadowOn, edgeOn = k.edgeOn;
+    for (int x = 0; x < n; ++x) {
+        const uint32_t c0 = p0[x], c1 = p1[x], d = p3[x];
+        const uint32_t rim0 = alphas.rim[c0], rim1 = alphas.rim[c1], face0 = alphas.face[c0];
+        const uint32_t blur = Select(d >= 128, blurColour, (blurColour & 0xFFFFFFu) | (2 * d) << 24);
+        uint32_t o = Select(blurOn & (d != 0), blur, 0u);
+        const uint32_t shadow = Select(c1 >= 129, MixSelect(shadowColour, o, rim1, 255), shadowColour);
+        o = Select(shadowOn & (c0 != 64) & (c1 != 0), shadow, o);
+        const uint32_t partial = MixSelect(face, Select(edgeOn, edgeColour, o), face0, 256);
+        const uint32_t edge = Select(c0 >= 129, MixSelect(edgeColour, o, rim0, 256), edgeColour);
+        const uint32_t covered = Select(c0 < 64, partial, Select(c0 == 64, face, edge));
+        out[x] = Select(c0 != 0, covered, o);
+    }
+}
+
 // A fill layer's pattern as the composer samples it (see ComposePiece).
 struct Sampler {
     const uint32_t* pixels;
@@ -281,6 +379,7 @@ void MovePen(int& pen, double by) {
 }  // namespace
 
 void CTitleUnit::Render(int mode) {
+    CPictureScope pictures;  // layers sharing a picture decode it once
     if (m_kind == UK_DIGITAL_CLOCK) {
         char time[16];
         CImageUtil::FormatTime(time);
@@ -293,16 +392,23 @@ void CTitleUnit::Render(int mode) {
 
     ComputeCell();
     int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
-    if (!DropPieces(*this)) return;
     const bool extra = m_karaokeSinger != 0;
     const int maxPieces = extra ? kKaraokeMaxPieces : kUnitMaxPieces;
     // a unit whose pieces would take more than the bound is not drawn at all
     const int64_t pieces = m_kind >= UK_FREEHAND_FIRST || m_kind == UK_SYMBOL
                                ? 1
                                : std::min(CountChars(text), maxPieces);
-    if (pieces * (extra ? 2 : 1) * m_cellWidth * m_cellHeight > kMaxUnitImagePixels) return;
     std::vector<uint32_t> planes;
-    if (!UsePlanes(*this, planes)) return;
+    if (!DropPieces(*this) ||
+        pieces * (extra ? 2 : 1) * m_cellWidth * m_cellHeight > kMaxUnitImagePixels ||
+        !UsePlanes(*this, planes)) {
+        if (m_kind == UK_DIGITAL_CLOCK) {
+            // the clock keeps its time text, without the digits
+            m_text[kClockChars] = 0;
+            Relayout();
+        }
+        return;
+    }
     const uint32_t flags = m_effectFlags;
     GlyphDC glyphDC;
     const HDC dc = glyphDC.get();
@@ -313,6 +419,9 @@ void CTitleUnit::Render(int mode) {
     } else if (m_kind == UK_SYMBOL) {
         DrawSymbol(*this, dc);
         FinishPiece(*this, penX, penY, extra, false, false);
+    } else if (IsPictureUnit(*this, text)) {
+        DrawPictureMarker(*this);
+        FinishPiece(*this, penX, penY, extra, true, false);
     } else {
         UnitFonts fonts(*this);
         const double a = m_angle * 0.017453292522222223;
@@ -359,6 +468,7 @@ void CTitleUnit::Render(int mode) {
 }
 
 void CTitleUnit::RenderPieceScaled(int n) {
+    CPictureScope pictures;
     const int angle = m_angle, width = m_charWidth, height = m_charHeight;
     const uint32_t flags = m_effectFlags;
     m_angle = m_scaled.angle;
@@ -389,13 +499,16 @@ void CTitleUnit::RenderPieceScaled(int n) {
             const HDC dc = glyphDC.get();
             const int penX = m_originX - m_glyphOriginX, penY = m_originY - m_glyphOriginY;
             bool drawn = true;
+            char text[kUnitTextSize];
+            StripText(m_text, text);
             if (m_kind >= UK_FREEHAND_FIRST) {
                 DrawUnitShape(*this, penX, penY);
             } else if (m_kind == UK_SYMBOL) {
                 DrawSymbol(*this, dc);
+            } else if (IsPictureUnit(*this, text)) {
+                drawn = n == 0;
+                if (drawn) DrawPictureMarker(*this);
             } else {
-                char text[kUnitTextSize];
-                StripText(m_text, text);
                 const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
                 int length = 0;
                 UINT code = 0;
@@ -439,6 +552,7 @@ void CTitleUnit::RenderShapeStep(int, int step) {
     if (!DropPieces(*this)) return;
     const uint32_t flags = m_effectFlags;
     std::vector<uint32_t> planes;
+    CPictureScope pictures;
     if (!UsePlanes(*this, planes)) return;
     DrawUnitShape(*this, penX, penY);
     g_glyphRenderer.m_freehandSteps = m_strokeStepCount;
@@ -517,6 +631,11 @@ void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
     const bool shadowOn = flags & CEffectFlags::kShadow;
     const bool forced = flags & CEffectFlags::kShadowForced;
 
+    // the kinds ComposePlainFlatRow takes
+    const bool plainKinds = mode == kPlain && !forced && !displaced &&
+                            !(flags & CEffectFlags::kEdgeRamp) &&
+                            !(shadowOn && (flags & CEffectFlags::kShadowFading));
+
     // The plain loop reads the patterns pixel by pixel; with every layer flat it takes the
     // colours once and passes over runs of eight pixels that no plane covers.
     auto compose = [&](auto flatness) {
@@ -524,6 +643,18 @@ void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
         // the fast loop keeps to the rows and columns that any plane covers
         int x0 = 0, x1 = cw, y0 = 0, y1 = ch;
         if constexpr (Flat) CoveredPlanes(P0, cw, ch, x0, x1, y0, y1);
+        if constexpr (Flat) {
+            if (plainKinds && x0 < x1) {
+                static const CodeAlphas alphas;
+                const PlainFlatLayers k{F.colour, E.colour, S.colour, B.colour, blurOn, shadowOn,
+                                        edgeOn};
+                for (int y = y0; y < y1; ++y) {
+                    const size_t i = static_cast<size_t>(y) * cw + x0;
+                    ComposePlainFlatRow(P0 + i, P1 + i, P3 + i, dst + i, x1 - x0, k, alphas);
+                }
+                return;
+            }
+        }
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
                 const size_t i = static_cast<size_t>(y) * cw + x;
@@ -615,13 +746,6 @@ void CTitleUnit::SmoothPiece(int) {
     const int w = m_glyphBufWidth, h = m_glyphBufHeight;
     if (w >= 2000 || h >= 2000 || h < 3 || !m_currentImage) return;
     uint32_t* img = m_currentImage;
-    // num / total for totals up to 15 x 256 and num up to 255 x total, as a product: with
-    // ceil(2^32 / total) the truncated quotient comes out exactly (num x total < 2^32)
-    static const std::vector<uint64_t> reciprocals = [] {
-        std::vector<uint64_t> table(15 * 256 + 1, 0);
-        for (uint64_t t = 1; t < table.size(); ++t) table[t] = ((uint64_t{1} << 32) + t - 1) / t;
-        return table;
-    }();
     // Outside the box of the picture's non-zero pixels every pixel equals its neighbours
     // (all 0) and stays as it is.
     int x0 = w, x1 = 0, y0 = h, y1 = 0;
@@ -653,38 +777,8 @@ void CTitleUnit::SmoothPiece(int) {
     std::copy_n(img + static_cast<size_t>(first - 1) * w + x0, bw, up);
     for (int y = first; y <= last; ++y) {
         uint32_t* row = img + static_cast<size_t>(y) * w + x0;
-        const uint32_t* down = row + w;  // not yet changed
         std::copy_n(row, bw, mid);
-        for (int x = 0; x < bw; ++x) {
-            if ((x & 3) == 0 && x + 4 <= bw) {
-                // four pixels at once that equal the pixels above and below them
-                const __m128i u4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + x));
-                const __m128i m4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mid + x));
-                const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(down + x));
-                const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(u4, m4), _mm_cmpeq_epi32(m4, d4));
-                if (_mm_movemask_epi8(same) == 0xFFFF) {
-                    x += 3;
-                    continue;
-                }
-            }
-            const uint32_t u = up[x], m = mid[x], d = down[x];
-            if (m == u && m == d) continue;
-            const uint32_t alpha = (7 * (m >> 24) + 4 * ((u >> 24) + (d >> 24))) / 15;
-            // the same colour above, here and below (only alpha differs): the colour stays
-            if ((((m ^ u) | (m ^ d)) & 0xFFFFFF) == 0) {
-                row[x] = (alpha << 24) | (m & 0xFFFFFF);
-                continue;
-            }
-            const uint32_t au = (u >> 24) + 1, am = (m >> 24) + 1, ad = (d >> 24) + 1;
-            const uint32_t wu = au * 4, wm = am * 7, wd = ad * 4;
-            const uint64_t inverse = reciprocals[wu + wm + wd];
-            auto channel = [&](int shift) {
-                const uint32_t num = ((u >> shift) & 255) * wu + ((m >> shift) & 255) * wm +
-                                     ((d >> shift) & 255) * wd;
-                return static_cast<uint32_t>((num * inverse) >> 32);
-            };
-            row[x] = (alpha << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
-        }
+        SmoothRow(up, mid, row + w, row, bw);  // the row below is not yet changed
         std::swap(up, mid);
     }
 }

@@ -23,7 +23,6 @@ printf 'frames: %s/frames/frame_00000.tga to frame_%05d.tga (720 x 576, 32-bit T
 "$tree/hosts/card_host" play "$out/sample.acg" --out "$out/card"
 printf 'card: %s/card/field_NNNNNN.tga (720 x 576, 24-bit TGA, one per vertical blank that changed the picture)\n' "$out"
 
-
 # One sample of each moving screen kind, written the same way; every tenth frame and the last
 # one fetched through the plug-in into demo-out/KIND/.
 for kind in roll crawl lyrics karaoke; do

@@ -13,6 +13,9 @@
 // glyph of the title just opened is left in a cache from the one before.
 //
 //   cg_compare [--rounds N] [--write DIR]
+//   cg_compare --title FILE.acg [HOLD [WIPEIN [FLAGS]]]   writes the lower third for the
+//       importer host: held HOLD frames (50), wipe-in kind WIPEIN (-1: the units play
+//       individually), the units' effect flags FLAGS (hexadecimal; 0 keeps the title's own)
 // Internal: cg_compare --first ours FILE PLUGIN | --first libass VARIANT (prints microseconds)
 #include <spawn.h>
 #include <sys/wait.h>
@@ -422,6 +425,12 @@ int main(int argc, char** argv) {
         return FirstOurs(argv[3], argv[4]);
     if (argc == 4 && std::strcmp(argv[1], "--first") == 0 && std::strcmp(argv[2], "libass") == 0)
         return FirstLibass(std::atoi(argv[3]));
+    if (argc >= 3 && argc <= 6 && std::strcmp(argv[1], "--title") == 0) {
+        const int hold = argc > 3 ? std::atoi(argv[3]) : 50;
+        const int wipeIn = argc > 4 ? std::atoi(argv[4]) : -1;
+        const uint32_t flags = argc > 5 ? uint32_t(std::strtoul(argv[5], nullptr, 16)) : 0;
+        return lower_third::WriteTitle(argv[2], wipeIn, 0, hold, flags) ? 0 : 2;
+    }
     int rounds = 400;
     std::string writeDir;
     for (int i = 1; i < argc; ++i) {

@@ -38,7 +38,9 @@ void ReadSettings(Card& c) {
     int t = ToInt(type, 32);
     c.type = t == 5 ? kCardType16 : t == 6 ? kCardType6 : t == 128 ? kCardType128 : kCardType32;
     c.board = uint8_t(ToInt(Setting("board", "ZOLCG_CARD_BOARD", "0"), 0));
-    c.sinkTga = Setting("sink", "ZOLCG_CARD_SINK", "none") == "tga";
+    const std::string sink = Setting("sink", "ZOLCG_CARD_SINK", "none");
+    c.sinkTga = sink == "tga";
+    c.sinkWindow = sink == "x11";
     c.sinkFolder = Setting("out", "ZOLCG_CARD_OUT", "card-out");
     c.background = Setting("background", "ZOLCG_CARD_BACKGROUND", "black");
     c.realtime = ToInt(Setting("realtime", "ZOLCG_CARD_REALTIME", "0"), 0) != 0;
@@ -55,9 +57,13 @@ void Log(const char* format, ...) {
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     // a test reads a bounded log; a long play keeps only the latest calls
-    if (g_card.log.size() > (1u << 22)) g_card.log.erase(0, g_card.log.size() / 2);
-    g_card.log += line;
-    g_card.log += '\n';
+    try {
+        if (g_card.log.size() > (1u << 22)) g_card.log.erase(0, g_card.log.size() / 2);
+        g_card.log += line;
+        g_card.log += '\n';
+    } catch (...) {
+        // no exception leaves the driver: without memory the log is what it was
+    }
 }
 
 int Lines() { return g_card.ntsc ? 480 : 576; }
@@ -101,7 +107,11 @@ void Blank() {
         SetOrigin(c.originX, int64_t(c.originY) + c.serviceValue);
         c.serviceEvents++;
     }
-    SinkBlank();
+    try {
+        SinkBlank();
+    } catch (...) {
+        // a picture that cannot be made or written is skipped; the card runs on
+    }
 }
 
 // A scroll or pan takes effect at the next blank, which it waits for.
@@ -126,7 +136,12 @@ XOM_API void RemoveDakXomSysFromMemory() {
 
 XOM_API uint16_t xom_init() {
     Log("xom_init()");
-    xomsim::ReadSettings(g_card);
+    try {
+        xomsim::ReadSettings(g_card);
+    } catch (...) {
+        g_card.ready = false;
+        return 3;
+    }
     if (!g_card.present) {
         g_card.ready = false;
         return 1;
@@ -151,7 +166,11 @@ XOM_API uint16_t xom_init() {
     std::memset(g_card.info, 0, sizeof g_card.info);
     g_card.blanks = 0;
     g_card.startTick = GetTickCount();
-    xomsim::SinkStart();
+    try {
+        xomsim::SinkStart();
+    } catch (...) {
+        g_card.sinkTga = g_card.sinkWindow = false;
+    }
     return 0;
 }
 

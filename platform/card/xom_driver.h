@@ -7,27 +7,31 @@
 //   rows of 720 pixels; the 604-byte information block (bytes 68 and 72 the output window's
 //   x and y, 76 source, 77 time base, 78 horizontal phase, 79 key delay, 80 genlock, 81 key
 //   mode, 86 u16 subcarrier phase); the alpha table (entry j: the key value of pixel alpha j,
-//   255 shows the background only), key mode and level, video levels.
+//   255 shows the background only), key mode and level, video levels. Key mode 3 shows the
+//   frame store alone, 0 the input video alone, 1 and 2 key the memory over the video. A
+//   started card has its window at the origin and key mode 0, until the settings are sent.
 // - an output window: its origin chooses which memory rows and columns are on air; columns
 //   wrap at 720, rows at the roll period of the card (the period of a 2-row step, or of the
 //   vertical-blank service's step while it runs). Up scroll and left pan move the origin
 //   forward, down scroll and right pan back; each takes effect at the next vertical blank,
 //   which it waits for.
-// - vertical blanks on the platform's clock: free-running (the default) a blank advances the
-//   program's clock by one field at once; in real time it sleeps to the next field boundary
+// - vertical blanks on the platform's clock: free-running (the default) a blank advances a
+//   manual program clock (cgtest::UseManualClock, as the card host and the tests use) by one
+//   field at once and takes no time; in real time it sleeps to the next field boundary
 //   (20 ms PAL, 1001/60 ms NTSC).
 // - the picture on air: the rows under the window keyed over the background (black, colour
-//   bars or a picture), written at blanks to the chosen sink: a folder of TGA frames, one
-//   file per blank whose picture differs from the last one written, named by the blank's
-//   number ("field_000123.tga"), or none.
+//   bars or a picture), given at each blank whose picture differs from the last one to the
+//   chosen sink: a folder of TGA frames named by the blank's number ("field_000123.tga"),
+//   a window on the X display ($DISPLAY), or none.
 //
 // Settings, read at xom_init: the [card] section of card.ini in the system folder, each
 // overridden by an environment variable:
 //   type        ZOLCG_CARD             32 (32-bit, the default), 5, 6, 128, or none (no card)
 //   board       ZOLCG_CARD_BOARD       the code is_xom_yuvboard_present answers (0)
-//   sink        ZOLCG_CARD_SINK        none (default) or tga
+//   sink        ZOLCG_CARD_SINK        none (default), tga or x11
 //   out         ZOLCG_CARD_OUT         the sink's folder (default card-out)
-//   background  ZOLCG_CARD_BACKGROUND  black (default), bars, or an uncompressed 24- or 32-bit TGA picture
+//   background  ZOLCG_CARD_BACKGROUND  black (default), bars, or a picture: an uncompressed
+//                                      24- or 32-bit TGA of 720 x 576 (480 on NTSC)
 //   realtime    ZOLCG_CARD_REALTIME    1: blanks in real time
 #pragma once
 
@@ -99,5 +103,8 @@ XOM_API int xomsim_on_air(uint32_t* destination);
 XOM_API const uint8_t* xomsim_alpha_table();
 XOM_API int xomsim_key_mode();
 XOM_API int xomsim_f_alpha();
-// Frames written by the sink so far.
+// Frames written by the TGA sink so far.
 XOM_API int xomsim_frames_written();
+// What the X11 window shows, read back from the display: as xomsim_on_air; 0 without a
+// window.
+XOM_API int xomsim_window_picture(uint32_t* destination);

@@ -81,7 +81,7 @@ uint32_t Expand1555(uint16_t v) {
 
 uint32_t BackgroundPixel(int x, int y) {
     const Card& c = g_card;
-    if (c.background == "bars") return kBars[(x / 90) & 7];
+    if (c.backgroundBars) return kBars[(x / 90) & 7];
     if (!c.backgroundPicture.empty()) return c.backgroundPicture[size_t(y) * kCardRowPixels + x];
     return 0;
 }
@@ -89,7 +89,8 @@ uint32_t BackgroundPixel(int x, int y) {
 void SinkStart() {
     Card& c = g_card;
     c.backgroundPicture.clear();
-    if (c.background != "black" && c.background != "bars")
+    c.backgroundBars = c.background == "bars";
+    if (c.background != "black" && !c.backgroundBars)
         c.backgroundPicture = LoadTga(c.background, kCardRowPixels, Lines());
     c.lastWritten.clear();
     c.lastSources.clear();
@@ -98,6 +99,7 @@ void SinkStart() {
         std::error_code ec;
         std::filesystem::create_directories(c.sinkFolder, ec);
     }
+    if (c.sinkWindow && !WindowOpen(Lines())) c.sinkWindow = false;
 }
 
 // What the picture on air is made of: the registers and the memory rows under the window.
@@ -117,13 +119,19 @@ std::vector<uint8_t> OnAirSources() {
 
 void SinkBlank() {
     Card& c = g_card;
-    if (!c.sinkTga || !c.ready) return;
+    if ((!c.sinkTga && !c.sinkWindow) || !c.ready) return;
+    WindowPump();
     std::vector<uint8_t> sources = OnAirSources();
     if (sources == c.lastSources) return;
     c.lastSources.swap(sources);
     std::vector<uint32_t> picture(size_t(kCardRowPixels) * Lines());
     xomsim_on_air(picture.data());
     if (picture == c.lastWritten) return;
+    if (c.sinkWindow) WindowShow(picture.data());
+    if (!c.sinkTga) {
+        c.lastWritten.swap(picture);
+        return;
+    }
     char name[64];
     std::snprintf(name, sizeof name, "/field_%06llu.tga", static_cast<unsigned long long>(c.blanks));
     if (WriteTga(c.sinkFolder + name, picture.data(), kCardRowPixels, Lines())) c.framesWritten++;
@@ -132,7 +140,13 @@ void SinkBlank() {
 
 void SinkStop() {
     // the last picture is on air until the card stops: it gets its blank too
-    if (g_card.ready) SinkBlank();
+    try {
+        if (g_card.ready) SinkBlank();
+    } catch (...) {
+        // the last picture is lost; the window still closes
+    }
+    WindowClose();
+    g_card.sinkWindow = false;
 }
 
 }  // namespace xomsim
@@ -143,7 +157,7 @@ XOM_API int xomsim_on_air(uint32_t* destination) {
     if (!g_card.ready || !destination) return 0;
     const int lines = xomsim::Lines(), wrap = xomsim::WrapRows();
     const bool is16 = g_card.type == kCardType16;
-    const bool background = g_card.background == "bars" || !g_card.backgroundPicture.empty();
+    const bool background = g_card.backgroundBars || !g_card.backgroundPicture.empty();
     const int ox = g_card.originX;
     for (int y = 0; y < lines; ++y) {
         const int row = (g_card.originY + y) % wrap;

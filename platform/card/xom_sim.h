@@ -16,8 +16,10 @@ struct Card {
     uint8_t board = 0;
     bool realtime = false;
     bool sinkTga = false;
+    bool sinkWindow = false;
     std::string sinkFolder;
     std::string background;
+    bool backgroundBars = false;
     // registers
     bool ntsc = false;
     bool ready = false;
@@ -56,6 +58,12 @@ uint32_t BackgroundPixel(int x, int y);
 uint32_t Expand1555(uint16_t v);
 void Blank();
 void ScrollBlank();
+// The X11 window sink (xom_x11.cpp).
+bool WindowOpen(int lines);
+void WindowShow(const uint32_t* picture);
+void WindowPump();
+bool WindowPicture(uint32_t* destination);
+void WindowClose();
 void SinkStart();
 void SinkBlank();
 void SinkStop();

@@ -90,8 +90,29 @@ FcPattern* BestMatch(FcPattern* pat) {
 
 bool WantBold(const LOGFONTA& lf) { return lf.lfWeight >= FW_SEMIBOLD; }
 
-// The best style of an installed family, or false when fontconfig has no such family.
+bool AskFamily(const std::string& family, const LOGFONTA& lf, FaceChoice& out);
+
+// The best style of an installed family, or false when fontconfig has no such family. The
+// answer depends only on the family, the weight and the slant asked for; it is kept, since
+// asking fontconfig costs about a millisecond and several requests name the same family.
 bool MatchFamily(const std::string& family, const LOGFONTA& lf, FaceChoice& out) {
+    using Key = std::tuple<std::string, bool, bool>;
+    static std::map<Key, std::pair<bool, FaceChoice>> answers;
+    const Key key{family, WantBold(lf), lf.lfItalic != 0};
+    auto it = answers.find(key);
+    if (it == answers.end()) {
+        FaceChoice choice;
+        const bool found = AskFamily(family, lf, choice);
+        it = answers.emplace(key, std::make_pair(found, choice)).first;
+    }
+    if (it->second.first) {
+        out.path = it->second.second.path;
+        out.index = it->second.second.index;
+    }
+    return it->second.first;
+}
+
+bool AskFamily(const std::string& family, const LOGFONTA& lf, FaceChoice& out) {
     if (!FcReady()) return false;
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));

@@ -141,15 +141,33 @@ HGDIOBJ StockObject(int index) {
         table[WHITE_PEN] = MakeStockPen(PS_SOLID, RGB(255, 255, 255));
         table[BLACK_PEN] = MakeStockPen(PS_SOLID, RGB(0, 0, 0));
         table[NULL_PEN] = MakeStockPen(PS_NULL, 0);
-        table[OEM_FIXED_FONT] = MakeStockFont("Courier New", 12, FIXED_PITCH | FF_MODERN);
-        table[ANSI_FIXED_FONT] = table[OEM_FIXED_FONT];
-        table[SYSTEM_FIXED_FONT] = table[OEM_FIXED_FONT];
-        table[ANSI_VAR_FONT] = MakeStockFont("Arial", 13, VARIABLE_PITCH | FF_SWISS);
-        table[SYSTEM_FONT] = MakeStockFont("Arial", 16, VARIABLE_PITCH | FF_SWISS);
-        table[DEVICE_DEFAULT_FONT] = table[SYSTEM_FONT];
-        table[DEFAULT_GUI_FONT] = table[ANSI_VAR_FONT];
     }
     if (index < 0 || index > DEFAULT_GUI_FONT) return nullptr;
+    // Each stock font is made when it is first asked for: making a font finds and opens its
+    // face, which the fixed-pitch fonts rarely need.
+    switch (index) {
+    case OEM_FIXED_FONT:
+    case ANSI_FIXED_FONT:
+    case SYSTEM_FIXED_FONT:
+        if (!table[OEM_FIXED_FONT])
+            table[OEM_FIXED_FONT] = table[ANSI_FIXED_FONT] = table[SYSTEM_FIXED_FONT] =
+                MakeStockFont("Courier New", 12, FIXED_PITCH | FF_MODERN);
+        break;
+    case ANSI_VAR_FONT:
+    case DEFAULT_GUI_FONT:
+        if (!table[ANSI_VAR_FONT])
+            table[ANSI_VAR_FONT] = table[DEFAULT_GUI_FONT] =
+                MakeStockFont("Arial", 13, VARIABLE_PITCH | FF_SWISS);
+        break;
+    case SYSTEM_FONT:
+    case DEVICE_DEFAULT_FONT:
+        if (!table[SYSTEM_FONT])
+            table[SYSTEM_FONT] = table[DEVICE_DEFAULT_FONT] =
+                MakeStockFont("Arial", 16, VARIABLE_PITCH | FF_SWISS);
+        break;
+    default:
+        break;
+    }
     return table[index];
 }
 

@@ -485,6 +485,12 @@ HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name);
 #define GetClassInfo GetClassInfoA
 #define GetClassName GetClassNameA
 
+// Called for every new window once it exists and before its first message (WM_NCCREATE),
+// as a computer-based-training hook is on Windows: the class library attaches its window
+// objects here. One hook; null removes it.
+typedef void (*WindowCreationHook)(HWND hwnd);
+void SetWindowCreationHook(WindowCreationHook hook);
+
 // ---- the display ----
 // Writes the window with its children, as the display shows it, as a 24-bit BMP file (a
 // Windows file name). FALSE for a bad window or an unwritable file.

@@ -206,7 +206,7 @@ HWND CreateFromTemplate(HINSTANCE instance, const uint8_t* data, size_t size, HW
             info->defaultId = c.id;
     }
     HWND first = FirstTabStop(dialog);
-    LRESULT focus = proc ? proc(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) : TRUE;
+    LRESULT focus = proc ? Send(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) : TRUE;
     if (!IsWindow(dialog)) return nullptr;
     if (focus) {
         first = FirstTabStop(dialog);

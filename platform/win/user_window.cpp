@@ -27,6 +27,7 @@ std::vector<HWND> g_topLevels;  // topmost first
 uintptr_t g_nextHandle = 0x10010;
 HWND g_desktop = reinterpret_cast<HWND>(uintptr_t(0x10000));
 bool g_systemClassesRegistered = false;
+WindowCreationHook g_creationHook = nullptr;
 
 constexpr int64_t kCoordLimit = int64_t(1) << 28;
 int ClampCoord(int64_t v) { return int(std::clamp(v, -kCoordLimit, kCoordLimit)); }
@@ -332,6 +333,10 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     }
     DWORD visible = raw->style & WS_VISIBLE;
     raw->style &= ~WS_VISIBLE;
+    if (g_creationHook) {
+        g_creationHook(hwnd);
+        if (!Find(hwnd)) return nullptr;
+    }
 
     CREATESTRUCTA cs{param, instance, menu, parent, cy, cx, top, left, LONG(style), windowName,
                      IS_INTRESOURCE(className) ? "#32770" : className, exStyle};
@@ -393,6 +398,8 @@ void DestroyTree(HWND hwnd) {
 
 }  // namespace
 }  // namespace user
+
+void SetWindowCreationHook(WindowCreationHook hook) { g_creationHook = hook; }
 
 BOOL WINAPI DestroyWindow(HWND hwnd) {
     Window* w = Find(hwnd);

@@ -18,6 +18,7 @@
 #include "model/shell_services.h"
 #include "model/title_files.h"
 #include "model/title_model.h"
+#include "model/title_unit.h"
 #include "platform/win/gdi.h"
 #include "platform/win/kernel.h"
 #include "platform/win/paths.h"
@@ -554,6 +555,53 @@ TEST_F(ImportEntry, HostTimelineFrame) {
     DeleteDC(dc);
     g_importPrefs = nullptr;
     g_importStdParms = nullptr;
+}
+
+// A unit that spins out plays through its generator in the host's frames: whole at the
+// first frame, smaller half-way, gone at the effect's last frame.
+TEST_F(ImportEntry, UnitsPlayTheirAnimationSources) {
+    cgtest::ResetTitleModel();
+    ScreenRecord& s = g_screenTable[0];
+    InitScreenRecord(&s, SK_TITLE);
+    s.kind = SK_TITLE;
+    s.wipeInKind = SW_LIVE;
+    s.wipeInLength = 20;
+    s.holdLength = 0;
+    s.wipeOutKind = SW_CUT;
+    s.wipeOutLength = 1;
+    s.background.fillKind = 0;
+    s.background.colour = 0;
+    s.background.alphaMode = 0;
+    s.background.alphaValue = 0;
+    g_screenCount = 1;
+    CTitleUnit* unit = new CTitleUnit(nullptr, nullptr, 300, 250, 420, 330);
+    std::snprintf(unit->m_text, sizeof unit->m_text, "%s", "HH");
+    unit->m_charWidth = 40;
+    unit->m_charHeight = 80;
+    unit->m_originX = 300;
+    unit->m_originY = 250;
+    unit->m_screen = 0;
+    unit->m_playMode = PM_SPIN_OUT;
+    unit->m_effectLength = 10;
+    unit->m_startFrame = 0;
+    unit->Relayout();
+    g_unitTable[g_unitCount++] = unit;
+    const std::string path = TestFile("spin.acg");
+    ASSERT_TRUE(SaveScreenFile(path.c_str(), 0));
+    cgtest::ResetTitleModel();
+
+    OpenedFile file(host, path);
+    auto inked = [&](int frame) {
+        int n = 0;
+        for (uint32_t p : file.Frame(frame, 25)) n += (p >> 24) != 0;
+        return n;
+    };
+    const int whole = inked(0), half = inked(5);
+    EXPECT_GT(whole, 500);
+    EXPECT_GT(half, 0);
+    EXPECT_LT(half, whole / 2);
+    EXPECT_EQ(inked(9), 0);
+    file.Close();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,88 @@ TEST_F(FlsFile, WrittenSequenceReadsBackFrameForFrame) {
     missing.push_back(0);
     EXPECT_EQ(CImageUtil::LoadImageFile(missing.data(), 2, 2, none.data()), 0);
     EXPECT_EQ(none[0], 0u);
+}
+
+// Pictures of runs, gaps and noise of every length survive the round trip frame for frame.
+TEST_F(FlsFile, RandomSequencesRoundTrip) {
+    std::mt19937 random(7);
+    const int W = 53, H = 9, N = 6;
+    std::vector<Picture> frames;
+    Picture p(size_t(W) * H, 0);
+    for (int k = 0; k < N; ++k) {
+        // stretches of random length: kept, a repeated colour, noise, or transparent
+        for (size_t i = 0; i < p.size();) {
+            const size_t len = 1 + random() % 20;
+            const int kind = int(random() % 4);
+            const uint32_t colour = 0xFF000000u | (random() & 0xFFFFFFu) | 1u;
+            for (size_t j = i; j < std::min(p.size(), i + len); ++j) {
+                if (kind == 1) p[j] = colour;
+                if (kind == 2) p[j] = 0xFF000000u | (random() & 0xFFFFFFu) | 1u;
+                if (kind == 3) p[j] = 0;
+            }
+            i += len;
+        }
+        frames.push_back(p);
+        char name[32];
+        std::snprintf(name, sizeof name, "r%04d.tga", k + 1);
+        // transparent pixels are stored as opaque black, which the key takes out
+        Picture stored = p;
+        for (uint32_t& v : stored)
+            if (v == 0) v = 0xFF000000u;
+        WriteTga(folder / name, W, H, stored);
+    }
+    Convert(P("r0001.tga"), P("random.fls"));
+    CAniSource player(P("random.fls").c_str(), 0, 0, W, H);
+    ASSERT_EQ(player.GetFrameCount(), N);
+    const int left = int(player.m_header.left), top = int(player.m_header.top);
+    for (int i : {0, 1, 2, 3, 4, 5, 2, -1, 0}) {
+        int x, y, w, h;
+        const uint32_t* got = player.GetFlsFrame(i, &x, &y, &w, &h);
+        ASSERT_NE(got, nullptr) << i;
+        const Picture& want = frames[i < 0 ? N - 1 : i];
+        for (int r = 0; r < H; ++r)
+            for (int c = 0; c < W; ++c) {
+                const bool inside = c >= left && c < left + w && r >= top && r < top + h;
+                const uint32_t v = inside ? got[(r - top) * w + (c - left)] : 0u;
+                ASSERT_EQ(v, want[size_t(r) * W + c]) << "frame " << i << " at " << c << "," << r;
+            }
+    }
+}
+
+// A unit whose picture is an animation file plays it frame by frame in the renderer.
+TEST_F(FlsFile, RendererPlaysAPictureAnimation) {
+    for (int k = 0; k < 3; ++k) WriteTga(folder / ("m000" + std::to_string(1 + k) + ".tga"), 16, 8, Frame(4 * k));
+    Convert(P("m0001.tga"), P("moving.fls"));
+    cgtest::ResetTitleModel();
+    ScreenRecord& screen = g_screenTable[0];
+    screen.kind = SK_TITLE;
+    screen.wipeInKind = SW_LIVE;
+    screen.wipeInLength = 10;
+    screen.wipeOutKind = SW_CUT;
+    screen.wipeOutLength = 1;
+    g_screenCount = 1;
+    CTitleUnit* u = new CTitleUnit(nullptr, RECT{200, 100, 216, 108});
+    u->m_kind = UK_TEXT;
+    std::snprintf(u->m_fill[0].pictureFile, sizeof u->m_fill[0].pictureFile, "%s", P("moving.fls").c_str());
+    u->m_pieceImage[0] = new uint32_t[16 * 8]();
+    u->m_pieceWidth[0] = 16;
+    u->m_pieceHeight[0] = 8;
+    u->m_pieceCount = 1;
+    u->m_effectLength = 3;
+    g_unitTable[g_unitCount++] = u;
+    {
+        CScreenRenderer renderer(0, 720, 576);
+        Picture out(720 * 576);
+        // the box of the file starts at the bar's first column (3) and row (2)
+        for (int n = 0; n < 3; ++n) {
+            renderer.RenderFrame(n, out.data(), 0, 0);
+            EXPECT_EQ(out[100 * 720 + 200 + 4 * n], 0xFF10C020u) << n;
+            EXPECT_EQ(out[100 * 720 + 200 + 4 * n + 1], 0u) << n;
+        }
+        renderer.RenderFrame(7, out.data(), 0, 0);  // after the last frame: the last picture stays
+        EXPECT_EQ(out[100 * 720 + 208], 0xFF10C020u);
+    }
+    cgtest::ResetTitleModel();
 }
 
 // One record of the writer for a previous and a current row of 40 pixels.
@@ -427,6 +510,11 @@ TEST(RollGenerators, RollingBall) {
     Picture tall(20 * 40, 0xFFFFFFFFu);
     CAniSource up(tall.data(), 0, 0, 19, 39, 10, 0);
     EXPECT_EQ(up.GetGeneratorFrame(3, &x, &y, &w, &h), nullptr);
+    // nor does a unit without size
+    CAniSource flat(tall.data(), 0, 0, -1, 39, 10, 0);
+    EXPECT_EQ(flat.GetGeneratorFrame(3, &x, &y, &w, &h), nullptr);
+    CAniSource spinFlat(tall.data(), 0, 0, -1, 39, 10, 2);
+    EXPECT_EQ(spinFlat.GetGeneratorFrame(3, &x, &y, &w, &h), nullptr);
 }
 
 TEST(RollGenerators, Spin) {

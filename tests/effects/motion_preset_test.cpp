@@ -283,6 +283,69 @@ TEST_F(MotionPreset, EditorPathLeavesGeneratorStateAlone) {
     EXPECT_EQ(k[0].y, 230 + 10);
 }
 
+// Key frames of the per-piece and tile generators, piece by piece. Two pieces of 10 x 10 at
+// (0, 0) and (10, 0) of the unit (100, 200, 300, 260); tiles of the unit (100, 200, 300, 300).
+TEST_F(MotionPreset, GeneratedKeyFrames) {
+    struct Key {
+        int mode, piece, key, x, y;
+    } keys[] = {
+        {65, 0, 0, -195, 205},  {66, 0, 0, 725, 205},   {67, 0, 0, 105, 641},
+        {68, 0, 0, 105, -55},   {69, 0, 0, -270, 580},  {72, 0, 0, 365, -55},
+        {73, 1, 0, 360, 636},   {74, 0, 0, -200, 230},  {76, 0, 0, 360, -30},
+        {160, 0, 0, 105, 205},  {160, 1, 0, 412, 205},  {161, 0, 0, -490, 205},
+        {161, 1, 0, 115, 205},  {62, 0, 0, 5, 105},     {63, 0, 1, 310, 205},
+        {63, 0, 2, 227, 205},   {64, 0, 0, 105, 193},   {77, 0, 0, 105, 200},
+        {78, 0, 0, 100, 205},   {79, 0, 0, 110, 205},   {80, 0, 0, 105, 209},
+        {81, 0, 1, 107, 200},   {84, 0, 0, 100, 205},   {84, 0, 1, 103, 210},
+        {93, 0, 0, 55, 85},     {93, 0, 2, 155, 265},   {96, 0, 0, 5, 325},
+        {96, 0, 2, 205, 145},   {99, 0, 1, 255, 265},   {99, 0, 3, 155, 145},
+        {85, 0, 1, -100, 230},  {85, 0, 3, 500, 260},   {87, 0, 1, 415, 411},
+        {89, 0, 1, 200, 320},   {89, 0, 2, 305, 230},   {92, 0, 2, 200, 195},
+        {150, 0, 2, 668, 205},  {150, 0, 3, 650, 305},  {150, 0, 4, 105, 205},
+        // tiles
+        {121, 0, 0, 120, 150},  {121, 1, 0, 160, 350},  {128, 0, 0, 200, 275},
+        {128, 1, 0, 200, 225},  {129, 0, 0, 250, 250},  {129, 1, 0, 150, 250},
+        {131, 0, 0, 50, 250},   {131, 0, 1, 100, 200},  {131, 1, 0, 350, 250},
+        {131, 1, 1, 300, 300},  {132, 0, 1, 100, 300},  {133, 0, 0, 150, 150},
+        {133, 0, 1, 100, 200},  {133, 1, 1, 300, 300},  {134, 0, 0, 150, 350},
+        {135, 0, 0, 50, 175},   {135, 3, 0, 350, 325},  {136, 0, 0, 100, 200},
+        {136, 3, 0, 300, 300},
+    };
+    MakePieces(2);
+    for (const Key& k : keys) {
+        const bool tile = k.mode >= 120 && k.mode <= 143;
+        unit->m_rect = tile ? RECT{100, 200, 300, 300} : RECT{100, 200, 300, 260};
+        unit->m_playMode = k.mode;
+        unit->m_effectLength = 50;
+        ASSERT_EQ(unit->AllocPieceKeyBuffers(), 1);
+        const int made = unit->PiecePathPreset() || unit->UsePiecePreset();
+        ASSERT_TRUE(made) << k.mode;
+        const KeyFrameRecord& r = g_pieceKeyBuffers[k.piece][k.key];
+        EXPECT_EQ(r.x, k.x) << "mode " << k.mode << " piece " << k.piece << " key " << k.key;
+        EXPECT_EQ(r.y, k.y) << "mode " << k.mode << " piece " << k.piece << " key " << k.key;
+        if (k.mode == 150) {
+            EXPECT_NE(g_pieceKeyBuffers[0][0].turn, 0);
+        }
+        if (k.mode == 128) {
+            EXPECT_EQ(r.clipRight, 0);  // each strip inside its own slot
+        }
+        if (k.mode == 131) {
+            EXPECT_EQ(r.clipBottom, 300);  // inside the unit's box
+        }
+        unit->FreePieceKeyBuffers();
+        unit->RestorePieces();
+    }
+    // scales along the way
+    unit->m_rect = RECT{100, 200, 300, 260};
+    unit->m_playMode = 93;
+    ASSERT_EQ(unit->AllocPieceKeyBuffers(), 1);
+    ASSERT_EQ(unit->PiecesSwing(), 1);
+    EXPECT_FLOAT_EQ(g_pieceKeyBuffers[1][0].scaleX, 0.1f);
+    EXPECT_FLOAT_EQ(g_pieceKeyBuffers[1][2].scaleY, 0.8f);
+    EXPECT_FLOAT_EQ(g_pieceKeyBuffers[1][3].scaleX, 1.0f);
+    unit->FreePieceKeyBuffers();
+}
+
 // ---- tiles ----
 
 TEST_F(MotionPreset, TileGrids) {

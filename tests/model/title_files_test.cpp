@@ -437,6 +437,26 @@ TEST_F(TitleFilesTest, ScreenFilesThatDoNotFitAreRefused) {
     snapshot.ExpectUnchanged();
 }
 
+// A file long enough to hold more units than the table takes (its units are zeros, which
+// would read as boxes) is refused for its count alone. The file is sparse: it costs no disk.
+TEST_F(TitleFilesTest, MoreUnitsThanTheTableTakesAreRefused) {
+    MakeTitle();
+    ASSERT_TRUE(SaveProject(Name("good.lst").c_str()));
+    Bytes b = ReadBytes(m_dir / "good.lst");
+    const size_t count = kProjectBody + 4 + 3 * kScreen;
+    b.resize(count + 4);
+    PutU32(b, count, uint32_t(kUnitSlots));
+    {
+        std::ofstream out(m_dir / "many.lst", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+        out.seekp(std::streamoff(b.size() + kUnitSlots * kUnit - 1));
+        out.put('\0');
+    }
+    const ModelSnapshot snapshot;
+    EXPECT_EQ(LoadProject(Name("many.lst").c_str()), 0);
+    snapshot.ExpectUnchanged();
+}
+
 TEST_F(TitleFilesTest, AFullUnitTableRefusesTheNextScreenFile) {
     MakeTitle();
     ASSERT_TRUE(SaveScreenFile(Name("s.acg").c_str(), 2));

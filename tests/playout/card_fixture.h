@@ -1,5 +1,6 @@
 // A simulated titling card made as the main frame makes it without a host, over a title
-// model reset for each test, with the program's clock standing still between blanks.
+// model reset for each test, with the program's clock standing still between blanks, and a
+// window with the keyboard focus standing for the main frame, so that keys reach the queue.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "platform/card/xom_driver.h"
 #include "platform/win/kernel.h"
 #include "platform/win/user.h"
+#include "platform/win/user_constants.h"
 #include "playout/card_wrap.h"
 #include "playout/play_engine.h"
 #include "playout/play_state.h"
@@ -25,12 +27,23 @@ class CardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetTitleModel();
+        ResetWindows();
         ResetKeyState();
         UseManualClock(SYSTEMTIME{2026, 12, 6, 19, 8, 0, 0, 0});
         ResetPlayState();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = "PlayTestFrame";
+        RegisterClassA(&wc);
+        frame = CreateWindowExA(0, "PlayTestFrame", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640,
+                                480, nullptr, nullptr, nullptr, nullptr);
+        SetFocus(frame);
+        PumpPending();
     }
     void TearDown() override {
         DropCard();
+        ResetWindows();
+        UnregisterClassA("PlayTestFrame", nullptr);
         ResetKeyState();
         ResetTitleModel();
         UseSystemClock();
@@ -89,14 +102,15 @@ protected:
         return lines;
     }
     // A press of ESC that the next pump sees, so a loop ends after its first step.
-    static void PressEscape() { SetKeyDown(VK_ESCAPE, true); }
+    static void PressEscape() { KeyDown(VK_ESCAPE); }
     static void ReleaseEscape() {
-        SetKeyDown(VK_ESCAPE, false);
+        KeyUp(VK_ESCAPE);
         CPlayEngine().PumpMessages();
         g_escLatch = 0;
     }
 
     CPlayEngine engine;
+    HWND frame = nullptr;
 };
 
 }  // namespace cgtest

@@ -337,7 +337,8 @@ TEST_F(CardPlayout, LiveScreensByCardAndLengthZero) {
     EXPECT_EQ(g_outputCleared, 0);
 }
 
-void WriteGreyTga(const std::string& path, int w, int h, uint8_t grey) {
+// grey < 0: a ramp from black at the left to white at the right.
+void WriteGreyTga(const std::string& path, int w, int h, int grey) {
     std::ofstream out(path, std::ios::binary);
     uint8_t header[18] = {0, 0, 2};
     header[12] = uint8_t(w);
@@ -346,7 +347,9 @@ void WriteGreyTga(const std::string& path, int w, int h, uint8_t grey) {
     header[15] = uint8_t(h >> 8);
     header[16] = 24;
     out.write(reinterpret_cast<char*>(header), 18);
-    std::vector<uint8_t> row(size_t(w) * 3, grey);
+    std::vector<uint8_t> row(size_t(w) * 3);
+    for (int x = 0; x < w; ++x)
+        row[x * 3] = row[x * 3 + 1] = row[x * 3 + 2] = uint8_t(grey >= 0 ? grey : x * 255 / (w - 1));
     for (int y = 0; y < h; ++y) out.write(reinterpret_cast<char*>(row.data()), std::streamsize(row.size()));
 }
 
@@ -372,6 +375,38 @@ TEST_F(CardPlayout, GreyMaskWipes) {
         engine.PlayScreen(0, 0);
         EXPECT_TRUE(Holds(0xFF336699u, 0, 0, W - 1, H - 1));
         g_card->Clear();
+    }
+}
+
+// Going out by a ramp, the brightest levels leave first; the levels of the soft band below
+// them are darkened on a 32-bit card and left whole on a 16-bit one.
+TEST_F(CardPlayout, GreyMaskWipeOutSoftBand) {
+    const std::string mask = SystemFolder() + "/ramp.tga";
+    WriteGreyTga(mask, 256, 4, -1);
+    for (const char* type : {"32", "5"}) {
+        SCOPED_TRACE(type);
+        MakeCard(type);
+        ScreenRecord& r = Title(SW_CUT, 10, SW_CUT, 10);
+        r.background.colour = 0xFF336699u;
+        std::strcpy(r.wipeOutMask, WindowsNameForPath(mask).c_str());
+        FillPage(0xFF00FF00u);
+        PutOnAir();
+        PressEscape();
+        engine.TakeOut(0);  // the first frame only
+        ReleaseEscape();
+        int cleared = 0, whole = 0, darker = 0;
+        for (int x = 0; x < W; ++x) {
+            const uint32_t p = Card(x, 300);
+            if (p == 0) ++cleared;
+            else if (p == OnCard(0xFF00FF00u)) ++whole;
+            else ++darker;
+        }
+        EXPECT_GT(cleared, 0);
+        EXPECT_GT(whole, 0);
+        EXPECT_EQ(Card(0, 300), OnCard(0xFF00FF00u));  // the darkest level stays longest
+        EXPECT_EQ(Card(W - 1, 300), 0u);
+        if (g_card16Bit) EXPECT_EQ(darker, 0);
+        else EXPECT_GT(darker, 0);
     }
 }
 

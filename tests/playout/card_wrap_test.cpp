@@ -1,6 +1,10 @@
 // The card wrapper over the simulated card: the driver calls each setting makes, the key
 // table, fades, defaults, bars, roll periods, grabs, and a card that is not there.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/win/paths.h"
 
 #include "card_fixture.h"
 
@@ -161,6 +165,25 @@ TEST_F(CardTest, GrabLandsBelowTheFrame) {
     EXPECT_EQ(frame[10 * 720 + 100], 0xFFBFBF00u);
     EXPECT_EQ(Card(100, 576 + 10), 0xFFBFBF00u);  // the grab address is row 576
     EXPECT_EQ(LogLines("xom_yuvb_freeze").size(), 3u);
+
+    // a picture as the input video
+    const std::string picture = SystemFolder() + "/video.tga";
+    {
+        std::ofstream out(picture, std::ios::binary);
+        const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xD0, 0x02, 0x40, 0x02, 24, 0x20};
+        out.write(reinterpret_cast<const char*>(header), 18);
+        const std::vector<uint8_t> pixels(720 * 576 * 3, 0x40);
+        out.write(reinterpret_cast<const char*>(pixels.data()), std::streamsize(pixels.size()));
+    }
+    setenv("ZOLCG_CARD_BACKGROUND", picture.c_str(), 1);
+    MakeCard();
+    unsetenv("ZOLCG_CARD_BACKGROUND");
+    EXPECT_EQ(g_card->GrabFrame(frame.data()), 1);
+    EXPECT_EQ(frame[300 * 720 + 600], 0xFF404040u);
+    // nothing keyed in: the video shows through
+    std::vector<uint32_t> air(720 * 576);
+    xomsim_on_air(air.data());
+    EXPECT_EQ(air[10 * 720 + 10], 0xFF404040u);
 }
 
 TEST_F(CardTest, NoCardRecordsSettingsAndSendsNothing) {
@@ -194,6 +217,94 @@ TEST_F(CardTest, NoCardRecordsSettingsAndSendsNothing) {
     engine.TakeOut(1);
     EXPECT_EQ(g_outputCleared, 1);
     EXPECT_TRUE(LogLines("wait_vblank").empty());
+}
+
+// The card's settings file in the system folder chooses the card; the environment overrides.
+TEST_F(CardTest, SettingsFileChoosesTheCard) {
+    {
+        std::ofstream ini(SystemFolder() + "/card.ini");
+        ini << "[card]\ntype=6\nboard=2\n";
+    }
+    unsetenv("ZOLCG_CARD");
+    g_card = new CCardWrap(0);
+    ASSERT_TRUE(g_card->Ready());
+    EXPECT_EQ(xom_card_type(), 6);
+    EXPECT_EQ(g_card->m_record.videoGain, 67);  // the type 6 defaults
+    xomsim_clear_log();
+    g_card->SetKeyLevel(200);
+    EXPECT_EQ(LogLines("xom_sdi_alpha_factor"), std::vector<std::string>{"xom_sdi_alpha_factor(200)"});
+    MakeCard("5");
+    EXPECT_TRUE(g_card->Is16Bit());
+    std::filesystem::remove(SystemFolder() + "/card.ini");
+}
+
+// The output window wraps its columns at 720 and its rows at the roll period; the service
+// moves it by its step at every blank and wraps at that step's period.
+TEST_F(CardTest, OutputWindowScrollsPansAndRolls) {
+    MakeCard();
+    auto origin = [] {
+        int x = -1, y = -1;
+        g_card->GetOrigin(&x, &y);
+        return std::make_pair(x, y);
+    };
+    g_card->LeftPan(700);
+    g_card->LeftPan(700);
+    EXPECT_EQ(origin(), std::make_pair(680, 0));
+    g_card->RightPan(690);
+    g_card->DownScroll(10);
+    EXPECT_EQ(origin(), std::make_pair(710, 1144));
+    EXPECT_EQ(g_card->UpScroll(20, 0), 1);
+    EXPECT_EQ(origin(), std::make_pair(710, 10));
+    g_card->MoveWindows(0, 0);
+    // the picture follows the window: memory row 576 is on air at the top
+    static_cast<uint32_t*>(g_card->GetMemAddress())[576 * 720] = 0xFFFFFFFFu;
+    g_card->MoveWindows(0, 576);
+    std::vector<uint32_t> air(720 * 576);
+    xomsim_on_air(air.data());
+    EXPECT_EQ(air[0], 0xFFFFFFFFu);
+
+    g_card->MoveWindows(0, 0);
+    g_card->StartVblankService(12);
+    for (int i = 0; i < 3; ++i) g_card->WaitVblankEvent();
+    EXPECT_EQ(origin().second, 36);
+    for (int i = 0; i < 94; ++i) g_card->WaitVblankEvent();
+    EXPECT_EQ(origin().second, 97 * 12 - g_card->GetRollPeriod(12));
+    g_card->StopVblankService(12);
+    EXPECT_EQ(LogLines("xom_service").size(), 2u);
+}
+
+// Free-running, a blank moves the program's clock on by one field at once: 20 ms on PAL,
+// 1001/60 ms on NTSC; in real time it waits for the field boundary.
+TEST_F(CardTest, BlanksKeepTheFieldClock) {
+    const struct {
+        int standard, blanks, ms;
+    } cases[] = {{0, 50, 1000}, {1, 60, 1001}, {1, 7, 116}};
+    for (const auto& c : cases) {
+        MakeCard("32", c.standard);
+        const DWORD before = GetTickCount();
+        g_card->WaitVblank(c.blanks);
+        EXPECT_EQ(GetTickCount() - before, DWORD(c.ms)) << c.standard << " " << c.blanks;
+    }
+    cgtest::UseSystemClock();
+    setenv("ZOLCG_CARD_REALTIME", "1", 1);
+    MakeCard();
+    const DWORD start = GetTickCount();
+    g_card->WaitVblank(5);
+    unsetenv("ZOLCG_CARD_REALTIME");
+    EXPECT_GE(GetTickCount() - start, 95u);
+}
+
+// The play rectangle of a screen without units or background is empty, never negative.
+TEST_F(CardTest, EmptyScreenPlaysAnEmptyRectangle) {
+    MakeCard();
+    g_screenTable[0].kind = SK_TITLE;
+    g_screenTable[0].wipeInKind = 7;
+    g_screenTable[0].wipeInLength = 5;
+    engine.PlayScreen(0, 0);
+    EXPECT_EQ(g_playRectWidth, 0);
+    EXPECT_EQ(g_playRectHeight, 0);
+    EXPECT_EQ(Card(0, 0), 0u);
+    EXPECT_EQ(g_onAirScreen, 0);
 }
 
 }  // namespace

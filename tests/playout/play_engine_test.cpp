@@ -2,7 +2,10 @@
 #include <cstring>
 
 #include "card_fixture.h"
+#include "common/dib_canvas.h"
 #include "model/title_unit.h"
+#include "platform/win/gdi.h"
+#include "render/glyph_effects.h"
 #include "render/play_clock.h"
 #include "render/render_surfaces.h"
 
@@ -183,6 +186,97 @@ TEST_F(CardTest, CompositionDrawsTheBackgroundUnderEachFrame) {
     EXPECT_EQ(g_renderSurface[1]->m_pixels[1000], 0xFF204060u);
     engine.EndComposition(0);
     EXPECT_EQ(g_renderSurface[0], nullptr);
+}
+
+// Units that move by their key frames are drawn at each frame's place over the background.
+TEST_F(CardTest, CompositionDrawsMovingUnitsAtTheirFramePlaces) {
+    g_screenTable[0].kind = SK_TITLE;
+    g_screenTable[0].wipeInKind = SW_LIVE;
+    g_screenTable[0].wipeInLength = 11;
+    HDC dc = CreateCompatibleDC(nullptr);
+    g_glyphDC = dc;
+    CTitleUnit* u = new CTitleUnit(nullptr, nullptr, 300, 100, 363, 163);
+    std::strcpy(u->m_text, "国国");
+    u->m_horizontal = 1;
+    u->m_screen = 0;
+    u->m_fill[0].colour = 0xFFFF0000u;
+    u->m_effectFlags = CEffectFlags::kFace;
+    u->Relayout();
+    u->Render(3);
+    ASSERT_GT(u->m_pieceCount, 0);
+    u->InitKeyFrame(&u->m_keyFrames[0]);
+    u->InitKeyFrame(&u->m_keyFrames[1]);
+    u->m_keyFrames[0].x = int16_t(u->m_keyFrames[0].x - 200);  // from 200 pixels to the left
+    u->m_keyFrameCount = 2;
+    u->m_effectLength = 11;
+    u->m_playMode = PM_STATIC;
+    g_unitTable[g_unitCount++] = u;
+    ASSERT_TRUE(engine.BeginComposition(0));
+    ASSERT_NE(u->m_frameTable, nullptr);
+    // red pixels over the unit's columns, shifted by dx
+    const int left = u->m_rect.left, right = u->m_rect.right;
+    ASSERT_LT(right - left, 200);
+    auto redIn = [&](int s, int dx) {
+        int n = 0;
+        for (int y = 0; y < 576; ++y)
+            for (int x = left + dx; x <= right + dx; ++x)
+                n += (g_renderSurface[s]->m_pixels[y * 720 + x] & 0xFFFFFFu) == 0xFF0000u;
+        return n;
+    };
+    int s = engine.ComposeFrame(0, 0, 0);
+    EXPECT_GT(redIn(s, -200), 100);
+    EXPECT_EQ(redIn(s, 0), 0);
+    s = engine.ComposeFrame(0, 10, 1);
+    EXPECT_EQ(redIn(s, -200), 0);
+    EXPECT_GT(redIn(s, 0), 100);
+    engine.EndComposition(0);
+    EXPECT_EQ(u->m_frameTable, nullptr);
+    g_glyphDC = nullptr;
+    DeleteDC(dc);
+}
+
+// A unit with a generated effect plays from its animation source, which goes with it.
+TEST_F(CardTest, CompositionPlaysAnimationSources) {
+    g_screenTable[0].kind = SK_TITLE;
+    g_screenTable[0].wipeInKind = SW_LIVE;
+    g_screenTable[0].wipeInLength = 10;
+    HDC dc = CreateCompatibleDC(nullptr);
+    g_glyphDC = dc;
+    CTitleUnit* u = new CTitleUnit(nullptr, nullptr, 300, 100, 363, 163);
+    std::strcpy(u->m_text, "国国");
+    u->m_horizontal = 1;
+    u->m_screen = 0;
+    u->m_fill[0].colour = 0xFFFF0000u;
+    u->m_effectFlags = CEffectFlags::kFace;
+    u->Relayout();
+    u->Render(3);
+    u->m_playMode = PM_WAVE;
+    u->m_effectLength = 10;
+    g_unitTable[g_unitCount++] = u;
+    ASSERT_TRUE(engine.BeginComposition(0));
+    ASSERT_NE(g_unitAniSources[0], nullptr);
+    const int s = engine.ComposeFrame(0, 5, 0);
+    int lit = 0;
+    for (int i = 0; i < 720 * 576; ++i) lit += (g_renderSurface[s]->m_pixels[i] >> 24) != 0;
+    EXPECT_GT(lit, 100);
+    engine.EndComposition(0);
+    EXPECT_EQ(g_unitAniSources[0], nullptr);
+    g_glyphDC = nullptr;
+    DeleteDC(dc);
+}
+
+// A tall image goes to the title window a frame's height at a time, without a box between.
+TEST_F(CardTest, ImageStripsGoToTheTitleWindow) {
+    DibCanvas window(720, 576);
+    g_titleDC = window.dc;
+    std::vector<uint32_t> image(720 * 1200, 0xFF0000FFu);
+    std::fill(image.begin() + 1152 * 720, image.end(), 0xFFFF0000u);  // the last strip's rows
+    cgtest::ClearMessageBoxes();
+    engine.ShowImageStrips(image.data(), 720, 1200, 0);
+    EXPECT_TRUE(cgtest::MessageBoxes().empty());
+    EXPECT_EQ(window.At(5, 5) & 0xFFFFFFu, 0xFF0000u);  // the last strip at the top
+    EXPECT_EQ(window.At(5, 100) & 0xFFFFFFu, 0x0000FFu);
+    g_titleDC = nullptr;
 }
 
 }  // namespace

@@ -166,6 +166,10 @@ TEST_F(Canvas, SpriteIsCentredOnItsKeyFrameAndScaled) {
     key.scaleX = -1.0f;  // nothing sensible to draw
     canvas->DrawSprite(key, 4, 2, image.data(), 0);
     EXPECT_EQ(P0(500, 50), 0u);
+    // scaled past what one unit's images may take: not drawn (16,000 x 8,000 pixels)
+    key.scaleX = key.scaleY = 4000.0f;
+    canvas->DrawSprite(key, 4, 2, image.data(), 0);
+    EXPECT_EQ(P0(500, 50), 0u);
 }
 
 // One stroke never darkens a pixel twice until the marks are cleared.

@@ -1,9 +1,12 @@
 // Fill patterns of a unit's layers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "common/model_reset.h"
+#include "image_test_fixtures.h"
 #include "model/title_unit.h"
 #include "render/random_source.h"
 
@@ -86,6 +89,55 @@ TEST_F(FillTest, AlphaPatternScalesTheAlpha) {
     const UnitPattern& ramp = Build(2);
     EXPECT_GE(At(ramp, 0, 0) >> 24, 126u);
     EXPECT_LE(At(ramp, 0, 63) >> 24, 2u);
+}
+
+// A picture layer by option: 0 stretched to the rectangle, 1 to the face box at the glyph
+// origin (layer 0) or to the cell (other layers), 2 and 3 repeated at its own size over the
+// rectangle or the cell; a round clock's black pixels become transparent.
+TEST_F(FillTest, PictureByOption) {
+    const auto folder = picture_test::FreshFolder("fill_picture");
+    picture_test::Bytes tga;  // 2 x 2, top-down: red, green / blue, black
+    tga.u8(0).u8(0).u8(2).fill(9).u16(2).u16(2).u8(32).u8(0x20);
+    for (uint32_t p : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFF000000u}) tga.u32(p);
+    picture_test::WriteBytes(folder / "four.tga", tga.b);
+    for (int n : {0, 1}) {
+        FillLayer& f = unit->m_fill[n];
+        f.fillKind = 3;
+        f.alphaMode = 3;
+        std::snprintf(f.pictureFile, sizeof f.pictureFile, "%s", (folder / "four.tga").c_str());
+    }
+    FillLayer& f = unit->m_fill[0];
+    f.option = 0;
+    const UnitPattern& stretched = Build(0);
+    ASSERT_EQ(stretched.width, 200);
+    ASSERT_EQ(stretched.height, 50);
+    EXPECT_EQ(At(stretched, 0, 0), 0xFFFF0000u);
+    EXPECT_EQ(At(stretched, 199, 0), 0xFF00FF00u);
+    EXPECT_EQ(At(stretched, 0, 49), 0xFF0000FFu);
+
+    f.option = 1;  // the face box 2W x H = 40 x 40 at the glyph origin (12, 12)
+    const UnitPattern& face = Build(0);
+    ASSERT_EQ(face.width, 64);
+    EXPECT_EQ(At(face, 12, 12), 0xFFFF0000u);
+    EXPECT_EQ(At(face, 12 + 39, 12), 0xFF00FF00u);
+    EXPECT_EQ(At(face, 12, 12 + 39), 0xFF0000FFu);
+    unit->m_fill[1].option = 1;  // another layer: stretched over the whole cell
+    const UnitPattern& cell = Build(1);
+    EXPECT_EQ(At(cell, 63, 0), 0xFF00FF00u);
+    EXPECT_EQ(At(cell, 0, 63), 0xFF0000FFu);
+
+    for (int option : {2, 3}) {
+        f.option = option;
+        const UnitPattern& tiled = Build(0);
+        EXPECT_EQ(tiled.width, option == 2 ? 200 : 64);
+        EXPECT_EQ(At(tiled, 0, 0), 0xFFFF0000u);
+        EXPECT_EQ(At(tiled, 3, 0), 0xFF00FF00u);
+        EXPECT_EQ(At(tiled, 4, 5), 0xFF0000FFu);
+        EXPECT_EQ(At(tiled, 5, 5), 0xFF000000u);
+    }
+    unit->m_kind = UK_ROUND_CLOCK;
+    EXPECT_EQ(At(Build(0), 5, 5), 0u);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(FillTest, EmptyPatternsAndMissingLibraries) {

@@ -140,7 +140,7 @@ void ReferenceStamp(std::vector<uint8_t>& plane, int w, int h, const uint8_t* br
 TEST(GlyphStroke, StampsMatchThePlainRules) {
     std::mt19937 random(11);
     const int w = 40, h = 30;
-    for (int r : {0, 1, 2, 3, 5, 9}) {
+    for (int r : {0, 1, 2, 3, 5, 9, 17, 32}) {
         Stroker s(w, h, r);
         std::vector<uint8_t> expected(size_t(w) * h);
         for (int i = 0; i < w * h; i++)  // every kind of code already there

@@ -370,6 +370,44 @@ TEST_F(ImageFileTest, JpegThatCannotBeReadFailsAndClears) {
     EXPECT_EQ(cgtest::MessageBoxes()[0].text, "JPEG :\nCan't open " + missing + "\n");
 }
 
+// A JPEG header is rewritten to claim another size; the file keeps its own bytes.
+void ClaimSize(std::vector<uint8_t>& jpeg, int w, int h) {
+    for (size_t i = 0; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {  // start of frame, baseline
+            jpeg[i + 5] = uint8_t(h >> 8), jpeg[i + 6] = uint8_t(h);
+            jpeg[i + 7] = uint8_t(w >> 8), jpeg[i + 8] = uint8_t(w);
+            return;
+        }
+    FAIL() << "no start of frame";
+}
+
+TEST_F(ImageFileTest, JpegClaimingMoreThanItsFileCanHoldIsRefused) {
+    Convert("-size 16x16 xc:red " + (folder / "small.jpg").string());
+    std::vector<uint8_t> bytes = ReadBytes(folder / "small.jpg");
+    ClaimSize(bytes, 8192, 8192);
+    const std::string bomb = (folder / "bomb.jpg").string();
+    WriteBytes(bomb, bytes);
+    ASSERT_LT(bytes.size(), 16384u);
+
+    int w = 7, h = 7;
+    EXPECT_EQ(CImageUtil::GetJpgSize(bomb.c_str(), w, h), 0);
+    EXPECT_EQ(w, 7);
+    std::vector<uint32_t> pixels(16 * 16, 0xDEADBEEF);
+    EXPECT_EQ(CImageUtil::LoadJpg(bomb.c_str(), 16, 16, pixels.data()), 0);
+    EXPECT_EQ(pixels, std::vector<uint32_t>(16 * 16, 0));
+    ASSERT_EQ(cgtest::MessageBoxes().size(), 2u);
+    EXPECT_NE(cgtest::MessageBoxes()[0].text.find("cannot hold a picture of 8192 x 8192"),
+              std::string::npos);
+
+    // a large flat picture is small but within reach of its file
+    cgtest::ClearMessageBoxes();
+    Convert("-size 1024x768 xc:red " + (folder / "flat.jpg").string());
+    const std::string flat = (folder / "flat.jpg").string();
+    EXPECT_EQ(CImageUtil::GetJpgSize(flat.c_str(), w, h), 1);
+    EXPECT_EQ(w, 1024);
+    EXPECT_TRUE(cgtest::MessageBoxes().empty());
+}
+
 TEST_F(ImageFileTest, NamesFindTheKindButOpenTheFileAsNamed) {
     // two files differing only in case: the name as given must be the one opened
     Make("Pic.tga", "-type TrueColor -orient TopLeft");

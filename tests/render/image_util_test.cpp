@@ -37,6 +37,14 @@ TEST(ImageUtilTest, ResampleIsNearestNeighbourWithOptionalFlip) {
     EXPECT_EQ(flipped, (std::vector<uint32_t>{9, 8, 7}));
     CImageUtil::ResampleImage(1, 3, column.data(), 1, 5, tall.data(), 1);
     EXPECT_EQ(tall, (std::vector<uint32_t>{9, 8, 8, 7, 7}));  // row trunc(3 - r / 2 - 1)
+
+    // the same width keeps every row as it is, only their order turns
+    const std::vector<uint32_t> block = {1, 2, 3, 4, 5, 6};
+    std::vector<uint32_t> turned(6), stretched(9);
+    CImageUtil::ResampleImage(3, 2, block.data(), 3, 2, turned.data(), 1);
+    EXPECT_EQ(turned, (std::vector<uint32_t>{4, 5, 6, 1, 2, 3}));
+    CImageUtil::ResampleImage(3, 2, block.data(), 3, 3, stretched.data(), 0);
+    EXPECT_EQ(stretched, (std::vector<uint32_t>{1, 2, 3, 1, 2, 3, 4, 5, 6}));
 }
 
 // The nearest-neighbour rule pixel by pixel, steps in single precision.

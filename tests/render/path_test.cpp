@@ -79,13 +79,22 @@ TEST(PathRasterTest, FourQuarterWavesMakeOnePeriodAndALineRestartsThePhase) {
     EXPECT_NEAR(rowAt(20), 20, 1);
     EXPECT_NEAR(rowAt(30), 15, 1);
     EXPECT_NEAR(rowAt(40), 20, 1);
-    // a line resets the wave: the next one starts again at phase 0 from its own row
-    raster.MarkLine(40, 20, 50, 10);
-    raster.m_wavePhase = -1.0f;
-    raster.MarkWave(50, 10, 60, 14);
-    EXPECT_EQ(rowAt(50), 10);
-    EXPECT_NEAR(rowAt(60), 14, 1);
     raster.m_edges = nullptr;
+}
+
+// Inside Apply a line between two wave runs restarts the wave: the second run starts at phase
+// 0 from its own first node, not at the phase and base row where the first run stopped.
+TEST(PathRasterTest, ALineInsideThePathRestartsTheWave) {
+    const int w = 80, h = 40;
+    // two quarter waves (half a period), a line, a quarter wave, then the box closes
+    const Path path{{2, 2, 1, 2, 1, 1, 1, 1, 1},
+                    {0, 10, 20, 50, 60, 79, 79, 0, 0},
+                    {20, 25, 20, 10, 14, 14, 38, 38, 20}};
+    const auto img = Warp(w, h, path);
+    ASSERT_EQ(img.size(), size_t(w * h));
+    EXPECT_NEAR(TopOf(img, w, h, 5), 23, 1);   // the first run, from row 20 downwards
+    EXPECT_NEAR(TopOf(img, w, h, 55), 12, 1);  // 10 + 4 sin(pi / 4)
+    EXPECT_NEAR(TopOf(img, w, h, 59), 13, 1);
 }
 
 TEST(PathRasterTest, DegenerateSegmentsStayInsideTheBuffer) {

@@ -171,7 +171,7 @@ TEST_F(LyricsScreen, TransitionsMoveTheLineInAndOut) {
         {LT_UP, 100, 129, 299, 149, 100, 90, 299, 109},     // rise in, rise out
         {LT_DOWN, 100, 90, 299, 110, 100, 130, 299, 149},   // drop in, drop out
         {LT_CUT, 100, 100, 299, 139, -1, 0, 0, 0},
-        {LT_ROLL, 100, 100, 299, 139, -1, 0, 0, 0},         // the roll opens to the line; out cut
+        {LT_ROLL, 100, 94, 299, 144, -1, 0, 0, 0},          // rolling open, round above and below; out cut
         {7, 100, 100, 299, 139, -1, 0, 0, 0},
         {11, 100, 100, 299, 139, -1, 0, 0, 0},               // beyond the maps: a cut
         {-3, 100, 100, 299, 139, -1, 0, 0, 0},

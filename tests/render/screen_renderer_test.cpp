@@ -11,13 +11,17 @@
 #include <vector>
 
 #include "common/model_reset.h"
+#include "image_test_fixtures.h"
 #include "model/title_files.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "model/unit_record.h"
 #include "platform/win/paths.h"
+#include "platform/win/user.h"
 #include "render/gradient_gen.h"
+#include "render/image_util.h"
 #include "render/pattern_gen.h"
+#include "render/picture_cache.h"
 #include "render/random_source.h"
 #include "render/screen_renderer.h"
 
@@ -127,6 +131,51 @@ TEST_F(ScreenRenderer, ReadsTheScreenAndItsUnits) {
     std::vector<uint32_t> out(size_t(W) * H, 0);
     r.RenderFrame(100, out.data(), 0, 0);  // past the end: only the overlay
     EXPECT_EQ(out[size_t(logo->m_rect.top) * W + logo->m_rect.left], 0xFFFF0000u);
+}
+
+// The units of a title that share a picture decode it once: a broken picture shows its
+// message once, not once per unit.
+TEST_F(ScreenRenderer, PicturesAreDecodedOncePerRender) {
+    picture_test::Convert("-size 16x16 xc:red " + (fs::path(SystemFolder()) / "whole.jpg").string());
+    std::ifstream in(fs::path(SystemFolder()) / "whole.jpg", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    bytes.resize(40);  // inside the header
+    std::ofstream(fs::path(SystemFolder()) / "cut.jpg", std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), std::streamsize(bytes.size()));
+    const std::string cut = WindowsNameForPath((fs::path(SystemFolder()) / "cut.jpg").string());
+    TitleFileBytes file;
+    Append32(file.bytes, 3);
+    for (int i = 0; i < 3; ++i) {
+        UnitRecord unit = BoxRecord(30, 10 + 30 * i, 10);
+        for (int layer : {0, 1}) {
+            unit.fill[layer].fillKind = 3;
+            unit.fill[layer].option = 2;
+            std::snprintf(unit.fill[layer].pictureFile, sizeof unit.fill[layer].pictureFile, "%s",
+                          cut.c_str());
+        }
+        Append(file.bytes, &unit, sizeof unit);
+    }
+    cgtest::ClearMessageBoxes();
+    CScreenRenderer r(file.Save("shared.acg").c_str(), W, H);
+    ASSERT_EQ(r.UnitCount(), 3);
+    int fatal = 0;
+    for (const cgtest::MessageBoxRecord& box : cgtest::MessageBoxes())
+        fatal += box.caption == "JPEG Fatal Error";
+    EXPECT_EQ(fatal, 1);
+
+    // inside one render a picture is read once; the next render reads it again
+    const std::string red = WindowsNameForPath((fs::path(SystemFolder()) / "whole.jpg").string());
+    std::vector<char> name(red.begin(), red.end());
+    name.push_back(0);
+    std::vector<uint32_t> pixel(1);
+    {
+        CPictureScope scope;
+        ASSERT_EQ(CImageUtil::LoadImageFile(name.data(), 1, 1, pixel.data()), 1);
+        fs::remove(fs::path(SystemFolder()) / "whole.jpg");
+        EXPECT_EQ(CImageUtil::LoadImageFile(name.data(), 1, 1, pixel.data()), 1);
+        EXPECT_GT((pixel[0] >> 16) & 0xFF, 240u);
+    }
+    EXPECT_EQ(CImageUtil::LoadImageFile(name.data(), 1, 1, pixel.data()), 0);
 }
 
 TEST_F(ScreenRenderer, OlderRecordsAreConverted) {

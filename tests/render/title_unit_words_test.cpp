@@ -176,6 +176,19 @@ TEST_F(UnitWords, StepKaraokeLightsOneColumnOnTheCard) {
     EXPECT_EQ(card[size_t(y) * 720 + x + 3], 0u) << "a column of time 0";
 }
 
+TEST_F(UnitWords, ShowLyricWordCountsTheWords) {
+    OneWordLine(60, 3, 20, 0, 10);
+    unit->m_wordCountPlusOne = 4;
+    for (int i = 0; i < 3; ++i) unit->m_wordFirst[i] = unit->m_wordLast[i] = i;
+    EXPECT_EQ(unit->ShowLyricWord(-1, 0), 2);
+    EXPECT_EQ(unit->ShowLyricWord(0, 0), 2);
+    EXPECT_EQ(unit->ShowLyricWord(2, 3), 3);
+    EXPECT_EQ(unit->ShowLyricWord(3, 0), 4);
+    unit->m_wordCountPlusOne = 5000;  // a count beyond the tables is kept to them
+    EXPECT_EQ(unit->ShowLyricWord(kUnitTextSize, 0), 4);
+    EXPECT_EQ(unit->LastWordTime(), unit->m_wordTime[kUnitTextSize]);
+}
+
 TEST_F(UnitWords, CueTimesStopWhenTheStorageIsFull) {
     unit->m_tag = 3;
     unit->ResetCueTimes();

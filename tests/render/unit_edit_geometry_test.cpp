@@ -10,6 +10,7 @@
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "platform/win/user.h"
 #include "render/raster_surface.h"
 
 namespace {
@@ -136,6 +137,37 @@ TEST_F(UnitEditGeometryTest, DraggingMovesARubberBandAndEnds) {
     EXPECT_EQ(u.m_rect.top, 280);
     EXPECT_EQ(u.m_rect.right, 400);
     EXPECT_EQ(u.m_rect.bottom, 300);
+}
+
+TEST_F(UnitEditGeometryTest, MouseMovesSetCursorsMoveAndResize) {
+    CTitleUnit u(nullptr, 100, 100, 200, 150, 0);
+    FrameUnit(u, 100, 100, 100, 50);
+    const struct {
+        int x, y;
+        LPCSTR cursor;
+    } hovers[] = {{150, 120, IDC_SIZEALL}, {204, 154, IDC_SIZENWSE}, {150, 96, IDC_SIZENS},
+                  {203, 125, IDC_SIZEWE},  {96, 154, IDC_SIZENESW},  {300, 300, IDC_ARROW}};
+    for (const auto& h : hovers) {
+        EXPECT_EQ(u.TrackMouseMove(0, h.x, h.y), 0);
+        EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, h.cursor)) << h.x << "," << h.y;
+    }
+    // rotate mode: a side handle leaves the cursor as it was
+    g_toolSubMode = 1;
+    u.TrackMouseMove(0, 150, 96);
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+    g_toolSubMode = 0;
+
+    u.BeginDrag(0, 150, 120);
+    EXPECT_EQ(u.TrackMouseMove(0, 160, 125), 1);
+    EXPECT_EQ(u.m_rect.left, 110);
+    EXPECT_EQ(u.m_rect.bottom, 155);
+    u.EndDrag(0, 160, 125);
+
+    u.BeginDrag(0, 214, 159);  // the bottom-right handle of the moved frame
+    ASSERT_EQ(u.m_dragHit, 6);
+    EXPECT_EQ(u.TrackMouseMove(0, 260, 180), 0);
+    EXPECT_EQ(u.m_rect.right, 260);
+    EXPECT_EQ(u.m_rect.bottom, 180);
 }
 
 TEST_F(UnitEditGeometryTest, BoxEditsKeepEachShapeItsKind) {

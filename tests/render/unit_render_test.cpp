@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "common/model_reset.h"
+#include "image_test_fixtures.h"
 #include "model/screen_record.h"
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "platform/win/user.h"
 #include "render/frame_canvas.h"
 #include "render/glyph_renderer.h"
 #include "render/raster_surface.h"
@@ -90,6 +92,47 @@ TEST_F(UnitRender, DrawingUnitIsOnePiece) {
     EXPECT_EQ(u->m_pieceX[0], u->m_originX - u->m_glyphOriginX - u->m_rect.left);
 }
 
+// A freehand stroke drawn up to a step covers only its start; the last step marks the unit
+// rendered; a step at or past the count, or a text unit, keeps the pieces as they are.
+TEST_F(UnitRender, ShapeStepDrawsTheStrokeUpToTheStep) {
+    std::vector<POINT> points;
+    for (int i = 0; i <= 20; ++i) points.push_back({100 + 10 * i, 120});
+    auto u = std::make_unique<CTitleUnit>(nullptr, points.data(), int(points.size()), 4);  // kind 14
+    u->Relayout();
+    u->Render(3);
+    ASSERT_EQ(u->m_pieceCount, 1);
+    const int whole = Covered(*u, 0);
+    u->m_strokeStepCount = 4;
+    u->RenderShapeStep(0, 1);
+    ASSERT_EQ(u->m_pieceCount, 1);
+    EXPECT_EQ(u->m_rendered, 0);
+    const int first = Covered(*u, 0);
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, whole / 2);
+    // the start of the stroke is there, its end is not
+    const int w = u->m_pieceWidth[0];
+    auto at = [&](int x) {
+        return u->m_pieceImage[0][size_t(120 - u->m_rect.top - u->m_pieceY[0]) * w + x -
+                                  u->m_rect.left - u->m_pieceX[0]];
+    };
+    EXPECT_NE(at(102), 0u);
+    EXPECT_EQ(at(295), 0u);
+    u->RenderShapeStep(0, 3);
+    EXPECT_EQ(u->m_rendered, 1);
+    EXPECT_GT(Covered(*u, 0), whole * 3 / 4);
+    const uint32_t* kept = u->m_pieceImage[0];
+    u->RenderShapeStep(0, 4);
+    EXPECT_EQ(u->m_pieceImage[0], kept);
+
+    auto text = TextUnit("AB");
+    text->Render(3);
+    text->m_strokeStepCount = 4;
+    const uint32_t* piece = text->m_pieceImage[1];
+    text->RenderShapeStep(0, 1);
+    EXPECT_EQ(text->m_pieceCount, 2);
+    EXPECT_EQ(text->m_pieceImage[1], piece);
+}
+
 TEST_F(UnitRender, DigitalClockKeepsEightPiecesAndItsDigits) {
     auto u = TextUnit("00:00:00");
     u->SetKind(UK_DIGITAL_CLOCK);
@@ -164,6 +207,47 @@ TEST_F(UnitRender, KaraokeLineIsMergedIntoSlotsZeroAndHundred) {
     EXPECT_EQ(u->m_trimCount, kKaraokeMaxPieces);
 }
 
+// A picture unit (text 0x14) is one piece whose character is its whole box, coloured by its
+// layer-0 picture; no font is asked for the marker byte.
+TEST_F(UnitRender, PictureUnitShowsItsPictureOverItsBox) {
+    const auto folder = picture_test::FreshFolder("picture_unit");
+    picture_test::Bytes tga;
+    tga.u8(0).u8(0).u8(2).fill(9).u16(4).u16(4).u8(32).u8(0x20);
+    for (int i = 0; i < 16; ++i) tga.u32(0xFF20C040u);
+    picture_test::WriteBytes(folder / "green.tga", tga.b);
+    auto u = TextUnit("\x14", 40);
+    u->m_charWidth = 60;
+    u->Relayout();
+    EXPECT_EQ(u->m_rect.right - u->m_rect.left, 60);  // one character box, nothing around it
+    FillLayer& face = u->m_fill[0];
+    face.fillKind = 3;
+    face.option = 0;
+    face.alphaMode = 3;
+    std::snprintf(face.pictureFile, sizeof face.pictureFile, "%s", (folder / "green.tga").c_str());
+    cgtest::ClearMessageBoxes();
+    u->Render(3);
+    EXPECT_TRUE(cgtest::MessageBoxes().empty());
+    ASSERT_EQ(u->m_pieceCount, 1);
+    const uint32_t* piece = u->m_pieceImage[0];
+    const int w = u->m_pieceWidth[0];
+    for (auto [x, y] : {std::pair{1, 1}, {30, 20}, {58, 38}})
+        EXPECT_EQ(piece[size_t(u->m_glyphOriginY + y) * w + u->m_glyphOriginX + x], 0xFF20C040u)
+            << x << "," << y;
+    EXPECT_EQ(piece[size_t(u->m_glyphOriginY + 20) * w + u->m_glyphOriginX + 75], 0u);
+    // the edge runs around the box
+    EXPECT_NE(piece[size_t(u->m_glyphOriginY + 20) * w + u->m_glyphOriginX - 1], 0u);
+    // a turned piece is the box again, at the scaled size
+    u->m_scaled = {};
+    u->m_scaled.width = 30;
+    u->m_scaled.height = 20;
+    u->RenderPieceScaled(0);
+    ASSERT_NE(u->m_scaled.image, nullptr);
+    EXPECT_TRUE(cgtest::MessageBoxes().empty());
+    u->RenderPieceScaled(1);
+    EXPECT_EQ(u->m_scaled.image, nullptr);
+    std::filesystem::remove_all(folder);
+}
+
 // A damaged unit cannot make rendering allocate without bound: its edge is drawn at most
 // 64 pixels wide, a unit whose pieces would pass the bound gets none, and a fill pattern
 // larger than the bound is left out.
@@ -183,6 +267,12 @@ TEST_F(UnitRender, DamagedSizesAreBoundedBeforeAnythingIsAllocated) {
     many->Render(3);
     EXPECT_EQ(many->m_pieceCount, 2);
     EXPECT_EQ(many->m_pieceWidth[0], 440);
+
+    auto clock = TextUnit("00:00:00", 5000);  // a cell too large: no pieces, the time kept
+    clock->SetKind(UK_DIGITAL_CLOCK);
+    clock->Render(3);
+    EXPECT_EQ(clock->m_pieceCount, 0);
+    EXPECT_EQ(std::strlen(clock->m_text), 8u);
 
     auto huge = TextUnit("A");
     huge->m_fill[0].fillKind = 1;  // a gradient over the unit's rectangle
@@ -372,6 +462,26 @@ TEST_F(Composer, ShadowKindsFiveAndSix) {
     EXPECT_EQ(Pixel(0, 0), kColour[1]);
 }
 
+// The forced shadow (bit 18): the light plane in white, then the shadow codes in the shadow
+// layer's own colour (not its pattern), both blended over what is there and never under
+// full face.
+TEST_F(Composer, ForcedShadowBlendsLightThenShadowColour) {
+    std::fill(patterns[2].begin(), patterns[2].end(), 0xFF123456u);  // a pattern unlike the colour
+    Plane(2, 0, 0) = 70;
+    Plane(1, 1, 0) = 70;
+    Plane(2, 2, 0) = 70;
+    Plane(1, 2, 0) = 70;
+    Plane(0, 3, 0) = 64;
+    Plane(1, 3, 0) = 70;
+    Compose(0x40111);
+    CGlyphRenderer& g = g_glyphRenderer;
+    g.BuildShadowColours(kColour[2]);
+    EXPECT_EQ(Pixel(0, 0), g.ShadowColour(0xFFFFFFFFu, 0, 70, 0));
+    EXPECT_EQ(Pixel(1, 0), g.ShadowColour(kColour[2], 0, 70, 0));
+    EXPECT_EQ(Pixel(2, 0), g.ShadowColour(kColour[2], g.ShadowColour(0xFFFFFFFFu, 0, 70, 0), 70, 0));
+    EXPECT_EQ(Pixel(3, 0), kColour[0]);
+}
+
 TEST_F(Composer, BlurIsDrawnFirstAndCanBeDisplaced) {
     Plane(3, 4, 2) = 200;
     Compose(0x10111);
@@ -524,6 +634,176 @@ TEST_F(Composer, SmoothingMatchesThePlainWeightedAverage) {
         unit->SmoothPiece(0);
         ASSERT_EQ(smoothed, expected) << round;
     }
+}
+
+// The piece composer colours every pixel in one pass; here it is against its steps as they
+// read, each a pass of its own over the cell, on random planes and patterns, byte for byte.
+class ComposerSteps : public ::testing::Test {
+protected:
+    static constexpr int kW = 37, kH = 29;
+    void SetUp() override { cgtest::ResetTitleModel(); }
+    void TearDown() override { cgtest::ResetTitleModel(); }
+
+    struct Sample {
+        const UnitPattern* p;
+        int ox, oy;
+        uint32_t at(int x, int y) const {
+            if (!p->pixels) return 0;
+            const int sx = ((x + ox) % p->width + p->width) % p->width;
+            const int sy = ((y + oy) % p->height + p->height) % p->height;
+            return p->pixels[size_t(sy) * p->width + sx];
+        }
+    };
+
+    static std::vector<uint32_t> Steps(const CTitleUnit& u, const uint8_t* planes, int penX,
+                                       int penY, int set) {
+        const size_t n = size_t(kW) * kH;
+        const uint8_t *P0 = planes, *P1 = planes + n, *P2 = planes + 2 * n, *P3 = planes + 3 * n;
+        CGlyphRenderer& g = g_glyphRenderer;
+        const uint32_t flags = g.m_flags.m_word;
+        const int base = set == 5 ? 5 : 0;
+        const FillLayer* layers[4];
+        Sample s[4];
+        for (int k = 0; k < 4; ++k) {
+            layers[k] = base == 5 ? u.m_extraFill[k] : &u.m_fill[k];
+            const bool placed = set >= 0 && layers[k]->option % 2 == 0 && u.m_pieceCount >= 2;
+            s[k] = {&u.m_patterns[base + k], placed ? penX - u.m_rect.left : 0,
+                    placed ? penY - u.m_rect.top : 0};
+        }
+        auto withAlpha = [](uint32_t c, int a) { return (c & 0xFFFFFF) | uint32_t(a & 0xFF) << 24; };
+        const uint32_t Cf = withAlpha(layers[0]->colour, layers[0]->alphaValue);
+        const uint32_t Ce = withAlpha(layers[1]->colour, layers[1]->alphaValue);
+        const uint32_t Cs = layers[2]->colour;
+        const bool edge = flags & CEffectFlags::kEdge, shadow = flags & CEffectFlags::kShadow;
+        std::vector<uint32_t> dst(n, 0);
+        auto each = [&](auto step) {
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) step(x, y, size_t(y) * kW + x);
+        };
+        g.BuildEdgeColours(Ce, 0);
+        g.BuildShadowColours(Cs);
+        if (flags & CEffectFlags::kBlur) {
+            const bool shifted = flags & CEffectFlags::kBlurHalf;
+            each([&](int x, int y, size_t i) {
+                if (!P3[i]) return;
+                const int tx = shifted ? x + u.m_blurOffsetX : x, ty = shifted ? y + u.m_blurOffsetY : y;
+                if (tx >= 0 && ty >= 0 && tx < kW && ty < kH)
+                    dst[size_t(ty) * kW + tx] = CGlyphRenderer::BlurColour(s[3].at(x, y), P3[i]);
+            });
+        }
+        const Sample &F = s[0], &E = s[1], &S = s[2];
+        if (flags & CEffectFlags::kFaceOverEdge) {
+            g.BuildEdgeColours(Ce, Cf);
+            if (shadow)
+                each([&](int x, int y, size_t i) {
+                    if (P0[i] != 64 && P1[i]) dst[i] = g.ShadowColour(S.at(x, y), dst[i], P1[i], 1);
+                });
+            each([&](int x, int y, size_t i) {
+                const int c = P0[i];
+                if (c == 0) return;
+                dst[i] = c < 64 ? g.EdgeColour(E.at(x, y), dst[i], c, 0)
+                         : c == 64 ? F.at(x, y)
+                                   : g.EdgeColour(E.at(x, y), F.at(x, y), c, 1);
+            });
+        } else if (flags & CEffectFlags::kShadowOutline) {
+            each([&](int x, int y, size_t i) {
+                if (P0[i] >= 1 && P0[i] <= 64) dst[i] = F.at(x, y);
+            });
+            each([&](int x, int y, size_t i) {
+                if (P1[i] > 64) dst[i] = g.ShadowColour(S.at(x, y), dst[i], P1[i], 1);
+            });
+            each([&](int x, int y, size_t i) {
+                const int c = P2[i];
+                if (c >= 1 && c <= 64) dst[i] = c == 64 ? E.at(x, y) : g.EdgeColour(E.at(x, y), dst[i], c, 0);
+            });
+        } else if (flags & CEffectFlags::kShadowCopy) {
+            each([&](int x, int y, size_t i) {
+                const int c = P1[i];
+                if (P0[i] == 64 || c == 0) return;
+                const uint32_t e = edge ? E.at(x, y) : dst[i];
+                dst[i] = c == 64 ? S.at(x, y) : c < 64 ? g.EdgeColour(S.at(x, y), e, c, 1) : g.EdgeColour(e, dst[i], c, 0);
+            });
+            each([&](int x, int y, size_t i) {
+                const int c = P0[i];
+                if (c >= 1 && c <= 64) dst[i] = c == 64 ? F.at(x, y) : g.EdgeColour(F.at(x, y), dst[i], c, 0);
+            });
+        } else {
+            if (flags & CEffectFlags::kShadowForced) {
+                each([&](int, int, size_t i) {
+                    if (P0[i] == 64) return;
+                    if (P2[i]) dst[i] = g.ShadowColour(0xFFFFFFFFu, dst[i], P2[i], 0);
+                    if (P1[i]) dst[i] = g.ShadowColour(Cs, dst[i], P1[i], 0);
+                });
+            } else if (shadow) {
+                each([&](int x, int y, size_t i) {
+                    if (P0[i] != 64 && P1[i]) dst[i] = g.ShadowColour(S.at(x, y), dst[i], P1[i], 1);
+                });
+            }
+            each([&](int x, int y, size_t i) {
+                const int c = P0[i];
+                if (c == 0) return;
+                dst[i] = c < 64 ? g.EdgeColour(F.at(x, y), edge ? E.at(x, y) : dst[i], c, 0)
+                         : c == 64 ? F.at(x, y)
+                                   : g.EdgeColour(E.at(x, y), dst[i], c, 1);
+            });
+        }
+        return dst;
+    }
+};
+
+TEST_F(ComposerSteps, OnePassEqualsTheStepsOverTwentyTwoFlagWords) {
+    const uint32_t words[22] = {
+        0x11,    0x111,   0x113,   0x1111,  0x2111,  0x2101,   0x40111,  0x40101,
+        0x10111, 0x30111, 0x10011, 0x30001, 0x511,   0x531,    0x133,    0x2531,
+        0x1131,  0x50111, 0x70113, 0x32111, 0x31111, 0x40531};
+    std::mt19937 random(22);
+    auto code = [&]() -> uint32_t {
+        switch (random() % 6) {
+        case 0: case 1: return 0u;
+        case 2: return 64u;
+        case 3: return 1 + random() % 63;
+        case 4: return 65 + random() % 64;
+        default: return 129 + random() % 127;
+        }
+    };
+    CTitleUnit u(nullptr, RECT{10, 20, 300, 100});
+    std::vector<uint32_t> patterns[4];
+    const int sizes[4][2] = {{kW, kH}, {7, 5}, {kW, kH + 3}, {96, 96}};
+    for (int k = 0; k < 4; ++k) {
+        patterns[k].resize(size_t(sizes[k][0]) * sizes[k][1]);
+        for (uint32_t& p : patterns[k]) p = random();
+        u.m_patterns[k] = {sizes[k][0], sizes[k][1], patterns[k].data(), false};
+        u.m_fill[k].colour = random();
+        u.m_fill[k].alphaValue = int16_t(random() % 256);
+        u.m_fill[k].option = int16_t(k % 2);
+    }
+    u.m_blurOffsetX = 3;
+    u.m_blurOffsetY = -2;
+    std::vector<uint8_t> planes(size_t(kW) * kH * 4);
+    std::vector<uint32_t> image(size_t(kW) * kH);
+    u.m_glyphBuffer = planes.data();
+    u.m_glyphBufWidth = kW;
+    u.m_glyphBufHeight = kH;
+    u.m_currentImage = image.data();
+    g_glyphRenderer.m_shadowLength = 6;
+    g_glyphRenderer.m_edgeSize = 9;
+    for (uint32_t word : words) {
+        for (int pieces : {0, 3}) {
+            for (int set : {0, -1}) {
+                for (uint8_t& b : planes) b = uint8_t(code());
+                u.m_pieceCount = pieces;
+                g_glyphRenderer.m_flags.SetFlags(word);
+                const std::vector<uint32_t> expected = Steps(u, planes.data(), 45, 61, set);
+                std::fill(image.begin(), image.end(), 0xDEADBEEFu);
+                u.ComposePiece(45, 61, set);
+                ASSERT_EQ(image, expected) << std::hex << word << " pieces " << pieces << " set " << set;
+            }
+        }
+    }
+    for (UnitPattern& p : u.m_patterns) p = UnitPattern{};
+    u.m_glyphBuffer = nullptr;
+    u.m_currentImage = nullptr;
+    u.m_pieceCount = 0;
 }
 
 }  // namespace
