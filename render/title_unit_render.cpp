@@ -369,6 +369,13 @@ struct Sampler {
     }
 };
 
+// Moves a pen by a step, kept within +-2^30: a place that far is off every frame, and the
+// sums on it stay within int whatever spacing a unit holds.
+void MovePen(int& pen, double by) {
+    constexpr double kLimit = 1 << 30;
+    pen = static_cast<int>(std::clamp(pen + by, -kLimit, kLimit));
+}
+
 }  // namespace
 
 void CTitleUnit::Render(int mode) {
@@ -432,12 +439,12 @@ void CTitleUnit::Render(int mode) {
                 m_pieceY[m_pieceCount - 1] = gm.gmCellIncY;
             }
             if (m_horizontal) {
-                penX += gm.gmCellIncX + m_charSpacing;
-                penY += gm.gmCellIncY;
+                MovePen(penX, double(gm.gmCellIncX) + m_charSpacing);
+                MovePen(penY, gm.gmCellIncY);
             } else {
-                const int d = m_charSpacing + m_charHeight;
-                penX -= static_cast<int>(d * std::sin(a));
-                penY += static_cast<int>(d * std::cos(a));
+                const double d = double(m_charSpacing) + m_charHeight;
+                MovePen(penX, -std::trunc(d * std::sin(a)));
+                MovePen(penY, std::trunc(d * std::cos(a)));
             }
         }
     }
