@@ -354,6 +354,35 @@ TEST(RasterSurface, AlphaBlitRules) {
     EXPECT_EQ(g.at(2, 0), kBlue);
 }
 
+// The blit against BlendPixel pixel by pixel, on images with runs of empty pixels (which the
+// blit passes over), at offsets that clip it on every side.
+TEST(RasterSurface, AlphaBlitMatchesBlendPixelOnRandomImages) {
+    std::mt19937 random(23);
+    const int w = 61, h = 23, iw = 37, ih = 9;
+    for (int round = 0; round < 40; ++round) {
+        std::vector<uint32_t> image(size_t(iw) * ih), frame(size_t(w) * h);
+        for (size_t i = 0; i < image.size(); ++i) {
+            const bool empty = int(i / 9) % 3 == round % 3 || random() % 4 == 0;
+            image[i] = empty ? uint32_t(random()) & 0x00FFFFFFu : uint32_t(random());
+        }
+        for (uint32_t& p : frame) p = random() % 3 == 0 ? 0u : uint32_t(random());
+        const int x = int(random() % (w + 20)) - 30, y = int(random() % (h + 10)) - 10;
+        const int alpha = round % 4 == 0 ? 255 : int(random() % 256);
+        std::vector<uint32_t> expected = frame;
+        for (int r = 0; r < ih; ++r)
+            for (int c = 0; c < iw; ++c) {
+                const int fx = x + c, fy = y + r;
+                if (fx < 0 || fy < 0 || fx >= w || fy >= h) continue;
+                uint32_t& d = expected[size_t(fy) * w + fx];
+                const uint32_t s = image[size_t(r) * iw + c];
+                d = CRasterSurface::BlendPixel(s, d, int((s >> 24) * uint32_t(alpha) / 255), 0);
+            }
+        CRasterSurface surface(frame.data(), w, h, 0);
+        surface.AlphaBlit(x, y, iw, ih, image.data(), alpha);
+        ASSERT_EQ(frame, expected) << "round " << round;
+    }
+}
+
 TEST(RasterSurface, AlphaBlitOnTextureKeysTheBackground) {
     const uint32_t image[] = {0, kKeyPixel, 0x00ABCDEFu, 0x80FF0000u, kRed};
     // no background, alpha 255: a keyed copy
