@@ -137,6 +137,18 @@ void ReferenceStamp(std::vector<uint8_t>& plane, int w, int h, const uint8_t* br
     }
 }
 
+// The stamps of radii 1 to 3 read a brush made at compile time; it must be BuildBrush's.
+TEST(GlyphStroke, FixedBrushesAreTheBuiltOnes) {
+    for (int r = 1; r <= 3; r++) {
+        Stroker s(8, 8, r);
+        const uint8_t* fixed = CGlyphRenderer::FixedBrushCells(r);
+        ASSERT_NE(fixed, nullptr);
+        for (int i = 0; i < (2 * r + 1) * (2 * r + 1); i++)
+            EXPECT_EQ(fixed[i], s.g->m_brush[i]) << "r " << r << " cell " << i;
+    }
+    EXPECT_EQ(CGlyphRenderer::FixedBrushCells(4), nullptr);
+}
+
 TEST(GlyphStroke, StampsMatchThePlainRules) {
     std::mt19937 random(11);
     const int w = 40, h = 30;
