@@ -383,6 +383,33 @@ TEST(RasterSurface, AlphaBlitMatchesBlendPixelOnRandomImages) {
     }
 }
 
+// Leaving out the rows that change nothing changes nothing, on 32-bit and 16-bit surfaces.
+TEST(RasterSurface, TrimmedAlphaBlitEqualsTheWholeBlit) {
+    std::mt19937 random(29);
+    const int w = 40, h = 30, iw = 21, ih = 17;
+    for (int round = 0; round < 40; ++round) {
+        const int is16 = round % 2;
+        std::vector<uint32_t> image(size_t(iw) * ih);
+        const int top = int(random() % 8), bottom = ih - int(random() % 8);
+        for (size_t i = 0; i < image.size(); ++i) {
+            const int row = int(i) / iw;
+            const bool margin = row < top || row >= bottom;
+            // margins of alpha 0, of value 0 on the 16-bit rounds; colour without alpha inside too
+            const uint32_t p = uint32_t(random());
+            image[i] = margin ? (is16 ? 0u : p & 0x00FFFFFFu) : (random() % 3 == 0 ? p & 0x00FFFFFFu : p);
+        }
+        std::vector<uint32_t> a(size_t(w) * h), b;
+        for (uint32_t& p : a) p = uint32_t(random());
+        b = a;
+        const int x = int(random() % 50) - 20, y = int(random() % 40) - 15;
+        const int alpha = int(random() % 256);
+        CRasterSurface whole(a.data(), w, h, is16), trimmed(b.data(), w, h, is16);
+        whole.AlphaBlit(x, y, iw, ih, image.data(), alpha);
+        trimmed.AlphaBlitTrimmed(x, y, iw, ih, image.data(), alpha);
+        ASSERT_EQ(a, b) << "round " << round;
+    }
+}
+
 TEST(RasterSurface, AlphaBlitOnTextureKeysTheBackground) {
     const uint32_t image[] = {0, kKeyPixel, 0x00ABCDEFu, 0x80FF0000u, kRed};
     // no background, alpha 255: a keyed copy
