@@ -303,6 +303,15 @@ void CGlyphRenderer::StampCells(int fx, int fy, int i0, int i1, int j0, int j1) 
         const int oy = cy * 256 - fy;
         const int oy2 = oy * oy;
         uint8_t* const row = plane + cy * m_width + (px - r);
+        if (Radius) {
+            // a row of face codes (1 to 64) throughout stays as it is: every byte less one has
+            // its top two bits clear (a 0 byte wraps to 255); eight bytes read, side kept
+            uint64_t bytes;
+            std::memcpy(&bytes, row, 8);
+            const uint64_t kept = (uint64_t{1} << (8 * side)) - 1;
+            if (((bytes - 0x0101010101010101ull) & 0xC0C0C0C0C0C0C0C0ull & kept) == 0)
+                continue;
+        }
         const uint8_t* const brush = (Radius ? fixed.cells : m_brush) + j * side;
 #pragma GCC unroll 8
         for (int i = i0; i <= i1; i++) {

@@ -155,8 +155,12 @@ TEST(GlyphStroke, StampsMatchThePlainRules) {
     for (int r : {0, 1, 2, 3, 5, 9, 17, 32}) {
         Stroker s(w, h, r);
         std::vector<uint8_t> expected(size_t(w) * h);
-        for (int i = 0; i < w * h; i++)  // every kind of code already there
-            expected[i] = s.g->m_planeBase[i] = uint8_t(random() % 4 == 0 ? 0 : random() % 256);
+        // every kind of code already there, and a band of face codes only (inside a glyph)
+        for (int i = 0; i < w * h; i++) {
+            const bool face = i % w >= 12 && i % w < 28;
+            const int code = face ? 1 + int(random() % 64) : random() % 4 == 0 ? 0 : int(random() % 256);
+            expected[i] = s.g->m_planeBase[i] = uint8_t(code);
+        }
         for (int k = 0; k < 400; k++) {
             int fx = int(random() % (w * P)), fy = int(random() % (h * P));
             bool curve = random() % 2;
