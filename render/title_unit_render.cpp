@@ -238,6 +238,19 @@ void FinishPiece(CTitleUnit& u, int penX, int penY, bool extra, bool smooth, boo
     ++u.m_pieceCount;
 }
 
+// Widens the span [x0, x1) to a multiple of eight pixels where [0, limit) has the room, so
+// that a vectorised row has no remainder to take one pixel at a time. The pixels added lie
+// outside what is covered, where the row functions give what is there already.
+void WidenToEights(int& x0, int& x1, int limit) {
+    const int n = (x1 - x0 + 7) / 8 * 8;
+    if (n > limit) return;
+    x1 = x0 + n;
+    if (x1 > limit) {
+        x0 -= x1 - limit;
+        x1 = limit;
+    }
+}
+
 // The box (ends exclusive) of the pixels that any of the four planes of a w x h glyph buffer
 // covers; empty (x0 >= x1) when none does.
 void CoveredPlanes(const uint8_t* planes, int w, int h, int& x0, int& x1, int& y0, int& y1) {
@@ -648,6 +661,7 @@ void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
                 static const CodeAlphas alphas;
                 const PlainFlatLayers k{F.colour, E.colour, S.colour, B.colour, blurOn, shadowOn,
                                         edgeOn};
+                WidenToEights(x0, x1, cw);  // uncovered pixels come out 0, as dst holds
                 for (int y = y0; y < y1; ++y) {
                     const size_t i = static_cast<size_t>(y) * cw + x0;
                     ComposePlainFlatRow(P0 + i, P1 + i, P3 + i, dst + i, x1 - x0, k, alphas);
@@ -768,6 +782,7 @@ void CTitleUnit::SmoothPiece(int) {
         y1 = y + 1;
     }
     if (x0 >= x1) return;
+    WidenToEights(x0, x1, w);  // the columns added are 0 and stay 0
     const int bw = x1 - x0;
     const int first = std::max(1, y0 - 1), last = std::min(h - 2, y1);
     // every pixel is computed from the rows as they were before the pass
