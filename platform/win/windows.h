@@ -5,4 +5,5 @@
 #include "platform/win/kernel.h"
 #include "platform/win/registry.h"
 #include "platform/win/user.h"
+#include "platform/win/commctrl.h"
 #include "platform/win/gdi.h"

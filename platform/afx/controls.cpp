@@ -1,0 +1,88 @@
+#include "platform/afx/controls.h"
+
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+IMPLEMENT_DYNAMIC(CStatic, CWnd)
+IMPLEMENT_DYNAMIC(CEdit, CWnd)
+IMPLEMENT_DYNAMIC(CListBox, CWnd)
+IMPLEMENT_DYNAMIC(CComboBox, CWnd)
+IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
+IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
+
+namespace {
+
+// Owner-draw requests become the control's own DrawItem / MeasureItem.
+template <class T>
+BOOL OwnerDraw(T* control, UINT message, LPARAM lParam, LRESULT* result) {
+    if (message == WM_DRAWITEM) {
+        control->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        if (result) *result = TRUE;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+template <class T>
+BOOL OwnerMeasure(T* control, UINT message, LPARAM lParam, LRESULT* result) {
+    if (message == WM_MEASUREITEM) {
+        control->MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+        if (result) *result = TRUE;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
+
+BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (OwnerDraw(this, message, lParam, result)) return TRUE;
+    return CWnd::OnChildNotify(message, wParam, lParam, result);
+}
+
+void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
+
+BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (OwnerDraw(this, message, lParam, result)) return TRUE;
+    return CWnd::OnChildNotify(message, wParam, lParam, result);
+}
+
+void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
+void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
+
+BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (OwnerDraw(this, message, lParam, result) || OwnerMeasure(this, message, lParam, result)) return TRUE;
+    return CWnd::OnChildNotify(message, wParam, lParam, result);
+}
+
+void CListBox::GetText(int index, CString& text) const {
+    int n = GetTextLen(index);
+    if (n < 0) {
+        text = "";
+        return;
+    }
+    std::string buffer(size_t(n) + 1, '\0');
+    GetText(index, buffer.data());
+    text = buffer.c_str();
+}
+
+void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
+void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
+
+BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (OwnerDraw(this, message, lParam, result) || OwnerMeasure(this, message, lParam, result)) return TRUE;
+    return CWnd::OnChildNotify(message, wParam, lParam, result);
+}
+
+void CComboBox::GetLBText(int index, CString& text) const {
+    int n = GetLBTextLen(index);
+    if (n < 0) {
+        text = "";
+        return;
+    }
+    std::string buffer(size_t(n) + 1, '\0');
+    GetLBText(index, buffer.data());
+    text = buffer.c_str();
+}
