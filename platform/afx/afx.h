@@ -14,6 +14,7 @@
 #include "platform/afx/ddx.h"
 #include "platform/afx/controls.h"
 #include "platform/afx/dialog.h"
+#include "platform/afx/property_page.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/afx/win_app.h"
 
