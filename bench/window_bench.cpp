@@ -104,3 +104,44 @@ void BM_ListBox1000OwnerDrawnRowsScrolled(benchmark::State& state) {
 BENCHMARK(BM_ListBox1000OwnerDrawnRowsScrolled)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+void BM_Tree2000ItemsFilled(benchmark::State& state) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = OwnerDrawParentProc;
+    wc.lpszClassName = "BenchOwner";
+    RegisterClassA(&wc);  // (already there when the list benchmark ran first)
+    HWND parent = CreateWindowExA(0, "BenchOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 400, nullptr, nullptr, nullptr,
+                                  nullptr);
+    HWND tree = CreateWindowExA(0, WC_TREEVIEWA, "", WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, 0, 0, 300,
+                                400, parent, reinterpret_cast<HMENU>(2), nullptr, nullptr);
+    for (auto _ : state) {
+        // one screen root, 100 items, 19 units under each, then the first paint
+        SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+        char text[32];
+        TVINSERTSTRUCTA is{TVI_ROOT, TVI_LAST, TVITEMA{TVIF_TEXT | TVIF_PARAM, nullptr, 0, 0, text, 0, 0, 0, 0, -1}};
+        std::snprintf(text, sizeof text, "第 %d 屏:字幕", 1);
+        auto root = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&is)));
+        int n = 1;
+        for (int item = 0; item < 100; ++item) {
+            std::snprintf(text, sizeof text, "第 %d 项", item);
+            is.hParent = root;
+            auto node = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&is)));
+            ++n;
+            for (int unit = 0; unit < 19 && n < 2000; ++unit, ++n) {
+                std::snprintf(text, sizeof text, "图元 %d", unit);
+                is.hParent = node;
+                is.item.lParam = unit;
+                SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&is));
+            }
+        }
+        SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+        UpdateWindow(tree);
+        state.counters["items"] = double(SendMessageA(tree, TVM_GETCOUNT, 0, 0));
+    }
+    DestroyWindow(parent);
+}
+BENCHMARK(BM_Tree2000ItemsFilled)->Unit(benchmark::kMillisecond);
+
+}  // namespace

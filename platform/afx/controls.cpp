@@ -9,6 +9,7 @@ IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
 IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
 
 namespace {
 
@@ -85,4 +86,11 @@ void CComboBox::GetLBText(int index, CString& text) const {
     std::string buffer(size_t(n) + 1, '\0');
     GetLBText(index, buffer.data());
     text = buffer.c_str();
+}
+
+CString CTreeCtrl::GetItemText(HTREEITEM item) const {
+    char buffer[1024] = "";
+    TVITEMA it{TVIF_TEXT, item, 0, 0, buffer, int(sizeof buffer), 0, 0, 0, 0};
+    SendMessage(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&it));
+    return CString(buffer);
 }

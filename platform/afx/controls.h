@@ -225,4 +225,79 @@ public:
     int StepIt() { return int(SendMessage(PBM_STEPIT)); }
 };
 
+class CTreeCtrl : public CWnd {
+    DECLARE_DYNAMIC(CTreeCtrl)
+
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+        return CreateEx(0, WC_TREEVIEWA, "", style | WS_CHILD, rect, parent, id);
+    }
+    HTREEITEM InsertItem(LPCSTR text, HTREEITEM parent = TVI_ROOT, HTREEITEM after = TVI_LAST) {
+        return InsertItem(TVIF_TEXT, text, 0, 0, 0, 0, 0, parent, after);
+    }
+    HTREEITEM InsertItem(LPCSTR text, int image, int selectedImage, HTREEITEM parent = TVI_ROOT,
+                         HTREEITEM after = TVI_LAST) {
+        return InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, text, image, selectedImage, 0, 0, 0, parent, after);
+    }
+    HTREEITEM InsertItem(UINT mask, LPCSTR text, int image, int selectedImage, UINT state, UINT stateMask,
+                         LPARAM param, HTREEITEM parent, HTREEITEM after) {
+        TVINSERTSTRUCTA is{parent, after, TVITEMA{mask, nullptr, state, stateMask, const_cast<LPSTR>(text), 0, image,
+                                                   selectedImage, 0, param}};
+        return reinterpret_cast<HTREEITEM>(SendMessage(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&is)));
+    }
+    BOOL DeleteItem(HTREEITEM item) { return BOOL(SendMessage(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item))); }
+    BOOL DeleteAllItems() { return BOOL(SendMessage(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT))); }
+    BOOL Expand(HTREEITEM item, UINT code) { return BOOL(SendMessage(TVM_EXPAND, code, reinterpret_cast<LPARAM>(item))); }
+    UINT GetCount() const { return UINT(SendMessage(TVM_GETCOUNT)); }
+    HTREEITEM GetNextItem(HTREEITEM item, UINT code) const {
+        return reinterpret_cast<HTREEITEM>(SendMessage(TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+    }
+    HTREEITEM GetRootItem() const { return GetNextItem(nullptr, TVGN_ROOT); }
+    HTREEITEM GetChildItem(HTREEITEM item) const { return GetNextItem(item, TVGN_CHILD); }
+    HTREEITEM GetNextSiblingItem(HTREEITEM item) const { return GetNextItem(item, TVGN_NEXT); }
+    HTREEITEM GetPrevSiblingItem(HTREEITEM item) const { return GetNextItem(item, TVGN_PREVIOUS); }
+    HTREEITEM GetParentItem(HTREEITEM item) const { return GetNextItem(item, TVGN_PARENT); }
+    HTREEITEM GetSelectedItem() const { return GetNextItem(nullptr, TVGN_CARET); }
+    HTREEITEM GetDropHilightItem() const { return GetNextItem(nullptr, TVGN_DROPHILITE); }
+    BOOL ItemHasChildren(HTREEITEM item) const { return GetChildItem(item) != nullptr; }
+    BOOL SelectItem(HTREEITEM item) { return BOOL(SendMessage(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item))); }
+    BOOL SelectDropTarget(HTREEITEM item) {
+        return BOOL(SendMessage(TVM_SELECTITEM, TVGN_DROPHILITE, reinterpret_cast<LPARAM>(item)));
+    }
+    BOOL EnsureVisible(HTREEITEM item) { return BOOL(SendMessage(TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item))); }
+    CString GetItemText(HTREEITEM item) const;
+    BOOL SetItemText(HTREEITEM item, LPCSTR text) {
+        TVITEMA it{TVIF_TEXT, item, 0, 0, const_cast<LPSTR>(text), 0, 0, 0, 0, 0};
+        return BOOL(SendMessage(TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&it)));
+    }
+    DWORD_PTR GetItemData(HTREEITEM item) const {
+        TVITEMA it{TVIF_PARAM, item, 0, 0, nullptr, 0, 0, 0, 0, 0};
+        SendMessage(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&it));
+        return DWORD_PTR(it.lParam);
+    }
+    BOOL SetItemData(HTREEITEM item, DWORD_PTR data) {
+        TVITEMA it{TVIF_PARAM, item, 0, 0, nullptr, 0, 0, 0, 0, LPARAM(data)};
+        return BOOL(SendMessage(TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&it)));
+    }
+    BOOL SetItemImage(HTREEITEM item, int image, int selectedImage) {
+        TVITEMA it{TVIF_IMAGE | TVIF_SELECTEDIMAGE, item, 0, 0, nullptr, 0, image, selectedImage, 0, 0};
+        return BOOL(SendMessage(TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&it)));
+    }
+    UINT GetItemState(HTREEITEM item, UINT mask) const {
+        TVITEMA it{TVIF_STATE, item, 0, mask, nullptr, 0, 0, 0, 0, 0};
+        SendMessage(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&it));
+        return it.state & mask;
+    }
+    HTREEITEM HitTest(CPoint point, UINT* flags = nullptr) const {
+        TVHITTESTINFO info{point, 0, nullptr};
+        HTREEITEM h = reinterpret_cast<HTREEITEM>(SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)));
+        if (flags) *flags = info.flags;
+        return h;
+    }
+    BOOL GetItemRect(HTREEITEM item, LPRECT rect, BOOL textOnly) const {
+        *reinterpret_cast<HTREEITEM*>(rect) = item;
+        return BOOL(SendMessage(TVM_GETITEMRECT, textOnly, reinterpret_cast<LPARAM>(rect)));
+    }
+};
+
 CG_PLATFORM_END

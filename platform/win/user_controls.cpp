@@ -644,6 +644,7 @@ void RegisterSystemClasses() {
     Register("Edit", EditProc, CS_DBLCLKS, LoadCursorA(nullptr, IDC_IBEAM), nullptr);
     RegisterListClasses();
     RegisterScrollClasses();
+    RegisterTreeClass();
 }
 
 }  // namespace user

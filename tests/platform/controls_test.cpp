@@ -353,3 +353,59 @@ TEST_F(Controls, ADialogOfEveryControlKindShowsThemAll) {
     EXPECT_TRUE(WriteWindowImage(d, file.c_str()));
     DestroyWindow(d);
 }
+
+TEST_F(Controls, TreeViewsBuildExpandSelectAndStartDrags) {
+    HWND tv = Make(WC_TREEVIEWA, TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS, 90, 10, 10, 200, 200);
+    CTreeCtrl* tree = static_cast<CTreeCtrl*>(CWnd::FromHandle(tv));
+    HTREEITEM root = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "第 1 屏:字幕", 0, 0, 0, 0, -1, TVI_ROOT, TVI_LAST);
+    HTREEITEM b = tree->InsertItem("乙", root);
+    HTREEITEM a = tree->InsertItem("甲", root, TVI_FIRST);
+    HTREEITEM c = tree->InsertItem("丙", root, b);
+    tree->SetItemData(b, 7);
+    EXPECT_EQ(tree->GetCount(), 4u);
+    EXPECT_EQ(tree->GetChildItem(root), a);
+    EXPECT_EQ(tree->GetNextSiblingItem(a), b);
+    EXPECT_EQ(tree->GetNextSiblingItem(b), c);
+    EXPECT_EQ(tree->GetParentItem(c), root);
+    EXPECT_EQ(tree->GetItemData(b), 7u);
+    EXPECT_EQ(tree->GetItemData(root), DWORD_PTR(-1));
+    EXPECT_STREQ(LPCSTR(tree->GetItemText(root)), "第 1 屏:字幕");
+    // the root's button opens it; then its second child is the third row
+    cgtest::Click(tv, 19 + 9 - 19 + 5, 9);  // the button left of the root's label
+    cgtest::PumpPending();
+    EXPECT_TRUE(tree->GetItemState(root, TVIS_EXPANDED));
+    // (the notifications' structures are gone once sent: they are counted)
+    EXPECT_EQ(Of(WM_NOTIFY, parent).size(), 3u);  // set focus, expanding, expanded
+    SeenMessages().clear();
+    cgtest::AdvanceClock(1000);
+    cgtest::Click(tv, 19 * 2 + 4, 18 * 2 + 9);
+    cgtest::PumpPending();
+    EXPECT_EQ(tree->GetSelectedItem(), b);
+    EXPECT_EQ(Of(WM_NOTIFY, parent).size(), 3u);  // selection changing, changed, click
+    cgtest::PressKey(VK_DOWN);
+    cgtest::PumpPending();
+    EXPECT_EQ(tree->GetSelectedItem(), c);
+    cgtest::PressKey(VK_LEFT);  // to the parent
+    cgtest::PumpPending();
+    EXPECT_EQ(tree->GetSelectedItem(), root);
+    UINT flags = 0;
+    EXPECT_EQ(tree->HitTest(CPoint(19 * 2 + 4, 18 + 9), &flags), a);
+    EXPECT_TRUE(flags & TVHT_ONITEMLABEL);
+    // a press that moves away starts a drag of that item
+    SeenMessages().clear();
+    cgtest::AdvanceClock(1000);
+    POINT from{19 * 2 + 4, 18 + 9}, to{19 * 2 + 4, 18 * 3 + 9};
+    ClientToScreen(tv, &from);
+    ClientToScreen(tv, &to);
+    cgtest::MouseButton(0, true, from.x, from.y);
+    cgtest::MouseMove(to.x, to.y);
+    cgtest::MouseButton(0, false, to.x, to.y);
+    cgtest::PumpPending();
+    EXPECT_EQ(tree->GetSelectedItem(), a);
+    EXPECT_GE(Of(WM_NOTIFY, parent).size(), 3u);  // changing, changed, begin drag
+    // deleting a branch takes its items; their handles are refused afterwards
+    EXPECT_TRUE(tree->DeleteItem(root));
+    EXPECT_EQ(tree->GetCount(), 0u);
+    EXPECT_FALSE(tree->SetItemText(b, "x"));
+    EXPECT_EQ(tree->GetSelectedItem(), nullptr);
+}
