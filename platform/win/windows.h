@@ -6,4 +6,5 @@
 #include "platform/win/registry.h"
 #include "platform/win/user.h"
 #include "platform/win/commctrl.h"
+#include "platform/win/commdlg.h"
 #include "platform/win/gdi.h"
