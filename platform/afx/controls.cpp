@@ -1,5 +1,7 @@
 #include "platform/afx/controls.h"
 
+#include "platform/afx/win_app.h"
+
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
@@ -93,4 +95,11 @@ CString CTreeCtrl::GetItemText(HTREEITEM item) const {
     TVITEMA it{TVIF_TEXT, item, 0, 0, buffer, int(sizeof buffer), 0, 0, 0, 0};
     SendMessage(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&it));
     return CString(buffer);
+}
+
+BOOL CImageList::Create(UINT bitmapId, int cx, int, COLORREF mask) {
+    HINSTANCE candidates[] = {AfxGetResourceHandle(), AfxGetInstanceHandle(), nullptr};
+    for (HINSTANCE m : candidates)
+        if (HIMAGELIST l = ::ImageList_LoadBitmapA(m, MAKEINTRESOURCEA(bitmapId), cx, 0, mask)) return Attach(l);
+    return FALSE;
 }

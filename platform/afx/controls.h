@@ -301,3 +301,48 @@ public:
 };
 
 CG_PLATFORM_END
+
+CG_PLATFORM_BEGIN
+
+// CImageList: owns its image list unless detached.
+class CImageList : public CObject {
+public:
+    CImageList() = default;
+    ~CImageList() override { DeleteImageList(); }
+    operator HIMAGELIST() const { return m_hImageList; }
+    BOOL Create(int cx, int cy, UINT flags, int initial, int grow) {
+        return Attach(::ImageList_Create(cx, cy, flags, initial, grow));
+    }
+    // A strip bitmap resource cut into images cx wide, masked by the colour.
+    BOOL Create(UINT bitmapId, int cx, int grow, COLORREF mask);
+    BOOL Attach(HIMAGELIST list) {
+        if (m_hImageList || !list) return FALSE;
+        m_hImageList = list;
+        return TRUE;
+    }
+    HIMAGELIST Detach() {
+        HIMAGELIST l = m_hImageList;
+        m_hImageList = nullptr;
+        return l;
+    }
+    BOOL DeleteImageList() { return m_hImageList ? ::ImageList_Destroy(Detach()) : FALSE; }
+    int Add(CBitmap* image, CBitmap* mask) {
+        return ::ImageList_Add(m_hImageList, image ? HBITMAP(*image) : nullptr, mask ? HBITMAP(*mask) : nullptr);
+    }
+    int Add(CBitmap* image, COLORREF mask) { return ::ImageList_AddMasked(m_hImageList, image ? HBITMAP(*image) : nullptr, mask); }
+    BOOL Remove(int index) { return ::ImageList_Remove(m_hImageList, index); }
+    int GetImageCount() const { return ::ImageList_GetImageCount(m_hImageList); }
+    BOOL Draw(CDC* dc, int index, POINT at, UINT style) {
+        return ::ImageList_Draw(m_hImageList, index, dc ? dc->m_hDC : nullptr, at.x, at.y, style);
+    }
+    BOOL BeginDrag(int index, CPoint hot) { return ::ImageList_BeginDrag(m_hImageList, index, hot.x, hot.y); }
+    static BOOL DragEnter(CWnd* lock, CPoint at) { return ::ImageList_DragEnter(lock ? lock->m_hWnd : nullptr, at.x, at.y); }
+    static BOOL DragMove(CPoint at) { return ::ImageList_DragMove(at.x, at.y); }
+    static BOOL DragShowNolock(BOOL show) { return ::ImageList_DragShowNolock(show); }
+    static BOOL DragLeave(CWnd* lock) { return ::ImageList_DragLeave(lock ? lock->m_hWnd : nullptr); }
+    static void EndDrag() { ::ImageList_EndDrag(); }
+
+    HIMAGELIST m_hImageList = nullptr;
+};
+
+CG_PLATFORM_END

@@ -401,3 +401,41 @@ typedef NMTREEVIEWA* LPNMTREEVIEW;
 #define TVN_DELETEITEM TVN_DELETEITEMA
 
 CG_PLATFORM_END
+
+// ---- image lists ----
+// Images of one size in a row, each with a mask (from a mask bitmap, or every pixel of the
+// mask colour); ILD_TRANSPARENT (or ILD_NORMAL on a list with a mask) leaves masked pixels
+// alone. The drag image is drawn over the lock window and moves with ImageList_DragMove.
+CG_PLATFORM_BEGIN
+struct IMAGELIST;
+typedef IMAGELIST* HIMAGELIST;
+#define ILC_MASK 0x0001
+#define ILC_COLOR 0x0000
+#define ILC_COLOR4 0x0004
+#define ILC_COLOR8 0x0008
+#define ILC_COLOR16 0x0010
+#define ILC_COLOR24 0x0018
+#define ILC_COLOR32 0x0020
+#define ILD_NORMAL 0x0000
+#define ILD_TRANSPARENT 0x0001
+#define ILD_MASK 0x0010
+#define CLR_NONE 0xFFFFFFFFu
+#define CLR_DEFAULT 0xFF000000u
+
+HIMAGELIST WINAPI ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
+BOOL WINAPI ImageList_Destroy(HIMAGELIST list);
+int WINAPI ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);  // index of the first added, -1
+int WINAPI ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF maskColour);
+BOOL WINAPI ImageList_Remove(HIMAGELIST list, int index);  // -1: all
+int WINAPI ImageList_GetImageCount(HIMAGELIST list);
+BOOL WINAPI ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
+BOOL WINAPI ImageList_Draw(HIMAGELIST list, int index, HDC hdc, int x, int y, UINT style);
+// Loads a strip bitmap resource cut into images cx wide.
+HIMAGELIST WINAPI ImageList_LoadBitmapA(HINSTANCE instance, LPCSTR name, int cx, int grow, COLORREF maskColour);
+BOOL WINAPI ImageList_BeginDrag(HIMAGELIST list, int index, int hotX, int hotY);
+BOOL WINAPI ImageList_DragEnter(HWND lock, int x, int y);  // window coordinates of the lock window
+BOOL WINAPI ImageList_DragMove(int x, int y);
+BOOL WINAPI ImageList_DragShowNolock(BOOL show);
+BOOL WINAPI ImageList_DragLeave(HWND lock);
+void WINAPI ImageList_EndDrag();
+CG_PLATFORM_END

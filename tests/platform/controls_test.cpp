@@ -409,3 +409,41 @@ TEST_F(Controls, TreeViewsBuildExpandSelectAndStartDrags) {
     EXPECT_FALSE(tree->SetItemText(b, "x"));
     EXPECT_EQ(tree->GetSelectedItem(), nullptr);
 }
+
+TEST_F(Controls, ImageListsCutStripsMaskThemAndDragAnImage) {
+    CImageList images;
+    ASSERT_TRUE(images.Create(IDB_TINY, 2, 0, RGB(0, 0, 255)));  // red | blue, blue the mask
+    ASSERT_EQ(images.GetImageCount(), 2);
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, 8, 4);  // (a memory dc's own bitmap is monochrome)
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(mem, canvas);
+    RECT all{0, 0, 8, 4};
+    FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    images.Draw(CDC::FromHandle(mem), 0, POINT{0, 0}, ILD_TRANSPARENT);
+    images.Draw(CDC::FromHandle(mem), 1, POINT{4, 0}, ILD_TRANSPARENT);
+    EXPECT_EQ(GetPixel(mem, 1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(mem, 5, 1), RGB(255, 255, 255));  // wholly masked: nothing drawn
+    SelectObject(mem, old);
+    DeleteObject(canvas);
+    DeleteDC(mem);
+    EXPECT_EQ(images.Add(nullptr, RGB(0, 0, 0)), -1);
+
+    // the drag image follows the mouse over its window and leaves nothing behind
+    cgtest::PumpPending();
+    int w, h;
+    auto at = [&](int x, int y) {
+        std::vector<uint32_t> px = cgtest::WindowPixels(parent, &w, &h);
+        return px[size_t(y) * w + x];
+    };
+    ASSERT_TRUE(images.BeginDrag(0, CPoint(0, 0)));
+    ASSERT_TRUE(CImageList::DragEnter(CWnd::FromHandle(parent), CPoint(100, 100)));
+    EXPECT_EQ(at(100, 100), 0xFF0000u);
+    CImageList::DragMove(CPoint(150, 120));
+    EXPECT_EQ(at(150, 120), 0xFF0000u);
+    EXPECT_EQ(at(100, 100), 0xFFFFFFu);
+    CImageList::DragLeave(CWnd::FromHandle(parent));
+    CImageList::EndDrag();
+    EXPECT_EQ(at(150, 120), 0xFFFFFFu);
+}
