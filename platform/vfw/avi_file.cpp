@@ -362,8 +362,8 @@ HRESULT StartEncoder(PAVISTREAM s, const BITMAPINFOHEADER& bih) {
                                 nullptr, nullptr);
         if (!e->sws) return AVIERR_COMPRESSOR;
         if (id == AV_CODEC_ID_MJPEG || id == AV_CODEC_ID_DVVIDEO) {
-            // the studio range of the codecs' YUV, from full-range RGB
-            const int* coeffs = sws_getCoefficients(id == AV_CODEC_ID_DVVIDEO ? SWS_CS_ITU601 : SWS_CS_ITU601);
+            // BT.601, full range for JPEG and studio range for DV, from full-range RGB
+            const int* coeffs = sws_getCoefficients(SWS_CS_ITU601);
             sws_setColorspaceDetails(e->sws, coeffs, 1, coeffs, id == AV_CODEC_ID_MJPEG ? 1 : 0, 0, 1 << 16, 1 << 16);
         }
     }
@@ -391,7 +391,6 @@ HRESULT WriteSample(PAVISTREAM s, LONG position, const uint8_t* buffer, LONG siz
         e.pkt->flags |= AV_PKT_FLAG_KEY;
         e.pkt->stream_index = e.st->index;
         e.largest = std::max(e.largest, e.imageSize);
-        av_packet_rescale_ts(e.pkt, AVRational{1, 1}, AVRational{1, 1});
         if (av_interleaved_write_frame(f->oc, e.pkt) < 0) {
             f->failed = true;
             return AVIERR_FILEWRITE;
