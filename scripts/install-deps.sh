@@ -8,6 +8,7 @@ packages=(
   libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev libx11-dev libxtst-dev xvfb
   libclang-rt-14-dev
   libass-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   fonts-wqy-zenhei fonts-arphic-uming fonts-arphic-ukai fonts-liberation2
   imagemagick
 )

@@ -11,6 +11,8 @@ HINSTANCE g_resourceModule = nullptr;
 bool g_resourceModuleSet = false;
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
+
 CWinThread::CWinThread() = default;
 CWinThread::~CWinThread() = default;
 

@@ -21,6 +21,8 @@ typedef LONG HRESULT;
 CG_PLATFORM_BEGIN
 
 class CWinThread : public CCmdTarget {
+    DECLARE_DYNAMIC(CWinThread)
+
 public:
     CWinThread();
     ~CWinThread() override;
