@@ -291,14 +291,13 @@ struct PlainFlatLayers {
     bool blurOn, shadowOn, edgeOn;
 };
 
-// Alpha curve entries by code: a(2c) for partial face codes, a(256 - c) for rim codes.
+// The alpha curve entry of each code: a(2c) for partial face codes (below 64), a(256 - c)
+// for rim codes (above 128); the codes between take neither.
 struct CodeAlphas {
-    uint32_t face[256], rim[256];
+    uint32_t of[256];
     CodeAlphas() {
-        for (int c = 0; c < 256; ++c) {
-            face[c] = glyph_colour::CurveAt(2 * c);
-            rim[c] = glyph_colour::CurveAt(256 - c);
-        }
+        for (int c = 0; c < 256; ++c)
+            of[c] = glyph_colour::CurveAt(c < 64 ? 2 * c : 256 - c);
     }
 };
 
@@ -326,13 +325,13 @@ void ComposePlainFlatRow(const uint8_t* __restrict p0, const uint8_t* __restrict
     const bool blurOn = k.blurOn, shadowOn = k.shadowOn, edgeOn = k.edgeOn;
     for (int x = 0; x < n; ++x) {
         const uint32_t c0 = p0[x], c1 = p1[x], d = p3[x];
-        const uint32_t rim0 = alphas.rim[c0], rim1 = alphas.rim[c1], face0 = alphas.face[c0];
+        const uint32_t a0 = alphas.of[c0], a1 = alphas.of[c1];
         const uint32_t blur = Select(d >= 128, blurColour, (blurColour & 0xFFFFFFu) | (2 * d) << 24);
         uint32_t o = Select(blurOn & (d != 0), blur, 0u);
-        const uint32_t shadow = Select(c1 >= 129, MixSelect(shadowColour, o, rim1, 255), shadowColour);
+        const uint32_t shadow = Select(c1 >= 129, MixSelect(shadowColour, o, a1, 255), shadowColour);
         o = Select(shadowOn & (c0 != 64) & (c1 != 0), shadow, o);
-        const uint32_t partial = MixSelect(face, Select(edgeOn, edgeColour, o), face0, 256);
-        const uint32_t edge = Select(c0 >= 129, MixSelect(edgeColour, o, rim0, 256), edgeColour);
+        const uint32_t partial = MixSelect(face, Select(edgeOn, edgeColour, o), a0, 256);
+        const uint32_t edge = Select(c0 >= 129, MixSelect(edgeColour, o, a0, 256), edgeColour);
         const uint32_t covered = Select(c0 < 64, partial, Select(c0 == 64, face, edge));
         out[x] = Select(c0 != 0, covered, o);
     }
