@@ -645,6 +645,7 @@ void RegisterSystemClasses() {
     RegisterListClasses();
     RegisterScrollClasses();
     RegisterTreeClass();
+    RegisterToolBarClass();
 }
 
 }  // namespace user
