@@ -7,4 +7,5 @@
 #include "platform/win/user.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/commdlg.h"
+#include "platform/win/richedit.h"
 #include "platform/win/gdi.h"
