@@ -26,3 +26,4 @@
 #define IDR_TOOLS 400
 #define IDD_BAR 303
 #define IDC_BAR_FACE 1301
+#define IDC_CROSS_CURSOR 163
