@@ -54,7 +54,8 @@ struct ImportSession {
     int32_t width;
     int32_t height;
     int32_t frameCount;
-    uint8_t unused268[24];
+    uint8_t frameReady;  // the frame buffer holds a frame or zeros (it is left unset at opening)
+    uint8_t unused269[23];
     uint32_t* frameBuffer;  // 720 x 576 ARGB, owned
     HDC glyphDC;
     CTitleUnit* units[kUnitSlots];  // the title model's unit table at opening

@@ -47,7 +47,8 @@ bool IsOpenRenderSession(const ImportSession* session) {
 
 int OpenRenderSession(const char* path, ImportSession* session) {
     CloseRenderSession(session);
-    uint32_t* buffer = new (std::nothrow) uint32_t[size_t(kImportFrameWidth) * kImportFrameHeight]();
+    // not cleared here: most frames paint every pixel of it (RenderSessionFrame)
+    uint32_t* buffer = new (std::nothrow) uint32_t[size_t(kImportFrameWidth) * kImportFrameHeight];
     if (!buffer)
         return SFS_DAMAGED;
     CScreenRenderer* renderer = new (std::nothrow) CScreenRenderer(path, kImportFrameWidth, kImportFrameHeight);
@@ -68,6 +69,7 @@ int OpenRenderSession(const char* path, ImportSession* session) {
     std::memcpy(session->programDir, g_programDir, sizeof session->programDir);
     session->renderer = g_importRenderer;
     session->frameBuffer = buffer;
+    session->frameReady = 0;
     session->frameCount = g_importRenderer->GetFrameCount();
     session->width = kImportFrameWidth;
     session->height = kImportFrameHeight;
@@ -96,6 +98,10 @@ void RenderSessionFrame(int n, ImportSession* session) {
         else if (GetAsyncKeyState(VK_F12) < 0)
             renderer->MarkLineOff(n);
     }
+    // A frame that leaves pixels as they were finds zeros the first time.
+    if (!session->frameReady && !renderer->PaintsWholeFrame(n))
+        std::fill_n(session->frameBuffer, size_t(kImportFrameWidth) * kImportFrameHeight, 0u);
+    session->frameReady = 1;
     renderer->RenderFrame(n, session->frameBuffer, 0, 0);
 }
 

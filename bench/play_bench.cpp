@@ -1,6 +1,7 @@
 // The play engine's per-frame paths: composing a frame of a title screen whose three text
 // units (40 CJK characters in all, with edge, shadow and blur) fly in and fade up along their
-// key frames, on the render surfaces; and one step of a line wipe-in into the card memory.
+// key frames, on the render surfaces, and played live on the card; and one step of a line
+// wipe-in into the card memory.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -93,6 +94,35 @@ void BM_ComposeAnimatedTitleFrame(benchmark::State& state) {
     DeleteDC(dc);
 }
 BENCHMARK(BM_ComposeAnimatedTitleFrame)->Unit(benchmark::kMillisecond);
+
+// The same title played live on the card: each of its 25 frames composed and the pixels that
+// changed written into the card memory, a blank a frame. frame_time is one frame's time.
+void BM_LiveTitleFrameOnCard(benchmark::State& state) {
+    setenv("ZOLCG_CARD", "32", 1);
+    setenv("ZOLCG_CARD_SINK", "none", 1);
+    CCardWrap card(0);
+    if (!card.Ready()) {
+        state.SkipWithError("no simulated card");
+        return;
+    }
+    g_card = &card;
+    CRasterSurface surface(card.GetMemAddress(), 720, 1364, 0);
+    g_cardSurface = &surface;
+    HDC dc = CreateCompatibleDC(nullptr);
+    g_glyphDC = dc;
+    BuildAnimatedTitle();
+    CPlayEngine engine;
+    for (auto _ : state) engine.PlayScreenLive(0, 0);
+    state.counters["frame_time"] =
+        benchmark::Counter(double(state.iterations()) * 25, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ClearUnits();
+    g_glyphDC = nullptr;
+    DeleteDC(dc);
+    g_cardSurface = nullptr;
+    g_card = nullptr;
+    card.DeInit();
+}
+BENCHMARK(BM_LiveTitleFrameOnCard)->Unit(benchmark::kMillisecond);
 
 // Steps of the row wipe over the whole frame, 25 frames long, the edge band on: each copies
 // about 46 rows from the still (neighbouring steps overlap), draws five in the edge colour

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "effects/ani_source.h"
+#include "effects/job_progress.h"
 #include "effects/roll_gen.h"
 #include "platform/win/file_replace.h"
 #include "render/image_util.h"
@@ -463,10 +464,21 @@ int CAniSource::ConvertTgaSequence(const char* firstName, uint32_t keyColour, in
     m_keyColour = keyColour;
     Numbering numbering;
     numbering.Parse(firstName);
-    for (long k = 0;; ++k) {
-        const std::string name = k == 0 ? std::string(firstName) : numbering.Name(k);
-        if (!Exists(name) || !AddTgaFrame(name.c_str())) break;
+    auto nameOf = [&](long k) { return k == 0 ? std::string(firstName) : numbering.Name(k); };
+    // the pictures of an unbroken run from the first name on
+    long count = 0;
+    while (count < INT32_MAX && Exists(nameOf(count))) ++count;
+    char title[64];
+    std::snprintf(title, sizeof title, "正在转换 TGA(总共 %ld 帧):", count);
+    int cancelled = 0;
+    JobProgress* progress = OpenJobProgress(title, int(count), &cancelled);
+    for (long k = 0; !cancelled; ++k) {
+        const std::string name = nameOf(k);
+        if (!Exists(name)) break;
+        StepJobProgress(progress, int(k));
+        if (!AddTgaFrame(name.c_str())) break;
     }
+    CloseJobProgress(progress);
     bool complete = false;
     if (m_framesAdded > 0) complete = FinishWrite();
     if (m_file != INVALID_HANDLE_VALUE) {

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             char buf[256];
             DWORD got = room, type = 0;
             RegQueryValueExA(key, value.c_str(), nullptr, &type, room ? reinterpret_cast<BYTE*>(buf) : nullptr, &got);
-            RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &got);
+            got = room;
+            RegQueryValueExA(key, nullptr, nullptr, nullptr, room ? reinterpret_cast<BYTE*>(buf) : nullptr, &got);
         }
         RegCloseKey(key);
     }

@@ -2,6 +2,7 @@
 // with their wipe-in, the still picture, unit wipes into card memory, take-out and reset.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -135,9 +136,25 @@ void CPlayEngine::PlayStaticScreen(int screen, int startFrame) {
 void CPlayEngine::ComposeStill(int screen, uint32_t* buffer, int withTexture) {
     const int W = g_frameWidth, H = g_frameHeight;
     if (!buffer || W < 1 || H < 1) return;
-    CFrameCanvas canvas(W, H, g_titleDC, nullptr);
+    // one private canvas serves every still: making its planes and texture afresh each time
+    // costs more than drawing the still. It only draws into the caller's buffer and presents
+    // nowhere; a still asked for while it is in use gets a canvas of its own.
+    static CFrameCanvas* stillCanvas = nullptr;
+    std::unique_ptr<CFrameCanvas> own;
+    if (stillCanvas && !stillCanvas->m_redirected && (stillCanvas->m_width != W || stillCanvas->m_height != H)) {
+        delete stillCanvas;
+        stillCanvas = nullptr;
+    }
+    if (!stillCanvas) stillCanvas = new (std::nothrow) CFrameCanvas(W, H, nullptr, nullptr);
+    CFrameCanvas* use = stillCanvas;
+    if (!use || use->m_redirected) {
+        own.reset(new (std::nothrow) CFrameCanvas(W, H, nullptr, nullptr));
+        use = own.get();
+    }
+    if (!use) return;
+    CFrameCanvas& canvas = *use;
     const int texture = withTexture && g_cloudBackground ? 1 : 0;
-    if (texture) canvas.SetTexture(1, nullptr, W, H);
+    canvas.SetTexture(texture, nullptr, W, H);
     canvas.RedirectTo(buffer, W, H);
     RenderScreenBackground(W, H, buffer, screen, texture);
     for (int i = 0, n = std::clamp(g_unitCount, 0, kUnitSlots); i < n; ++i)

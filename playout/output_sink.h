@@ -25,7 +25,7 @@ public:
     // A card setting or a switch; no effect, false.
     bool SetOption(int value, uint8_t option);
     // One frame of width x height ARGB pixels; no effect.
-    void ShowFrame(const uint32_t* pixels, int width, int height, int flag, int a, int b, int c);
+    virtual void ShowFrame(const uint32_t* pixels, int width, int height, int flag, int a, int b, int c);
 
     uint8_t m_ready = 0;
 };

@@ -80,9 +80,10 @@ CScreenRenderer::~CScreenRenderer() {
     DeleteOwnUnits();
 }
 
+const int32_t g_lyricInMap[kLyricTransitions] = {1, 3, 2, 5, 4, 0, 6, 0, 0, 0, 0};
+const int32_t g_lyricOutMap[kLyricTransitions] = {1, 3, 2, 5, 4, 0, 0, 0, 0, 0, 0};
+
 void CScreenRenderer::InitKindFields() {
-    static const int32_t kInMap[kLyricTransitions] = {1, 3, 2, 5, 4, 0, 6, 0, 0, 0, 0};
-    static const int32_t kOutMap[kLyricTransitions] = {1, 3, 2, 5, 4, 0, 0, 0, 0, 0, 0};
     static const int32_t kSteps[4] = {12, 8, 4, 2};
     m_hasFixedUnits = 0;
     m_fixedLeft = m_fixedTop = 9999;
@@ -100,8 +101,8 @@ void CScreenRenderer::InitKindFields() {
     m_recWaitMark = -1;
     m_recState = 0;
     m_recorded = 0;
-    std::copy(kInMap, kInMap + kLyricTransitions, m_lyricInMap);
-    std::copy(kOutMap, kOutMap + kLyricTransitions, m_lyricOutMap);
+    std::copy(g_lyricInMap, g_lyricInMap + kLyricTransitions, m_lyricInMap);
+    std::copy(g_lyricOutMap, g_lyricOutMap + kLyricTransitions, m_lyricOutMap);
     m_lyricLengths[0] = 25;
     m_lyricLengths[1] = 50;
     m_lyricLengths[2] = 75;
@@ -224,6 +225,10 @@ int CScreenRenderer::RenderFrame(int frame, uint32_t* out, int fieldMode, int ou
     delete m_surface;
     m_surface = nullptr;
     return 1;
+}
+
+bool CScreenRenderer::PaintsWholeFrame(int frame) const {
+    return frame >= 0 && m_frameBuffer && (m_record.kind == SK_TITLE || m_record.kind == SK_ANIMATION);
 }
 
 void CScreenRenderer::DrawPieces(CTitleUnit* unit, CRasterSurface* surface) {

@@ -58,6 +58,11 @@ enum LyricOutEffect {
     LO_UP = 5,
 };
 
+// The line effects of each LyricTransition, in and out; the card's lyric play-out reads them
+// too.
+extern const int32_t g_lyricInMap[kLyricTransitions];
+extern const int32_t g_lyricOutMap[kLyricTransitions];
+
 // What one karaoke frame shows: two line slots (a unit index of the renderer's list, or
 // below 0 for none) with their lit columns, and the cue frame (below 0: no cue).
 struct KaraokeFrame {
@@ -105,6 +110,9 @@ public:
     int RenderFrame(int frame, uint32_t* out, int fieldMode, int outputFormat);
     // The screen at rest: background and the units of item 0.
     void RenderStill(uint32_t* buffer);
+    // True when RenderFrame(frame, ...) writes every pixel of its output: a frame from 0 on
+    // of a title or animation screen whose frame buffer was made.
+    bool PaintsWholeFrame(int frame) const;
 
     // The lyric timing recorder, driven by the host's keys before it asks for frame t:
     // Ctrl starts a recording, F11 starts the next line (or closes the current one), F12

@@ -39,4 +39,9 @@ for kind in roll crawl lyrics karaoke; do
     done
     printf '%s: %s/%s.acg, %s frames; every tenth and the last in %s/%s/frame_NNNNN.tga\n' \
         "$kind" "$out" "$kind" "$frames" "$out" "$kind"
+    # rolls, crawls and lyric lines also play on the simulated card
+    if [ "$kind" != karaoke ]; then
+        "$tree/hosts/card_host" play "$out/$kind.acg" --out "$out/$kind-card" > /dev/null
+        printf '%s on the card: %s/%s-card/field_NNNNNN.tga\n' "$kind" "$out" "$kind"
+    fi
 done

@@ -190,23 +190,28 @@ public:
     }
 
 private:
-    // Straight alpha over the frame, as a player keys subtitles over transparent video.
+    // x / 255 for x up to 255 x 255, rounded down, without a division
+    static uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+    // Straight alpha over the frame, as a player keys subtitles over transparent video; the
+    // colour channels two at a time in 16-bit lanes.
     static void Blend(const ASS_Image& image, uint32_t* frame) {
         const uint32_t opacity = 255 - (image.color & 0xFF);
-        const uint32_t r = image.color >> 24, g = (image.color >> 16) & 0xFF,
-                       b = (image.color >> 8) & 0xFF;
+        const uint32_t rgb = image.color >> 8;  // 0x00RRGGBB
+        const uint32_t rb = rgb & 0xFF00FFu, g = (rgb >> 8) & 0xFFu;
         for (int y = 0; y < image.h; ++y) {
             const unsigned char* src = image.bitmap + size_t(y) * image.stride;
             uint32_t* dst = frame + size_t(image.dst_y + y) * kWidth + image.dst_x;
             for (int x = 0; x < image.w; ++x) {
-                const uint32_t k = src[x] * opacity / 255;
-                if (k == 0)
+                if (src[x] == 0)
                     continue;
-                const uint32_t d = dst[x], ik = 255 - k;
-                const uint32_t a = k + (d >> 24) * ik / 255;
-                const uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-                dst[x] = a << 24 | ((r * k + dr * ik) / 255) << 16 | ((g * k + dg * ik) / 255) << 8 |
-                         (b * k + db * ik) / 255;
+                const uint32_t k = Div255(src[x] * opacity), ik = 255 - k;
+                const uint32_t d = dst[x];
+                const uint32_t a = k + Div255((d >> 24) * ik);
+                uint32_t outRb = rb * k + (d & 0xFF00FFu) * ik;  // two lanes of at most 255 x 255
+                outRb = ((outRb + 0x010001u + ((outRb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+                const uint32_t outG = Div255(g * k + ((d >> 8) & 0xFFu) * ik);
+                dst[x] = a << 24 | outRb | outG << 8;
             }
         }
     }

@@ -1,7 +1,9 @@
 // card_host: plays a screen of a title on the titling card, the way the editor's play-out
 // does: it loads a title project (.lst) or an animation title file (.acg), makes the card
 // wrapper as the main frame does without a host, puts the screen on air with its wipe-in,
-// holds it and takes it out with its wipe-out. The simulated card writes what was on air.
+// holds it and takes it out with its wipe-out. A roll rolls (and holds where it stops), a
+// crawl plays its item (--item) across the card, a lyrics screen plays its lines in turn,
+// each held. The simulated card writes what was on air.
 //
 //   card_host play FILE [--screen N] [--item K] [--out DIR] [--card TYPE] [--ntsc] [--realtime]
 //
@@ -148,16 +150,49 @@ int main(int argc, char** argv) {
 
         const ScreenRecord& r = g_screenTable[o.screen];
         CPlayEngine().ResetOutput();
-        CPlayEngine().PlayScreen(o.screen, o.item);
         // the hold, two fields a frame
         const int hold = std::clamp(r.holdLength, 0, 100000);
-        for (int f = 0; f < hold; ++f) g_card->WaitVblank(2);
-        CPlayEngine().TakeOut(0);
-        g_card->WaitVblank(1);
-
-        std::printf("screen %d, kind %d: in %s (%d frames), hold %d frames, out %s (%d frames)\n",
-                    o.screen, r.kind, WipeName(r.wipeInKind), r.wipeInLength, hold,
-                    WipeName(r.wipeOutKind), r.wipeOutLength);
+        auto holdOnAir = [&] {
+            for (int f = 0; f < hold; ++f) g_card->WaitVblank(2);
+        };
+        if (r.kind == SK_LYRICS) {
+            // every line in turn, each taking the one before it out
+            const int lines = CPlayEngine().GetItemCount(o.screen);
+            for (int line = 0; line < lines; ++line) {
+                CPlayEngine().PlayScreen(o.screen, line);
+                holdOnAir();
+            }
+            CPlayEngine().TakeOut(0);
+            g_card->WaitVblank(1);
+            std::printf("screen %d, lyrics: %d lines, transition %d at speed %d, each held %d frames\n",
+                        o.screen, lines, r.wipeOutKind, r.wipeOutLength, hold);
+        } else if (r.kind == SK_CRAWL) {
+            // the crawl leaves the card clear when its item has passed
+            CPlayEngine().PlayScreen(o.screen, o.item);
+            g_card->WaitVblank(1);
+            const bool software = r.crawl.overlaySwitch[0] || r.crawl.overlaySwitch[1] ||
+                                  r.crawl.overlaySwitch[2] || r.crawl.overlaySwitch[3];
+            std::printf("screen %d, crawl: item %d to the %s, %s\n", o.screen, o.item,
+                        r.crawlDirection == 1 ? "right" : "left",
+                        software ? "frame by frame under the overlays" : "panned by the card");
+        } else if (r.kind == SK_ROLL) {
+            CPlayEngine().PlayScreen(o.screen, o.item);
+            holdOnAir();
+            CPlayEngine().TakeOut(0);
+            g_card->WaitVblank(1);
+            std::printf("screen %d, roll: speed %d, %s\n", o.screen, r.wipeOutLength,
+                        r.stopRow == 0 ? "rolled out" : ("stopped at row " + std::to_string(r.stopRow) +
+                                                         ", held " + std::to_string(hold) + " frames")
+                                                            .c_str());
+        } else {
+            CPlayEngine().PlayScreen(o.screen, o.item);
+            holdOnAir();
+            CPlayEngine().TakeOut(0);
+            g_card->WaitVblank(1);
+            std::printf("screen %d, kind %d: in %s (%d frames), hold %d frames, out %s (%d frames)\n",
+                        o.screen, r.kind, WipeName(r.wipeInKind), r.wipeInLength, hold,
+                        WipeName(r.wipeOutKind), r.wipeOutLength);
+        }
         ReleaseCard();
         std::printf("on air: %d pictures in %s\n", FramesWritten(), o.out.c_str());
         DeleteDC(g_glyphDC);

@@ -2,6 +2,7 @@
 // dispatch through the message maps, reflection, modal loops.
 #include "platform/afx/wnd.h"
 
+#include <bit>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -85,22 +86,22 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* extra, void* handlerInfo) {
     if (handlerInfo) return TRUE;  // only asked whether there is a handler
     switch (e->nSig) {
         case AfxSig_vv: (this->*e->pfn)(); break;
-        case AfxSig_vw: (this->*reinterpret_cast<void (CCmdTarget::*)(UINT)>(e->pfn))(nID); break;
+        case AfxSig_vw: (this->*std::bit_cast<void (CCmdTarget::*)(UINT)>(e->pfn))(nID); break;
         case AfxSig_cmdui:
-            (this->*reinterpret_cast<void (CCmdTarget::*)(CCmdUI*)>(e->pfn))(static_cast<CCmdUI*>(extra));
+            (this->*std::bit_cast<void (CCmdTarget::*)(CCmdUI*)>(e->pfn))(static_cast<CCmdUI*>(extra));
             break;
         case AfxSig_vNMHDRpl: {
             auto* n = static_cast<NotifyInfo*>(extra);
-            (this->*reinterpret_cast<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(e->pfn))(n->header, n->result);
+            (this->*std::bit_cast<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(e->pfn))(n->header, n->result);
             break;
         }
         case AfxSig_vwNMHDRpl: {
             auto* n = static_cast<NotifyInfo*>(extra);
-            (this->*reinterpret_cast<void (CCmdTarget::*)(UINT, NMHDR*, LRESULT*)>(e->pfn))(nID, n->header,
+            (this->*std::bit_cast<void (CCmdTarget::*)(UINT, NMHDR*, LRESULT*)>(e->pfn))(nID, n->header,
                                                                                           n->result);
             break;
         }
-        case AfxSig_bv: return (this->*reinterpret_cast<BOOL (CCmdTarget::*)()>(e->pfn))();
+        case AfxSig_bv: return (this->*std::bit_cast<BOOL (CCmdTarget::*)()>(e->pfn))();
         default: return FALSE;
     }
     return TRUE;
@@ -433,7 +434,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     }
     CWnd* self = this;
     AFX_PMSG pfn = e->pfn;
-    auto as = [pfn](auto type) { return reinterpret_cast<decltype(type)>(pfn); };
+    auto as = [pfn](auto type) { return std::bit_cast<decltype(type)>(pfn); };
     LRESULT r = 0;
     switch (e->nSig) {
         case AfxSig_vv: (self->*as((void (CWnd::*)()) nullptr))(); break;

@@ -19,6 +19,8 @@
 // CWnd* for windows, CDC* for contexts). UpdateData runs DoDataExchange (platform/afx/ddx.h).
 #pragma once
 
+#include <bit>
+
 #include "platform/afx/dc.h"
 #include "platform/afx/menu.h"
 #include "platform/afx/object.h"
@@ -393,7 +395,7 @@ CG_PLATFORM_END
 
 // The handler's type is checked against what the class library passes, then stored as the
 // common member type; the signature code says how to call it back.
-#define AFX_MSG_FN_(type, fn) reinterpret_cast<AFX_PMSG>(static_cast<type>(fn))
+#define AFX_MSG_FN_(type, fn) std::bit_cast<AFX_PMSG>(static_cast<type>(fn))
 
 #define ON_MESSAGE(message, fn) \
     {message, 0, 0, 0, AfxSig_lwl, AFX_MSG_FN_(LRESULT (CWnd::*)(WPARAM, LPARAM), &ThisClass::fn)},

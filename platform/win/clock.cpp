@@ -43,10 +43,15 @@ struct ManualClock : Clock {
     int64_t utc;
     int64_t offset;
     uint64_t tick = 0x10000;
+    DWORD step = 0;  // advance after each read of the tick
     ManualClock(int64_t start, int64_t localOffset) : utc(start), offset(localOffset) {}
     int64_t UtcMs() override { return utc; }
     int64_t LocalOffsetMs(int64_t) override { return offset; }
-    uint64_t TickMs() override { return tick; }
+    uint64_t TickMs() override {
+        const uint64_t now = tick;
+        Sleep(step);
+        return now;
+    }
     void Sleep(DWORD ms) override {
         utc += ms;
         tick += ms;
@@ -145,6 +150,10 @@ void UseManualClock(const SYSTEMTIME& utcStart, int localOffsetMinutes) {
 
 void AdvanceClock(DWORD milliseconds) {
     if (auto* manual = dynamic_cast<ManualClock*>(g_clock.get())) manual->Sleep(milliseconds);
+}
+
+void SetClockStep(DWORD milliseconds) {
+    if (auto* manual = dynamic_cast<ManualClock*>(g_clock.get())) manual->step = milliseconds;
 }
 
 void UseSystemClock() {

@@ -206,6 +206,9 @@ namespace cgtest {
 // advances it. Local time is UTC + localOffsetMinutes. Any SetLocalTime offset is dropped.
 void UseManualClock(const SYSTEMTIME& utcStart, int localOffsetMinutes = 0);
 void AdvanceClock(DWORD milliseconds);
+// The manual clock moves on by this much after each read of the tick, so that a loop that
+// waits on the clock without sleeping runs its course (0: it stands still).
+void SetClockStep(DWORD milliseconds);
 // Back to the machine's clock, without a program offset.
 void UseSystemClock();
 }  // namespace cgtest

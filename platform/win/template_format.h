@@ -68,7 +68,9 @@ private:
 
 class TemplateWriter {
 public:
-    void Magic(const char* m) { bytes.insert(bytes.end(), m, m + 4); }
+    void Magic(const char* m) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(m[i]));
+    }
     void U8(uint8_t v) { bytes.push_back(v); }
     void U16(uint16_t v) {
         bytes.push_back(uint8_t(v));

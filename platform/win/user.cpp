@@ -48,8 +48,15 @@ BoxButtons ButtonsOf(UINT buttons) {
     }
 }
 
-INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_INITDIALOG) return TRUE;
+INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        // the default button has the focus, so that Enter presses it
+        if (HWND def = GetDlgItem(dialog, int(lParam))) {
+            SetFocus(def);
+            return FALSE;
+        }
+        return TRUE;
+    }
     if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
         int id = LOWORD(wParam);
         // Esc and the close box give Cancel only where there is one
@@ -105,7 +112,7 @@ int RealBox(HWND owner, const std::string& text, const std::string& caption, UIN
         control(b.ids[i], style, x, height - 22, 50, 14, "Button", b.labels[i]);
         x += 56;
     }
-    INT_PTR answer = DialogBoxIndirectParamA(nullptr, t.bytes.data(), owner, BoxProc, 0);
+    INT_PTR answer = DialogBoxIndirectParamA(nullptr, t.bytes.data(), owner, BoxProc, b.ids[def]);
     return answer <= 0 ? CarefulAnswer(type & MB_TYPEMASK) : int(answer);
 }
 

@@ -540,6 +540,10 @@ void TypeText(const std::string& gbk);
 void QueueMenuChoice(UINT id);
 // Pumps every message that is waiting now (posted, due timers, paint); returns how many.
 int PumpPending();
+// Shows the windows on the X server of that name (a test's own Xvfb); false when it cannot be
+// opened or its screen is not 24-bit TrueColor. UseNullDisplay goes back to memory only.
+bool UseX11Display(const char* name);
+void UseNullDisplay();
 // The window's pixels as the display holds them (0x00RRGGBB), row by row, with its size.
 std::vector<uint32_t> WindowPixels(HWND hwnd, int* width, int* height);
 

@@ -160,7 +160,7 @@ void SyncKeyState(const MSG& m) {
     }
 }
 
-void InputMouse(UINT message, int screenX, int screenY, WPARAM) {
+void InputMouse(UINT message, int screenX, int screenY, WPARAM wheelDelta) {
     g_cursorPos = POINT{screenX, screenY};
     switch (message) {
         case WM_LBUTTONDOWN: SetAsync(VK_LBUTTON, true); break;
@@ -211,7 +211,7 @@ void InputMouse(UINT message, int screenX, int screenY, WPARAM) {
         POINT client = pt;
         ScreenToClient(target, &client);
         LPARAM lp = message == WM_MOUSEWHEEL ? MAKELPARAM(pt.x, pt.y) : MAKELPARAM(client.x, client.y);
-        WPARAM wp = MouseKeys();
+        WPARAM wp = message == WM_MOUSEWHEEL ? MAKEWPARAM(MouseKeys(), LOWORD(wheelDelta)) : MouseKeys();
         Post(target, message, wp, lp, now, pt);
     } else if (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) {
         UINT nc = message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;

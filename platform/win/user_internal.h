@@ -110,7 +110,8 @@ void PaintNonClient(Window& w);
 void ReleaseWindowDCs(HWND hwnd);
 
 // Input.
-void InputMouse(UINT message, int screenX, int screenY, WPARAM keys);
+// wheelDelta: the signed 16-bit turn of WM_MOUSEWHEEL (a multiple of WHEEL_DELTA).
+void InputMouse(UINT message, int screenX, int screenY, WPARAM wheelDelta);
 void InputKey(UINT message, int virtualKey, const std::string& text);
 void InputChars(const std::string& gbk);
 void ForgetInput();

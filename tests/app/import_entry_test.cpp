@@ -371,6 +371,23 @@ TEST_F(ImportEntry, FramesOfSeveralFilesAlternately) {
     EXPECT_TRUE(host.live.empty());
 }
 
+// A frame before the title's start draws nothing: the session's frame buffer then gives the
+// host an empty frame the first time, and the last frame drawn after that.
+TEST_F(ImportEntry, FramesBeforeTheStartLeaveTheSessionsFrame) {
+    std::string green = WriteTitle("green.acg", 0xFF00FF00u);
+    OpenedFile a(host, green);
+    const std::vector<uint32_t> empty(size_t(W) * H, 0u);
+    EXPECT_EQ(a.Frame(-1, 25), empty);
+    const std::vector<uint32_t> held = a.Frame(15, 25);
+    EXPECT_EQ(held[100], 0xFF00FF00u);
+    EXPECT_EQ(a.Frame(-3, 25), held);
+    a.Close();
+    OpenedFile b(host, green);  // a session opened again starts from an empty frame
+    EXPECT_EQ(b.Frame(-2, 25), empty);
+    b.Close();
+    EXPECT_TRUE(host.live.empty());
+}
+
 HANDLE HostOpens(const std::string& path, DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE) {
     return CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr);

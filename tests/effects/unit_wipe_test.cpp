@@ -61,6 +61,11 @@ protected:
     }
     // A 24-bit BMP, w x h, black on the left half and white on the right.
     std::string WriteHalfMask(int w, int h) {
+        return WriteMask(w, h, [w](int x) { return x < w / 2 ? 0 : 255; });
+    }
+    // A 24-bit grey BMP whose column x has the grey level grey(x).
+    template <typename Grey>
+    std::string WriteMask(int w, int h, Grey grey) {
         std::string path = dir + "/mask.bmp";
         const int stride = (w * 3 + 3) & ~3;
         std::vector<uint8_t> file(54 + size_t(stride) * h, 0);
@@ -75,7 +80,7 @@ protected:
         file[26] = 1;
         file[28] = 24;
         for (int y = 0; y < h; ++y)
-            for (int x = w / 2; x < w; ++x) std::memset(&file[54 + size_t(y) * stride + x * 3], 0xFF, 3);
+            for (int x = 0; x < w; ++x) std::memset(&file[54 + size_t(y) * stride + x * 3], grey(x), 3);
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
         return path;
     }
@@ -84,6 +89,15 @@ protected:
     std::string Row(int w, int y = 0) const {
         std::string s;
         for (int x = 0; x < w; ++x) {
+            uint32_t p = At(x, y);
+            s += p == kWhite ? 'W' : p == kRed ? 'R' : p == 0 ? '.' : '?';
+        }
+        return s;
+    }
+    // The unit's rows at column 0, as Row does.
+    std::string Column(int h, int x = 0) const {
+        std::string s;
+        for (int y = 0; y < h; ++y) {
             uint32_t p = At(x, y);
             s += p == kWhite ? 'W' : p == kRed ? 'R' : p == 0 ? '.' : '?';
         }
@@ -120,6 +134,41 @@ TEST_F(UnitWipeTest, LightRevealsLeftToRightAndLeavesTheUnitWhole) {
     Clear();
     wipe.DrawFrame(-1, surface.get());
     EXPECT_EQ(Row(100), std::string(100, '.'));
+}
+
+// Every direction digit at frame 3 of 10 on a 20 x 20 unit, with a light 2 pixels across.
+TEST_F(UnitWipeTest, TheLightTable) {
+    auto text = [](int a, char ca, int b, char cb, int c, char cc) {
+        return std::string(a, ca) + std::string(b, cb) + std::string(c, cc);
+    };
+    const struct {
+        int mode;
+        char digit;
+        bool across;       // read along a row (even digits) or down a column
+        std::string line;  // revealed part and the light: b = 8, light at 6 or at s = 12
+    } cases[] = {
+        {PM_LIGHTNING_RIGHTWARD, '0', true, text(6, 'W', 2, 'R', 1, 'W') + std::string(11, '.')},
+        {PM_LIGHTNING_DOWNWARD, '1', false, text(6, 'W', 2, 'R', 1, 'W') + std::string(11, '.')},
+        {PM_LIGHTNING_LEFTWARD, '2', true, text(12, '.', 2, 'R', 6, 'W')},
+        {PM_LIGHTNING_UPWARD, '3', false, text(12, '.', 2, 'R', 6, 'W')},
+        {PM_SWEEP_RIGHTWARD, '4', true, text(6, 'W', 2, 'R', 12, 'W')},
+        {PM_SWEEP_DOWNWARD, '5', false, text(6, 'W', 2, 'R', 12, 'W')},
+        {PM_SWEEP_LEFTWARD, '6', true, text(12, 'W', 2, 'R', 6, 'W')},
+        {PM_SWEEP_UPWARD, '7', false, text(12, 'W', 2, 'R', 6, 'W')},
+    };
+    for (const auto& c : cases) {
+        delete g_unitTable[0];
+        const bool horizontal = (c.digit - '0') % 2 == 0;
+        MakeUnit(20, 20, c.mode, 10, c.digit + WriteFlt(1, horizontal ? 2 : 20, horizontal ? 20 : 2, kRed));
+        CUnitWipe wipe(0, nullptr);
+        ASSERT_EQ(wipe.Kind(), 1) << c.digit;
+        Clear();
+        wipe.DrawFrame(3, surface.get());
+        EXPECT_EQ(c.across ? Row(20, 10) : Column(20, 10), c.line) << c.digit;
+        // the other way the light spans the unit
+        EXPECT_EQ(c.across ? Column(20, c.line.find('R')) : Row(20, int(c.line.find('R'))), std::string(20, 'R'))
+            << c.digit;
+    }
 }
 
 TEST_F(UnitWipeTest, LightFramesAreCutToNarrowUnitsOnly) {
@@ -164,6 +213,36 @@ TEST_F(UnitWipeTest, TwoLevelMaskShowsBlackFirstAndWhiteLast) {
     EXPECT_EQ(CUnitWipe::MaskGrey(0xFF0A14FFu), 17);  // 0.7 x green 20 + 0.3 x red 10; blue unused
 }
 
+// Ten grey levels, two columns each: the soft band covers K frames' worth of levels, K = 1
+// for D of 5 or less and 5 above.
+TEST_F(UnitWipeTest, MaskBandsForShortAndLongerWipes) {
+    const std::string mask = WriteMask(20, 2, [](int x) { return x / 2 * 25; });
+    const struct {
+        int D;
+        std::string row;  // at r = 0: level 0 whole, the band faint, the rest empty
+    } cases[] = {
+        {5, "WW??" + std::string(16, '.')},                      // low 0, high level 50
+        {6, "WW" + std::string(14, '?') + std::string(4, '.')},  // low 0, high level 200
+    };
+    for (const auto& c : cases) {
+        delete g_unitTable[0];
+        MakeUnit(20, 2, 0, c.D, mask);
+        CUnitWipe wipe(0, nullptr);
+        ASSERT_EQ(wipe.Kind(), 2);
+        Clear();
+        wipe.DrawFrame(0, surface.get());
+        EXPECT_EQ(Row(20), c.row) << c.D;
+        // fainter the further into the band
+        if (c.D == 6) {
+            EXPECT_GT(At(2, 0) >> 24, At(14, 0) >> 24);
+            EXPECT_GT(At(14, 0) >> 24, 0u);
+        }
+        Clear();
+        wipe.DrawFrame(c.D - 1, surface.get());
+        EXPECT_EQ(Row(20), std::string(20, 'W')) << c.D;
+    }
+}
+
 TEST_F(UnitWipeTest, ComposedWipesAccumulateInOrder) {
     MakeUnit(20, 2, PM_WIPE_RIGHTWARD, 20);
     CUnitWipe wipe(0, nullptr);
@@ -187,11 +266,17 @@ TEST_F(UnitWipeTest, ComposedWipesAccumulateInOrder) {
     Clear();
     leftward.DrawFrame(-1, surface.get());
     EXPECT_EQ(Row(20), std::string(20, '.'));
-    delete g_unitTable[0];
-    MakeUnit(20, 2, 1000, 10);
-    CUnitWipe plain(0, nullptr);
-    plain.DrawFrame(-5, surface.get());
-    EXPECT_EQ(Row(20), std::string(20, 'W'));
+    for (int mode : {1000, 1010, 1500}) {
+        delete g_unitTable[0];
+        MakeUnit(20, 2, mode, 10);
+        g_unitTable[0]->m_startFrame = 3;
+        CUnitWipe plain(0, nullptr);
+        for (int frame : {-5, 0, 3, 8, 40}) {
+            Clear();
+            plain.DrawFrame(frame, surface.get());
+            EXPECT_EQ(Row(20), std::string(20, 'W')) << mode << " " << frame;
+        }
+    }
 }
 
 TEST_F(UnitWipeTest, IncrementalWipesDrawOnlyTheirNewStrips) {

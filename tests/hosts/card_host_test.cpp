@@ -110,6 +110,46 @@ TEST_F(CardHost, SixteenBitNtscCard) {
     EXPECT_GT(held.Lit(), 5000u);
 }
 
+// A sample of one kind written and played; the pictures on air it left.
+std::vector<fs::path> PlayKind(const fs::path& dir, const char* kind, const std::string& says) {
+    const std::string file = (dir / (std::string(kind) + ".acg")).string();
+    Ran written = Start(Program("title_writer") + " '" + file + "' --kind " + kind);
+    EXPECT_EQ(written.status, 0) << written.out;
+    fs::path out = dir / kind;
+    Ran r = Start(Program("card_host") + " play '" + file + "' --out '" + out.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(says), std::string::npos) << r.out;
+    return fs::exists(out) ? Fields(out) : std::vector<fs::path>{};
+}
+
+size_t MostLit(const std::vector<fs::path>& fields) {
+    size_t most = 0;
+    for (size_t i = 0; i < fields.size(); i += std::max<size_t>(1, fields.size() / 10))
+        most = std::max(most, Read(fields[i]).Lit());
+    return most;
+}
+
+// The crawl sample plays the same road; its 400 pictures on air take the simulated card some
+// seconds to write, so its columns and pans are tested in the play-out tests instead.
+TEST_F(CardHost, RollsUpStopsHoldsAndIsTakenOut) {
+    std::vector<fs::path> fields = PlayKind(dir, "roll", "roll: speed 0, stopped at row 480, held 25 frames");
+    ASSERT_GE(fields.size(), 50u);
+    EXPECT_GT(MostLit(fields), 1000u);
+    EXPECT_EQ(Read(fields.back()).Lit(), 0u);
+}
+
+TEST_F(CardHost, PlaysTheLyricLinesInTurn) {
+    std::vector<fs::path> fields =
+        PlayKind(dir, "lyrics", "lyrics: 3 lines, transition 0 at speed 0, each held 50 frames");
+    // a fixed caption makes every line a cut: one picture a line, and the take-out's, where
+    // the caption stays
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_GT(MostLit(fields), 1000u);
+    EXPECT_NE(Read(fields[0]).bgr, Read(fields[1]).bgr);
+    EXPECT_GT(Read(fields[3]).Lit(), 0u);
+    EXPECT_LT(Read(fields[3]).Lit(), Read(fields[2]).Lit());
+}
+
 TEST_F(CardHost, RefusesWithOneLine) {
     const struct {
         std::string args, message;

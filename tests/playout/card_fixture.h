@@ -103,6 +103,11 @@ protected:
     }
     // A press of ESC that the next pump sees, so a loop ends after its first step.
     static void PressEscape() { KeyDown(VK_ESCAPE); }
+    // A key that went down, as the thread's queue delivers it to the next pump.
+    static void PressKey(int key) {
+        SetKeyDown(key, true);
+        PostMessageA(nullptr, WM_KEYDOWN, WPARAM(key), 1);
+    }
     static void ReleaseEscape() {
         KeyUp(VK_ESCAPE);
         CPlayEngine().PumpMessages();

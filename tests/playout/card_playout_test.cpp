@@ -322,11 +322,11 @@ TEST_F(CardPlayout, LiveScreensByCardAndLengthZero) {
     engine.PlayScreen(0, 0);
     EXPECT_EQ(xomsim_blank_count() - blanks, 8u);
     EXPECT_EQ(g_onAirScreen, 0);
-    // a 16-bit card plays them live instead
+    // a 16-bit card plays them live instead, also a frame a blank
     MakeCard("5");
     blanks = xomsim_blank_count();
     engine.PlayScreen(0, 0);
-    EXPECT_EQ(xomsim_blank_count() - blanks, 0u);
+    EXPECT_EQ(xomsim_blank_count() - blanks, 8u);
     EXPECT_EQ(g_onAirScreen, 0);
 
     // nothing to play: not on air, but no longer cleared either
