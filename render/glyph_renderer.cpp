@@ -38,7 +38,38 @@ std::unique_ptr<uint8_t[]> FetchGlyph(HDC dc, UINT code, UINT format, GLYPHMETRI
     return data;
 }
 
+// The brush of a fixed radius as BuildBrush makes it, worked out in integers at compile time:
+// a cell belongs to the brush when all four corners lie strictly inside the circle, and holds
+// trunc(2d + 0.5) + 1 for its distance d from the centre, that is k + 1 for the largest k with
+// (2k - 1)^2 <= 16 d^2.
+template <int R>
+struct FixedBrush {
+    static constexpr int kSide = 2 * R + 1;
+    uint8_t cells[kSide * kSide] = {};
+    constexpr FixedBrush() {
+        for (int j = 0; j < kSide; j++) {
+            for (int i = 0; i < kSide; i++) {
+                const int di = i < R ? R - i : i - R, dj = j < R ? R - j : j - R;
+                if ((2 * di + 1) * (2 * di + 1) + (2 * dj + 1) * (2 * dj + 1) >= 4 * R * R)
+                    continue;
+                const int s = di * di + dj * dj;
+                int k = 0;
+                while ((2 * (k + 1) - 1) * (2 * (k + 1) - 1) <= 16 * s)
+                    k++;
+                cells[j * kSide + i] = uint8_t(k + 1);
+            }
+        }
+    }
+};
+
 }  // namespace
+
+const uint8_t* CGlyphRenderer::FixedBrushCells(int radius) {
+    static constexpr FixedBrush<1> one;
+    static constexpr FixedBrush<2> two;
+    static constexpr FixedBrush<3> three;
+    return radius == 1 ? one.cells : radius == 2 ? two.cells : radius == 3 ? three.cells : nullptr;
+}
 
 CGlyphRenderer::~CGlyphRenderer() {
     m_freehandState[0] = 0;
@@ -308,13 +339,25 @@ void CGlyphRenderer::StampCells(int fx, int fy, int i0, int i1, int j0, int j1) 
     const int* rimRoot = m_rimRoot;
     const int rimBase = m_rimBase, rimShift = m_rimShift;
     uint8_t* const plane = Plane(0);
+    // a fixed radius reads its brush from the table made at compile time, which BuildBrush's
+    // equals, so that each unrolled cell knows whether it is a brush cell
+    static constexpr FixedBrush<Radius ? Radius : 1> fixed;
 #pragma GCC unroll 8
     for (int j = j0; j <= j1; j++) {
         const int cy = py - r + j;
         const int oy = cy * 256 - fy;
         const int oy2 = oy * oy;
         uint8_t* const row = plane + cy * m_width + (px - r);
-        const uint8_t* const brush = m_brush + j * side;
+        if (Radius) {
+            // a row of face codes (1 to 64) throughout stays as it is: every byte less one has
+            // its top two bits clear (a 0 byte wraps to 255); eight bytes read, side kept
+            uint64_t bytes;
+            std::memcpy(&bytes, row, 8);
+            const uint64_t kept = (uint64_t{1} << (8 * side)) - 1;
+            if (((bytes - 0x0101010101010101ull) & 0xC0C0C0C0C0C0C0C0ull & kept) == 0)
+                continue;
+        }
+        const uint8_t* const brush = (Radius ? fixed.cells : m_brush) + j * side;
 #pragma GCC unroll 8
         for (int i = i0; i <= i1; i++) {
             const unsigned t = row[i];

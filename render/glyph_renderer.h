@@ -70,6 +70,9 @@ public:
     void PutFace(const uint8_t* grey, int bw, int bh, int gx, int gy);
     void PutFaceInside(const uint8_t* grey, int bw, int bh, int gx, int gy);
     void BuildBrush();
+    // The brush BuildBrush makes for radius 1, 2 or 3 ((2r + 1)^2 cells), made at compile time
+    // for the stamps of those radii; null for other radii.
+    static const uint8_t* FixedBrushCells(int radius);
     bool CellOutsideBrush(int i, int j) const;
     // Segments in 24.8 from (x0, y0); a curve via the control point (x1, y1) to (x2, y2).
     void StrokeLine(int x0, int y0, int x1, int y1);

@@ -435,6 +435,27 @@ void CRasterSurface::AlphaBlit(int x, int y, int w, int h, const uint32_t* image
     }
 }
 
+void CRasterSurface::AlphaBlitTrimmed(int x, int y, int w, int h, const uint32_t* image,
+                                      int alpha) {
+    if (w <= 0 || h <= 0 || !image)
+        return;
+    // a row leaves the surface when every pixel has alpha 0 (on 16 bits: is 0)
+    auto untouched = [&](int r) {
+        const uint32_t* row = image + size_t(r) * size_t(w);
+        uint32_t cover = 0;
+        for (int i = 0; i < w; i++)
+            cover |= row[i];
+        return m_is16 ? cover == 0 : Alpha(cover) == 0;
+    };
+    int top = 0, bottom = h;
+    while (top < bottom && untouched(top))
+        top++;
+    while (bottom > top && untouched(bottom - 1))
+        bottom--;
+    if (top < bottom)
+        AlphaBlit(x, y + top, w, bottom - top, image + size_t(top) * size_t(w), alpha);
+}
+
 void CRasterSurface::AlphaBlitOnTexture(const uint32_t* image, int x, int y, int w, int h, int alpha,
                                         const uint32_t* background, int backgroundWidth) {
     int left, top, right, bottom;

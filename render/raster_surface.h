@@ -58,6 +58,9 @@ public:
     // pixels of alpha 0 leave the surface. A 16-bit surface gets a plain copy of every pixel
     // whose 1555 value is not 0.
     void AlphaBlit(int x, int y, int w, int h, const uint32_t* image, int alpha);
+    // The same without the image's top and bottom rows that leave the surface as it is (the
+    // empty margins of a rendered piece).
+    void AlphaBlitTrimmed(int x, int y, int w, int h, const uint32_t* image, int alpha);
     // Blend over a background picture in the surface's coordinates (background[y * bgWidth + x];
     // null means all 0): 0 leaves the surface pixel, the key pixel stores the background pixel.
     // Note the image comes first.

@@ -234,7 +234,7 @@ bool CScreenRenderer::PaintsWholeFrame(int frame) const {
 void CScreenRenderer::DrawPieces(CTitleUnit* unit, CRasterSurface* surface) {
     for (int i = 0; i < unit->m_pieceCount && i < kUnitMaxPieces; ++i) {
         if (unit->m_pieceImage[i])
-            surface->AlphaBlit(unit->m_rect.left + unit->m_pieceX[i],
+            surface->AlphaBlitTrimmed(unit->m_rect.left + unit->m_pieceX[i],
                                unit->m_rect.top + unit->m_pieceY[i], unit->m_pieceWidth[i],
                                unit->m_pieceHeight[i], unit->m_pieceImage[i], 255);
     }

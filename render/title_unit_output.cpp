@@ -35,7 +35,7 @@ void BlitPiece(CTitleUnit& u, CRasterSurface* out, int x, int y, int w, int h,
     if (u.m_throughLayer)
         out->AlphaBlitOnTexture(image, x, y, w, h, alpha, nullptr, 0);
     else
-        out->AlphaBlit(x, y, w, h, image, alpha);
+        out->AlphaBlitTrimmed(x, y, w, h, image, alpha);
 }
 
 // Every piece in its place, the unit's rectangle standing at (x, y) on the canvas.

@@ -238,6 +238,19 @@ void FinishPiece(CTitleUnit& u, int penX, int penY, bool extra, bool smooth, boo
     ++u.m_pieceCount;
 }
 
+// Widens the span [x0, x1) to a multiple of eight pixels where [0, limit) has the room, so
+// that a vectorised row has no remainder to take one pixel at a time. The pixels added lie
+// outside what is covered, where the row functions give what is there already.
+void WidenToEights(int& x0, int& x1, int limit) {
+    const int n = (x1 - x0 + 7) / 8 * 8;
+    if (n > limit) return;
+    x1 = x0 + n;
+    if (x1 > limit) {
+        x0 -= x1 - limit;
+        x1 = limit;
+    }
+}
+
 // The box (ends exclusive) of the pixels that any of the four planes of a w x h glyph buffer
 // covers; empty (x0 >= x1) when none does.
 void CoveredPlanes(const uint8_t* planes, int w, int h, int& x0, int& x1, int& y0, int& y1) {
@@ -369,6 +382,13 @@ struct Sampler {
     }
 };
 
+// Moves a pen by a step, kept within +-2^30: a place that far is off every frame, and the
+// sums on it stay within int whatever spacing a unit holds.
+void MovePen(int& pen, double by) {
+    constexpr double kLimit = 1 << 30;
+    pen = static_cast<int>(std::clamp(pen + by, -kLimit, kLimit));
+}
+
 }  // namespace
 
 void CTitleUnit::Render(int mode) {
@@ -432,12 +452,12 @@ void CTitleUnit::Render(int mode) {
                 m_pieceY[m_pieceCount - 1] = gm.gmCellIncY;
             }
             if (m_horizontal) {
-                penX += gm.gmCellIncX + m_charSpacing;
-                penY += gm.gmCellIncY;
+                MovePen(penX, double(gm.gmCellIncX) + m_charSpacing);
+                MovePen(penY, gm.gmCellIncY);
             } else {
-                const int d = m_charSpacing + m_charHeight;
-                penX -= static_cast<int>(d * std::sin(a));
-                penY += static_cast<int>(d * std::cos(a));
+                const double d = double(m_charSpacing) + m_charHeight;
+                MovePen(penX, -std::trunc(d * std::sin(a)));
+                MovePen(penY, std::trunc(d * std::cos(a)));
             }
         }
     }
@@ -641,6 +661,7 @@ void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
                 static const CodeAlphas alphas;
                 const PlainFlatLayers k{F.colour, E.colour, S.colour, B.colour, blurOn, shadowOn,
                                         edgeOn};
+                WidenToEights(x0, x1, cw);  // uncovered pixels come out 0, as dst holds
                 for (int y = y0; y < y1; ++y) {
                     const size_t i = static_cast<size_t>(y) * cw + x0;
                     ComposePlainFlatRow(P0 + i, P1 + i, P3 + i, dst + i, x1 - x0, k, alphas);
@@ -761,6 +782,7 @@ void CTitleUnit::SmoothPiece(int) {
         y1 = y + 1;
     }
     if (x0 >= x1) return;
+    WidenToEights(x0, x1, w);  // the columns added are 0 and stay 0
     const int bw = x1 - x0;
     const int first = std::max(1, y0 - 1), last = std::min(h - 2, y1);
     // every pixel is computed from the rows as they were before the pass

@@ -12,7 +12,7 @@
 // The titles are opened in turn from three variants with different characters, so that no
 // glyph of the title just opened is left in a cache from the one before.
 //
-//   cg_compare [--rounds N] [--write DIR]
+//   cg_compare [--rounds N] [--write DIR] [--plugin PATH]
 //   cg_compare --title FILE.acg [HOLD [WIPEIN [FLAGS]]]   writes the lower third for the
 //       importer host: held HOLD frames (50), wipe-in kind WIPEIN (-1: the units play
 //       individually), the units' effect flags FLAGS (hexadecimal; 0 keeps the title's own)
@@ -314,8 +314,7 @@ Row Measure(const char* mode, int rounds, Ours ours, Libass libass) {
     return {mode, Median(a), Median(b)};
 }
 
-int Run(int rounds, const std::string& writeDir) {
-    const std::string plugin = ProgramFolder() + "/../lib/Zol_CG.prm";
+int Run(int rounds, const std::string& writeDir, const std::string& plugin) {
     char folder[] = "/tmp/cg_compare.XXXXXX";
     if (!mkdtemp(folder)) {
         std::fprintf(stderr, "cg_compare: cannot make a temporary folder\n");
@@ -437,16 +436,18 @@ int main(int argc, char** argv) {
         return lower_third::WriteTitle(argv[2], wipeIn, 0, hold, flags) ? 0 : 2;
     }
     int rounds = 400;
-    std::string writeDir;
+    std::string writeDir, plugin = ProgramFolder() + "/../lib/Zol_CG.prm";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
             rounds = std::max(10, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--write") == 0 && i + 1 < argc)
             writeDir = argv[++i];
+        else if (std::strcmp(argv[i], "--plugin") == 0 && i + 1 < argc)
+            plugin = argv[++i];
         else {
-            std::fprintf(stderr, "usage: cg_compare [--rounds N] [--write DIR]\n");
+            std::fprintf(stderr, "usage: cg_compare [--rounds N] [--write DIR] [--plugin PATH]\n");
             return 2;
         }
     }
-    return Run(rounds, writeDir);
+    return Run(rounds, writeDir, plugin);
 }

@@ -12,8 +12,11 @@
 #include "platform/afx/menu.h"
 #include "platform/afx/wnd.h"
 #include "platform/afx/ddx.h"
+#include "platform/afx/controls.h"
 #include "platform/afx/dialog.h"
+#include "platform/afx/property_page.h"
 #include "platform/afx/frame_wnd.h"
+#include "platform/afx/file_dialog.h"
 #include "platform/afx/win_app.h"
 
 #define ASSERT(f) ((void)0)

@@ -2,11 +2,14 @@
 // dispatch through the message maps, reflection, modal loops.
 #include "platform/afx/wnd.h"
 
+#include <strings.h>
+
 #include <bit>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/afx/controls.h"
 #include "platform/afx/ddx.h"
 #include "platform/afx/win_app.h"
 
@@ -182,7 +185,22 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
     auto& temp = Temporary();
     auto it = temp.find(hwnd);
     if (it != temp.end()) return it->second.get();
-    auto w = std::make_unique<CWnd>();
+    // a temporary of the control's own class, so that the class library's habit of casting
+    // GetDlgItem's result to the control class holds
+    char cls[32] = "";
+    ::GetClassNameA(hwnd, cls, sizeof cls);
+    std::unique_ptr<CWnd> w;
+    if (!strcasecmp(cls, "Button")) w = std::make_unique<CButton>();
+    else if (!strcasecmp(cls, "Edit")) w = std::make_unique<CEdit>();
+    else if (!strcasecmp(cls, "Static")) w = std::make_unique<CStatic>();
+    else if (!strcasecmp(cls, "ListBox") || !strcasecmp(cls, "ComboLBox")) w = std::make_unique<CListBox>();
+    else if (!strcasecmp(cls, "ComboBox")) w = std::make_unique<CComboBox>();
+    else if (!strcasecmp(cls, "ScrollBar")) w = std::make_unique<CScrollBar>();
+    else if (!strcasecmp(cls, TRACKBAR_CLASSA)) w = std::make_unique<CSliderCtrl>();
+    else if (!strcasecmp(cls, UPDOWN_CLASSA)) w = std::make_unique<CSpinButtonCtrl>();
+    else if (!strcasecmp(cls, PROGRESS_CLASSA)) w = std::make_unique<CProgressCtrl>();
+    else if (!strcasecmp(cls, WC_TREEVIEWA)) w = std::make_unique<CTreeCtrl>();
+    else w = std::make_unique<CWnd>();
     w->m_hWnd = hwnd;
     CWnd* raw = w.get();
     temp[hwnd] = std::move(w);

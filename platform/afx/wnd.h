@@ -7,7 +7,8 @@
 // - a window made by CWnd::Create/CreateEx (or a dialog of CDialog) is attached to its object
 //   before its first message; SubclassWindow / SubclassDlgItem attach an existing window;
 // - CWnd::FromHandle gives the object of a window, or a temporary object for a window that
-//   has none (temporaries are freed at idle time);
+//   has none (temporaries are freed at idle time); a temporary of a standard or common
+//   control is of its wrapper class (CButton, CEdit, CListBox ...), so casting it is sound;
 // - WM_COMMAND and WM_NOTIFY from a control are offered to the control first (reflection:
 //   ON_CONTROL_REFLECT, ON_NOTIFY_REFLECT), then to the parent's map (ON_COMMAND,
 //   ON_CONTROL, ON_BN_CLICKED ..., ON_NOTIFY); WM_DRAWITEM and WM_MEASUREITEM go to the

@@ -642,6 +642,9 @@ void RegisterSystemClasses() {
     Register("Button", ButtonProc, CS_DBLCLKS, arrow, nullptr);
     Register("Static", StaticProc, 0, arrow, nullptr);
     Register("Edit", EditProc, CS_DBLCLKS, LoadCursorA(nullptr, IDC_IBEAM), nullptr);
+    RegisterListClasses();
+    RegisterScrollClasses();
+    RegisterTreeClass();
 }
 
 }  // namespace user

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/win/commdlg.h"
 #include "platform/win/display.h"
 #include "platform/win/kernel.h"
 #include "platform/win/user_internal.h"
@@ -1175,6 +1176,7 @@ void ResetWindows() {
     }
     DestroyCaret();
     SetIdleHandler(nullptr);
+    ClearCommonDialogs();
 }
 
 }  // namespace cgtest

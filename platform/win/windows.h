@@ -5,5 +5,7 @@
 #include "platform/win/kernel.h"
 #include "platform/win/registry.h"
 #include "platform/win/user.h"
+#include "platform/win/commctrl.h"
+#include "platform/win/commdlg.h"
 #include "platform/win/gdi.h"
 #include "platform/serial/serial.h"

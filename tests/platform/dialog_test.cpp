@@ -426,3 +426,38 @@ TEST(TemplateCompiler, RefusesBadTemplatesWithFileAndLine) {
     RcResult good = Compile("good.rc", "CLASS \"CgSlider\"\n7 DIALOG 0,0,10,10\nBEGIN\n CONTROL \"\", 1, \"CgSlider\", WS_TABSTOP, 0,0,5,5\nEND\n");
     EXPECT_EQ(good.status, 0) << good.errors;
 }
+
+// ---- property pages hosted without a sheet ----
+
+namespace {
+
+class CSpeedPage : public CPropertyPage {
+public:
+    CSpeedPage() : CPropertyPage(IDD_PAGE) {}
+    int m_speed = 3;
+    void DoDataExchange(CDataExchange* dx) override {
+        DDX_Text(dx, IDC_PAGE_SPEED, m_speed);
+        DDV_MinMaxInt(dx, m_speed, 1, 10);
+    }
+};
+
+}  // namespace
+
+TEST_F(Dialogs, PropertyPagesLiveInTheirHostAndSaveWhenLeft) {
+    HWND host = TopLevel(0, 0, 400, 200);
+    CSpeedPage page;
+    ASSERT_TRUE(page.Create(CWnd::FromHandle(host)));
+    EXPECT_EQ(GetParent(page.m_hWnd), host);
+    EXPECT_TRUE(page.GetStyle() & WS_CHILD);
+    char text[8];
+    GetDlgItemTextA(page.m_hWnd, IDC_PAGE_SPEED, text, sizeof text);
+    EXPECT_STREQ(text, "3");  // loaded when made
+    EXPECT_TRUE(page.OnSetActive());
+    SetDlgItemTextA(page.m_hWnd, IDC_PAGE_SPEED, "7");
+    EXPECT_TRUE(page.OnKillActive());
+    EXPECT_EQ(page.m_speed, 7);
+    SetDlgItemTextA(page.m_hWnd, IDC_PAGE_SPEED, "70");
+    EXPECT_FALSE(page.OnKillActive());  // kept: the value is out of range
+    EXPECT_EQ(cgtest::MessageBoxes().back().text, "Please enter an integer between 1 and 10.");
+    page.DestroyWindow();
+}

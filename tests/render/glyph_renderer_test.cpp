@@ -137,14 +137,30 @@ void ReferenceStamp(std::vector<uint8_t>& plane, int w, int h, const uint8_t* br
     }
 }
 
+// The stamps of radii 1 to 3 read a brush made at compile time; it must be BuildBrush's.
+TEST(GlyphStroke, FixedBrushesAreTheBuiltOnes) {
+    for (int r = 1; r <= 3; r++) {
+        Stroker s(8, 8, r);
+        const uint8_t* fixed = CGlyphRenderer::FixedBrushCells(r);
+        ASSERT_NE(fixed, nullptr);
+        for (int i = 0; i < (2 * r + 1) * (2 * r + 1); i++)
+            EXPECT_EQ(fixed[i], s.g->m_brush[i]) << "r " << r << " cell " << i;
+    }
+    EXPECT_EQ(CGlyphRenderer::FixedBrushCells(4), nullptr);
+}
+
 TEST(GlyphStroke, StampsMatchThePlainRules) {
     std::mt19937 random(11);
     const int w = 40, h = 30;
     for (int r : {0, 1, 2, 3, 5, 9, 17, 32}) {
         Stroker s(w, h, r);
         std::vector<uint8_t> expected(size_t(w) * h);
-        for (int i = 0; i < w * h; i++)  // every kind of code already there
-            expected[i] = s.g->m_planeBase[i] = uint8_t(random() % 4 == 0 ? 0 : random() % 256);
+        // every kind of code already there, and a band of face codes only (inside a glyph)
+        for (int i = 0; i < w * h; i++) {
+            const bool face = i % w >= 12 && i % w < 28;
+            const int code = face ? 1 + int(random() % 64) : random() % 4 == 0 ? 0 : int(random() % 256);
+            expected[i] = s.g->m_planeBase[i] = uint8_t(code);
+        }
         for (int k = 0; k < 400; k++) {
             int fx = int(random() % (w * P)), fy = int(random() % (h * P));
             bool curve = random() % 2;

@@ -354,6 +354,62 @@ TEST(RasterSurface, AlphaBlitRules) {
     EXPECT_EQ(g.at(2, 0), kBlue);
 }
 
+// The blit against BlendPixel pixel by pixel, on images with runs of empty pixels (which the
+// blit passes over), at offsets that clip it on every side.
+TEST(RasterSurface, AlphaBlitMatchesBlendPixelOnRandomImages) {
+    std::mt19937 random(23);
+    const int w = 61, h = 23, iw = 37, ih = 9;
+    for (int round = 0; round < 40; ++round) {
+        std::vector<uint32_t> image(size_t(iw) * ih), frame(size_t(w) * h);
+        for (size_t i = 0; i < image.size(); ++i) {
+            const bool empty = int(i / 9) % 3 == round % 3 || random() % 4 == 0;
+            image[i] = empty ? uint32_t(random()) & 0x00FFFFFFu : uint32_t(random());
+        }
+        for (uint32_t& p : frame) p = random() % 3 == 0 ? 0u : uint32_t(random());
+        const int x = int(random() % (w + 20)) - 30, y = int(random() % (h + 10)) - 10;
+        const int alpha = round % 4 == 0 ? 255 : int(random() % 256);
+        std::vector<uint32_t> expected = frame;
+        for (int r = 0; r < ih; ++r)
+            for (int c = 0; c < iw; ++c) {
+                const int fx = x + c, fy = y + r;
+                if (fx < 0 || fy < 0 || fx >= w || fy >= h) continue;
+                uint32_t& d = expected[size_t(fy) * w + fx];
+                const uint32_t s = image[size_t(r) * iw + c];
+                d = CRasterSurface::BlendPixel(s, d, int((s >> 24) * uint32_t(alpha) / 255), 0);
+            }
+        CRasterSurface surface(frame.data(), w, h, 0);
+        surface.AlphaBlit(x, y, iw, ih, image.data(), alpha);
+        ASSERT_EQ(frame, expected) << "round " << round;
+    }
+}
+
+// Leaving out the rows that change nothing changes nothing, on 32-bit and 16-bit surfaces.
+TEST(RasterSurface, TrimmedAlphaBlitEqualsTheWholeBlit) {
+    std::mt19937 random(29);
+    const int w = 40, h = 30, iw = 21, ih = 17;
+    for (int round = 0; round < 40; ++round) {
+        const int is16 = round % 2;
+        std::vector<uint32_t> image(size_t(iw) * ih);
+        const int top = int(random() % 8), bottom = ih - int(random() % 8);
+        for (size_t i = 0; i < image.size(); ++i) {
+            const int row = int(i) / iw;
+            const bool margin = row < top || row >= bottom;
+            // margins of alpha 0, of value 0 on the 16-bit rounds; colour without alpha inside too
+            const uint32_t p = uint32_t(random());
+            image[i] = margin ? (is16 ? 0u : p & 0x00FFFFFFu) : (random() % 3 == 0 ? p & 0x00FFFFFFu : p);
+        }
+        std::vector<uint32_t> a(size_t(w) * h), b;
+        for (uint32_t& p : a) p = uint32_t(random());
+        b = a;
+        const int x = int(random() % 50) - 20, y = int(random() % 40) - 15;
+        const int alpha = int(random() % 256);
+        CRasterSurface whole(a.data(), w, h, is16), trimmed(b.data(), w, h, is16);
+        whole.AlphaBlit(x, y, iw, ih, image.data(), alpha);
+        trimmed.AlphaBlitTrimmed(x, y, iw, ih, image.data(), alpha);
+        ASSERT_EQ(a, b) << "round " << round;
+    }
+}
+
 TEST(RasterSurface, AlphaBlitOnTextureKeysTheBackground) {
     const uint32_t image[] = {0, kKeyPixel, 0x00ABCDEFu, 0x80FF0000u, kRed};
     // no background, alpha 255: a keyed copy

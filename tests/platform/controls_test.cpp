@@ -1,0 +1,449 @@
+// The standard and common controls driven through their messages and through synthetic
+// input, with the notifications they send in order.
+#include "platform/afx/afx.h"
+#include "templates/test_ids.h"
+#include "window_fixture.h"
+
+namespace {
+
+class Controls : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        parent = TopLevel(0, 0, 400, 300);
+        cgtest::PumpPending();
+        SeenMessages().clear();
+    }
+    HWND Make(LPCSTR cls, DWORD style, int id, int x, int y, int w, int h, LPCSTR text = "") {
+        return CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+                               reinterpret_cast<HMENU>(intptr_t(id)), nullptr, nullptr);
+    }
+    // The notification codes (WM_COMMAND high words) a control sent its parent, in order.
+    std::vector<int> Codes(int id) {
+        std::vector<int> out;
+        for (const Seen& s : SeenMessages())
+            if (s.hwnd == parent && s.message == WM_COMMAND && LOWORD(s.wParam) == id) out.push_back(HIWORD(s.wParam));
+        return out;
+    }
+    std::vector<int> ScrollCodes(UINT message) {
+        std::vector<int> out;
+        for (const Seen& s : SeenMessages())
+            if (s.hwnd == parent && s.message == message) out.push_back(LOWORD(s.wParam));
+        return out;
+    }
+    static std::string Text(HWND w) {
+        char buffer[256];
+        GetWindowTextA(w, buffer, sizeof buffer);
+        return buffer;
+    }
+    HWND parent = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Controls, ButtonsClickCheckAndKeepRadioGroupsExclusive) {
+    HWND push = Make("Button", BS_PUSHBUTTON, 10, 10, 10, 80, 24, "确定");
+    HWND check = Make("Button", BS_AUTOCHECKBOX, 11, 10, 40, 80, 20, "循环");
+    HWND r1 = Make("Button", BS_AUTORADIOBUTTON | WS_GROUP, 12, 10, 70, 80, 20, "一");
+    HWND r2 = Make("Button", BS_AUTORADIOBUTTON, 13, 10, 95, 80, 20, "二");
+    HWND other = Make("Button", BS_AUTORADIOBUTTON | WS_GROUP, 14, 10, 120, 80, 20, "别组");
+    cgtest::Click(push, 40, 12);
+    cgtest::Click(check, 5, 10);
+    cgtest::Click(r1, 5, 10);
+    cgtest::Click(other, 5, 10);
+    cgtest::Click(r2, 5, 10);
+    cgtest::PumpPending();
+    EXPECT_EQ(Codes(10), (std::vector<int>{BN_CLICKED}));
+    EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageA(r1, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageA(r2, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageA(other, BM_GETCHECK, 0, 0), BST_CHECKED);  // another group
+    // a press that leaves the button before the release is no click
+    POINT in{40, 12}, out{200, 200};
+    ClientToScreen(push, &in);
+    ClientToScreen(push, &out);
+    cgtest::MouseButton(0, true, in.x, in.y);
+    cgtest::MouseMove(out.x, out.y);
+    cgtest::MouseButton(0, false, out.x, out.y);
+    cgtest::PumpPending();
+    EXPECT_EQ(Codes(10).size(), 1u);
+    // the space bar presses the focused button
+    SetFocus(push);
+    cgtest::PressKey(VK_SPACE);
+    cgtest::PumpPending();
+    EXPECT_EQ(Codes(10).size(), 2u);
+}
+
+namespace {
+
+class CRedButton : public CButton {
+public:
+    int draws = 0;
+    void DrawItem(LPDRAWITEMSTRUCT item) override {
+        ++draws;
+        CDC* dc = CDC::FromHandle(item->hDC);
+        dc->FillSolidRect(&item->rcItem, (item->itemState & ODS_SELECTED) ? RGB(0, 0, 255) : RGB(255, 0, 0));
+    }
+};
+
+}  // namespace
+
+TEST_F(Controls, OwnerDrawnButtonsDrawThemselvesThroughTheirObject) {
+    CWnd owner;
+    ASSERT_TRUE(owner.SubclassWindow(parent));
+    Make("Button", BS_OWNERDRAW, 20, 10, 10, 60, 30);
+    CRedButton button;
+    ASSERT_TRUE(button.SubclassDlgItem(20, &owner));
+    button.Invalidate();
+    button.UpdateWindow();
+    EXPECT_GE(button.draws, 1);
+    int w, h;
+    std::vector<uint32_t> px = cgtest::WindowPixels(button.m_hWnd, &w, &h);
+    EXPECT_EQ(px[size_t(h / 2) * w + w / 2], 0xFF0000u);
+    button.UnsubclassWindow();
+    owner.UnsubclassWindow();
+}
+
+TEST_F(Controls, EditFieldsNeverSplitADoubleByteCharacter) {
+    HWND e = Make("Edit", WS_BORDER, 30, 10, 10, 200, 22);
+    SetWindowTextA(e, "a字b");
+    SendMessageA(e, EM_SETSEL, 2, 2);  // inside 字: back to its start
+    DWORD a = 0, b = 0;
+    SendMessageA(e, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    EXPECT_EQ(a, 1u);
+    EXPECT_EQ(b, 1u);
+    SetFocus(e);
+    cgtest::PressKey(VK_RIGHT);  // over the whole character
+    cgtest::TypeText("\b");      // backspace takes it whole
+    cgtest::PumpPending();
+    EXPECT_EQ(Text(e), "ab");
+    cgtest::PressKey(VK_END);
+    cgtest::TypeText("字");
+    cgtest::PumpPending();
+    EXPECT_EQ(Text(e), "ab字");
+    // a limit that a whole character does not fit leaves it out
+    SendMessageA(e, EM_LIMITTEXT, 5, 0);
+    SeenMessages().clear();
+    cgtest::TypeText("字");
+    cgtest::PumpPending();
+    EXPECT_EQ(Text(e), "ab字");
+    EXPECT_EQ(Codes(30), (std::vector<int>{EN_MAXTEXT, EN_UPDATE, EN_CHANGE}));
+    // cut and paste through the clipboard
+    SendMessageA(e, EM_SETSEL, 2, -1);
+    SendMessageA(e, WM_CUT, 0, 0);
+    EXPECT_EQ(Text(e), "ab");
+    SendMessageA(e, EM_SETSEL, 0, 0);
+    SendMessageA(e, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(e), "字ab");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE clip = GetClipboardData(CF_TEXT);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(clip)), "字");
+    GlobalUnlock(clip);
+    CloseClipboard();
+    // read-only: no typing
+    SendMessageA(e, EM_SETREADONLY, TRUE, 0);
+    cgtest::TypeText("x");
+    cgtest::PumpPending();
+    EXPECT_EQ(Text(e), "字ab");
+}
+
+TEST_F(Controls, EditFocusNotificationsComeInOrder) {
+    HWND e = Make("Edit", WS_BORDER, 31, 10, 10, 100, 22);
+    HWND f = Make("Edit", WS_BORDER, 32, 10, 40, 100, 22);
+    SetFocus(e);
+    cgtest::TypeText("1");
+    cgtest::PumpPending();
+    SetFocus(f);
+    EXPECT_EQ(Codes(31), (std::vector<int>{EN_SETFOCUS, EN_UPDATE, EN_CHANGE, EN_KILLFOCUS}));
+    EXPECT_EQ(Codes(32), (std::vector<int>{EN_SETFOCUS}));
+}
+
+TEST_F(Controls, ListBoxesSortSelectAndNotify) {
+    HWND lb = Make("ListBox", LBS_NOTIFY | LBS_SORT | WS_BORDER, 40, 10, 10, 150, 100);
+    for (const char* s : {"乙", "b", "a", "甲"}) SendMessageA(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    ASSERT_EQ(SendMessageA(lb, LB_GETCOUNT, 0, 0), 4);
+    char text[16];
+    SendMessageA(lb, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "a");
+    EXPECT_EQ(SendMessageA(lb, LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>("甲")), 2);
+    SendMessageA(lb, LB_SETITEMDATA, 3, 77);
+    EXPECT_EQ(SendMessageA(lb, LB_GETITEMDATA, 3, 0), 77);
+    RECT item;
+    SendMessageA(lb, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+    cgtest::Click(lb, 5, item.top + 2);
+    cgtest::Click(lb, 5, item.top + 2);  // the second click is a double click
+    cgtest::PumpPending();
+    EXPECT_EQ(SendMessageA(lb, LB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(Codes(40), (std::vector<int>{LBN_SETFOCUS, LBN_SELCHANGE, LBN_DBLCLK}));
+    cgtest::PressKey(VK_DOWN);
+    cgtest::PumpPending();
+    EXPECT_EQ(SendMessageA(lb, LB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(Codes(40).back(), LBN_SELCHANGE);
+    SendMessageA(lb, LB_SETCURSEL, 9, 0);  // out of range: no selection, and no notification
+    EXPECT_EQ(SendMessageA(lb, LB_GETCURSEL, 0, 0), LB_ERR);
+    EXPECT_EQ(SendMessageA(lb, LB_GETTEXTLEN, 9, 0), LB_ERR);
+    EXPECT_EQ(SendMessageA(lb, LB_DELETESTRING, 0, 0), 3);
+}
+
+TEST_F(Controls, OwnerDrawnListAsksItsParentToMeasureAndDrawRows) {
+    HWND lb = Make("ListBox", LBS_OWNERDRAWFIXED | LBS_MULTIPLESEL, 41, 10, 10, 150, 100);
+    EXPECT_EQ(Of(WM_MEASUREITEM, parent).size(), 1u);  // once, for a fixed height
+    for (int i = 0; i < 20; ++i) SendMessageA(lb, LB_ADDSTRING, 0, 1000 + i);  // item data, no strings
+    EXPECT_EQ(SendMessageA(lb, LB_GETITEMDATA, 5, 0), 1005);
+    SendMessageA(lb, LB_SETSEL, TRUE, 3);
+    SendMessageA(lb, LB_SETSEL, TRUE, 4);
+    EXPECT_EQ(SendMessageA(lb, LB_GETSELCOUNT, 0, 0), 2);
+    SeenMessages().clear();
+    SendMessageA(lb, LB_SETTOPINDEX, 2, 0);
+    UpdateWindow(lb);
+    auto draws = Of(WM_DRAWITEM, parent);
+    int rows = 100 / int(SendMessageA(lb, LB_GETITEMHEIGHT, 0, 0));
+    ASSERT_GE(int(draws.size()), rows);
+    auto* first = reinterpret_cast<DRAWITEMSTRUCT*>(draws[0].lParam);
+    (void)first;  // (the struct lives on the list's stack; only its count matters here)
+    EXPECT_EQ(SendMessageA(lb, LB_GETTOPINDEX, 0, 0), 2);
+}
+
+TEST_F(Controls, DropDownListComboOpensChoosesAndCloses) {
+    HWND cb = Make("ComboBox", CBS_DROPDOWNLIST, 50, 10, 10, 150, 24);
+    for (const char* s : {"宋体", "黑体", "楷体"}) SendMessageA(cb, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    SendMessageA(cb, CB_SETCURSEL, 0, 0);
+    EXPECT_EQ(Text(cb), "宋体");
+    cgtest::Click(cb, 140, 12);
+    cgtest::PumpPending();
+    ASSERT_TRUE(SendMessageA(cb, CB_GETDROPPEDSTATE, 0, 0));
+    HWND list = GetCapture();
+    ASSERT_TRUE(list);
+    RECT row;
+    SendMessageA(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row));
+    cgtest::Click(list, 5, row.top + 2);
+    cgtest::PumpPending();
+    EXPECT_FALSE(SendMessageA(cb, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_FALSE(IsWindow(list));
+    EXPECT_EQ(SendMessageA(cb, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(Text(cb), "楷体");
+    EXPECT_EQ(Codes(50), (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
+    SeenMessages().clear();
+    cgtest::PressKey(VK_UP);
+    cgtest::PumpPending();
+    EXPECT_EQ(SendMessageA(cb, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(Codes(50), (std::vector<int>{CBN_SELCHANGE}));
+    CComboBox* wrapper = static_cast<CComboBox*>(CWnd::FromHandle(cb));
+    CString chosen;
+    wrapper->GetLBText(1, chosen);
+    EXPECT_STREQ(LPCSTR(chosen), "黑体");
+}
+
+TEST_F(Controls, ScrollBarsAndTrackBarsReportEveryCode) {
+    HWND sb = Make("ScrollBar", SBS_HORZ, 60, 10, 10, 200, 16);
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 50, 0};
+    SetScrollInfo(sb, SB_CTL, &si, TRUE);
+    EXPECT_EQ(GetScrollPos(sb, SB_CTL), 50);
+    cgtest::Click(sb, 4, 8);     // the left arrow
+    cgtest::Click(sb, 196, 8);   // the right arrow
+    cgtest::Click(sb, 30, 8);    // the track left of the thumb
+    cgtest::PumpPending();
+    EXPECT_EQ(ScrollCodes(WM_HSCROLL), (std::vector<int>{SB_LINELEFT, SB_ENDSCROLL, SB_LINERIGHT, SB_ENDSCROLL,
+                                                         SB_PAGELEFT, SB_ENDSCROLL}));
+    SetScrollPos(sb, SB_CTL, 500, TRUE);
+    EXPECT_EQ(GetScrollPos(sb, SB_CTL), 91);  // max - page + 1
+
+    SeenMessages().clear();
+    HWND tb = Make(TRACKBAR_CLASSA, TBS_HORZ, 61, 10, 40, 204, 30);
+    SendMessageA(tb, TBM_SETRANGE, TRUE, MAKELPARAM(0, 200));
+    SendMessageA(tb, TBM_SETPOS, TRUE, 0);
+    POINT grab{2 + 5, 15}, drop{2 + 5 + 100, 15};
+    ClientToScreen(tb, &grab);
+    ClientToScreen(tb, &drop);
+    cgtest::MouseButton(0, true, grab.x, grab.y);
+    cgtest::MouseMove(drop.x, drop.y);
+    cgtest::MouseButton(0, false, drop.x, drop.y);
+    cgtest::PumpPending();
+    EXPECT_EQ(ScrollCodes(WM_HSCROLL),
+              (std::vector<int>{TB_THUMBTRACK, TB_THUMBTRACK, TB_THUMBPOSITION, TB_ENDTRACK}));
+    EXPECT_EQ(SendMessageA(tb, TBM_GETPOS, 0, 0), 105);  // 100 of 190 pixels over 0..200
+    cgtest::PressKey(VK_RIGHT);
+    cgtest::PumpPending();
+    EXPECT_EQ(SendMessageA(tb, TBM_GETPOS, 0, 0), 106);
+    SendMessageA(tb, TBM_SETPOS, TRUE, 999);
+    EXPECT_EQ(SendMessageA(tb, TBM_GETPOS, 0, 0), 200);
+}
+
+namespace {
+
+int g_refuse = 0;
+LRESULT CALLBACK SpinParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == UINT(UDN_DELTAPOS)) {
+        RecordingProc(hwnd, message, wParam, lParam);
+        return g_refuse;
+    }
+    return RecordingProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_F(Controls, UpDownAsksBeforeEveryStepAndWritesItsBuddy) {
+    SetWindowLongPtrA(parent, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(SpinParentProc));
+    HWND edit = Make("Edit", WS_BORDER, 70, 10, 10, 80, 22);
+    HWND spin = Make(UPDOWN_CLASSA, UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ALIGNRIGHT, 71, 0, 0, 16, 22);
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(spin, UDM_GETBUDDY, 0, 0)), edit);
+    RECT er, sr;
+    GetWindowRect(edit, &er);
+    GetWindowRect(spin, &sr);
+    EXPECT_EQ(sr.left, er.right);  // at the buddy's right edge
+    SendMessageA(spin, UDM_SETRANGE32, 1, 3);
+    SendMessageA(spin, UDM_SETPOS32, 0, 2);
+    EXPECT_EQ(Text(edit), "2");
+    g_refuse = 0;
+    cgtest::Click(spin, 8, 2);  // the upper half
+    cgtest::Click(spin, 8, 2);  // at the top of the range: stays
+    cgtest::PumpPending();
+    g_refuse = 1;
+    cgtest::Click(spin, 8, 20);  // refused by the parent
+    cgtest::PumpPending();
+    EXPECT_EQ(SendMessageA(spin, UDM_GETPOS32, 0, 0), 3);
+    EXPECT_EQ(Text(edit), "3");
+    EXPECT_EQ(Of(WM_NOTIFY, parent).size(), 3u);
+    EXPECT_EQ(ScrollCodes(WM_VSCROLL), (std::vector<int>{SB_THUMBPOSITION, SB_ENDSCROLL, SB_THUMBPOSITION, SB_ENDSCROLL}));
+    // the buddy's own text is read back before a step
+    SetWindowTextA(edit, "1");
+    g_refuse = 0;
+    cgtest::Click(spin, 8, 2);
+    cgtest::PumpPending();
+    EXPECT_EQ(Text(edit), "2");
+}
+
+TEST_F(Controls, ProgressBarsClampStepAndPaintTheirShare) {
+    HWND pb = Make(PROGRESS_CLASSA, 0, 80, 10, 10, 202, 20);
+    SendMessageA(pb, PBM_SETRANGE32, 0, 200);
+    SendMessageA(pb, PBM_SETPOS, 100, 0);
+    EXPECT_EQ(SendMessageA(pb, PBM_DELTAPOS, 500, 0), 100);
+    EXPECT_EQ(SendMessageA(pb, PBM_GETPOS, 0, 0), 200);
+    SendMessageA(pb, PBM_SETPOS, 100, 0);
+    UpdateWindow(pb);
+    int w, h;
+    std::vector<uint32_t> px = cgtest::WindowPixels(pb, &w, &h);
+    EXPECT_EQ(px[size_t(10) * w + 50], 0x0A246Au);   // the done half
+    EXPECT_NE(px[size_t(10) * w + 150], 0x0A246Au);  // the rest
+    SendMessageA(pb, PBM_SETSTEP, 150, 0);
+    SendMessageA(pb, PBM_STEPIT, 0, 0);
+    EXPECT_EQ(SendMessageA(pb, PBM_GETPOS, 0, 0), 50);  // past the end it wraps round
+}
+
+TEST_F(Controls, ADialogOfEveryControlKindShowsThemAll) {
+    HWND d = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(IDD_ALL_CONTROLS), nullptr, nullptr, 0);
+    ASSERT_TRUE(d);
+    SendDlgItemMessageA(d, IDC_ALL_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("第一行"));
+    SendDlgItemMessageA(d, IDC_ALL_COMBO, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("宋体"));
+    SendDlgItemMessageA(d, IDC_ALL_COMBO, CB_SETCURSEL, 0, 0);
+    SendDlgItemMessageA(d, IDC_ALL_PROGRESS, PBM_SETPOS, 60, 0);
+    ShowWindow(d, SW_SHOW);
+    cgtest::PumpPending();
+    for (int id : {IDC_ALL_LIST, IDC_ALL_COMBO, IDC_ALL_SCROLL, IDC_ALL_SLIDER, IDC_ALL_SPIN, IDC_ALL_PROGRESS,
+                   IDC_ALL_EDIT, IDOK}) {
+        HWND c = GetDlgItem(d, id);
+        ASSERT_TRUE(c) << id;
+        int w, h;
+        std::vector<uint32_t> px = cgtest::WindowPixels(c, &w, &h);
+        ASSERT_GT(w * h, 0) << id;
+        std::sort(px.begin(), px.end());
+        EXPECT_GT(std::unique(px.begin(), px.end()) - px.begin(), 1) << id << " shows nothing";
+    }
+    std::string file = std::string(std::getenv("ZOLCG_SYSTEM_DIR")) + "/all_controls.bmp";
+    EXPECT_TRUE(WriteWindowImage(d, file.c_str()));
+    DestroyWindow(d);
+}
+
+TEST_F(Controls, TreeViewsBuildExpandSelectAndStartDrags) {
+    HWND tv = Make(WC_TREEVIEWA, TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS, 90, 10, 10, 200, 200);
+    CTreeCtrl* tree = static_cast<CTreeCtrl*>(CWnd::FromHandle(tv));
+    HTREEITEM root = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "第 1 屏:字幕", 0, 0, 0, 0, -1, TVI_ROOT, TVI_LAST);
+    HTREEITEM b = tree->InsertItem("乙", root);
+    HTREEITEM a = tree->InsertItem("甲", root, TVI_FIRST);
+    HTREEITEM c = tree->InsertItem("丙", root, b);
+    tree->SetItemData(b, 7);
+    EXPECT_EQ(tree->GetCount(), 4u);
+    EXPECT_EQ(tree->GetChildItem(root), a);
+    EXPECT_EQ(tree->GetNextSiblingItem(a), b);
+    EXPECT_EQ(tree->GetNextSiblingItem(b), c);
+    EXPECT_EQ(tree->GetParentItem(c), root);
+    EXPECT_EQ(tree->GetItemData(b), 7u);
+    EXPECT_EQ(tree->GetItemData(root), DWORD_PTR(-1));
+    EXPECT_STREQ(LPCSTR(tree->GetItemText(root)), "第 1 屏:字幕");
+    // the root's button opens it; then its second child is the third row
+    cgtest::Click(tv, 19 + 9 - 19 + 5, 9);  // the button left of the root's label
+    cgtest::PumpPending();
+    EXPECT_TRUE(tree->GetItemState(root, TVIS_EXPANDED));
+    // (the notifications' structures are gone once sent: they are counted)
+    EXPECT_EQ(Of(WM_NOTIFY, parent).size(), 3u);  // set focus, expanding, expanded
+    SeenMessages().clear();
+    cgtest::AdvanceClock(1000);
+    cgtest::Click(tv, 19 * 2 + 4, 18 * 2 + 9);
+    cgtest::PumpPending();
+    EXPECT_EQ(tree->GetSelectedItem(), b);
+    EXPECT_EQ(Of(WM_NOTIFY, parent).size(), 3u);  // selection changing, changed, click
+    cgtest::PressKey(VK_DOWN);
+    cgtest::PumpPending();
+    EXPECT_EQ(tree->GetSelectedItem(), c);
+    cgtest::PressKey(VK_LEFT);  // to the parent
+    cgtest::PumpPending();
+    EXPECT_EQ(tree->GetSelectedItem(), root);
+    UINT flags = 0;
+    EXPECT_EQ(tree->HitTest(CPoint(19 * 2 + 4, 18 + 9), &flags), a);
+    EXPECT_TRUE(flags & TVHT_ONITEMLABEL);
+    // a press that moves away starts a drag of that item
+    SeenMessages().clear();
+    cgtest::AdvanceClock(1000);
+    POINT from{19 * 2 + 4, 18 + 9}, to{19 * 2 + 4, 18 * 3 + 9};
+    ClientToScreen(tv, &from);
+    ClientToScreen(tv, &to);
+    cgtest::MouseButton(0, true, from.x, from.y);
+    cgtest::MouseMove(to.x, to.y);
+    cgtest::MouseButton(0, false, to.x, to.y);
+    cgtest::PumpPending();
+    EXPECT_EQ(tree->GetSelectedItem(), a);
+    EXPECT_GE(Of(WM_NOTIFY, parent).size(), 3u);  // changing, changed, begin drag
+    // deleting a branch takes its items; their handles are refused afterwards
+    EXPECT_TRUE(tree->DeleteItem(root));
+    EXPECT_EQ(tree->GetCount(), 0u);
+    EXPECT_FALSE(tree->SetItemText(b, "x"));
+    EXPECT_EQ(tree->GetSelectedItem(), nullptr);
+}
+
+TEST_F(Controls, ImageListsCutStripsMaskThemAndDragAnImage) {
+    CImageList images;
+    ASSERT_TRUE(images.Create(IDB_TINY, 2, 0, RGB(0, 0, 255)));  // red | blue, blue the mask
+    ASSERT_EQ(images.GetImageCount(), 2);
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, 8, 4);  // (a memory dc's own bitmap is monochrome)
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(mem, canvas);
+    RECT all{0, 0, 8, 4};
+    FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    images.Draw(CDC::FromHandle(mem), 0, POINT{0, 0}, ILD_TRANSPARENT);
+    images.Draw(CDC::FromHandle(mem), 1, POINT{4, 0}, ILD_TRANSPARENT);
+    EXPECT_EQ(GetPixel(mem, 1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(mem, 5, 1), RGB(255, 255, 255));  // wholly masked: nothing drawn
+    SelectObject(mem, old);
+    DeleteObject(canvas);
+    DeleteDC(mem);
+    EXPECT_EQ(images.Add(nullptr, RGB(0, 0, 0)), -1);
+
+    // the drag image follows the mouse over its window and leaves nothing behind
+    cgtest::PumpPending();
+    int w, h;
+    auto at = [&](int x, int y) {
+        std::vector<uint32_t> px = cgtest::WindowPixels(parent, &w, &h);
+        return px[size_t(y) * w + x];
+    };
+    ASSERT_TRUE(images.BeginDrag(0, CPoint(0, 0)));
+    ASSERT_TRUE(CImageList::DragEnter(CWnd::FromHandle(parent), CPoint(100, 100)));
+    EXPECT_EQ(at(100, 100), 0xFF0000u);
+    CImageList::DragMove(CPoint(150, 120));
+    EXPECT_EQ(at(150, 120), 0xFF0000u);
+    EXPECT_EQ(at(100, 100), 0xFFFFFFu);
+    CImageList::DragLeave(CWnd::FromHandle(parent));
+    CImageList::EndDrag();
+    EXPECT_EQ(at(150, 120), 0xFFFFFFu);
+}
