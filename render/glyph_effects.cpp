@@ -223,6 +223,20 @@ void ExtrudeCopy(const uint8_t* source, const Box& box, uint8_t* target, int wid
     }
 }
 
+// One row of blur densities for a box of radius 1 to 3 from the column counts (padded by r on
+// either side): floor(m x 255 / box) = (m x 255 x inverse) >> 20.
+template <int R>
+__attribute__((target_clones("avx2", "default")))
+void SmallBoxRow(const int* __restrict column, uint8_t* __restrict out, int x0, int x1,
+                 uint32_t inverse) {
+    for (int x = x0; x < x1; x++) {
+        int m = 0;
+        for (int k = -R; k <= R; k++)
+            m += column[x + k];
+        out[x] = uint8_t((uint32_t(m) * 255u * inverse) >> 20);
+    }
+}
+
 }  // namespace
 
 void CGlyphRenderer::CastShadow(int dx, int dy) {
@@ -341,10 +355,19 @@ void CGlyphRenderer::BlurPlane(int radius, bool shadowPresent) {
             if (y - r - 1 >= covered.y0 && y - r - 1 < covered.y1)
                 addRow(y - r - 1, -1);
         }
+        uint8_t* out = blur + size_t(y) * w;
+        if (r >= 1 && r <= 3) {
+            // small boxes: each count summed afresh and m x 255 / box as a product with
+            // ceil(2^20 / box), exact for these boxes, so that the row vectorises
+            const uint32_t inverse = ((1u << 20) + unsigned(box) - 1) / unsigned(box);
+            if (r == 1) SmallBoxRow<1>(column, out, x0, x1, inverse);
+            else if (r == 2) SmallBoxRow<2>(column, out, x0, x1, inverse);
+            else SmallBoxRow<3>(column, out, x0, x1, inverse);
+            continue;
+        }
         int m = 0;
         for (int x = x0 - r; x <= x0 + r; x++)
             m += column[x];
-        uint8_t* out = blur + size_t(y) * w;
         out[x0] = density[m];
         for (int x = x0 + 1; x < x1; x++) {
             m += column[x + r] - column[x - r - 1];

@@ -398,7 +398,7 @@ int Run(int rounds, const std::string& writeDir, const std::string& plugin) {
     }
     {
         int vo = 0, vl = 0;
-        rows.push_back(Measure("first frame after loading", std::max(rounds / 20, 6), [&] {
+        rows.push_back(Measure("first frame after loading", std::max(rounds / 10, 6), [&] {
             return Child({"--first", "ours", titles[vo++ % lower_third::kVariants], plugin});
         }, [&] {
             return Child({"--first", "libass", scripts[vl++ % lower_third::kVariants]});

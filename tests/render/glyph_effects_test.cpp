@@ -285,7 +285,7 @@ TEST(BlurPlane, RunningCountMatchesTheBoxCount) {
     // whatever plane 3 held before is overwritten
     for (bool blob : {false, true}) {
         for (uint32_t flags : {0x10011u, 0x30011u}) {
-            for (int r : {0, 2, 5, 40}) {
+            for (int r : {0, 1, 2, 3, 5, 40}) {
                 Planes p(w, h, flags);
                 for (int i = 0; i < w * h; i++) {
                     const int x = i % w, y = i / w;
