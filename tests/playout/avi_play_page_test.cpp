@@ -71,6 +71,18 @@ protected:
             cgtest::PumpPending();
         }
     }
+    // The colour at the corner of a control of the page, as the display shows it.
+    uint32_t CornerOf(int id) {
+        cgtest::PumpPending();
+        HWND control = ::GetDlgItem(page_.m_hWnd, id);
+        POINT p{2, 2};
+        MapWindowPoints(control, nullptr, &p, 1);
+        RECT r;
+        GetWindowRect(host_, &r);
+        int w = 0, h = 0;
+        std::vector<uint32_t> px = cgtest::WindowPixels(host_, &w, &h);
+        return px[size_t(p.y - r.top) * size_t(w) + size_t(p.x - r.left)];
+    }
     void Click(int id) {
         page_.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(::GetDlgItem(page_.m_hWnd, id)));
     }
@@ -90,14 +102,18 @@ TEST_F(AviPageTest, OpeningAClipWritesItsNameAndLengthAndSetsTheSliderRange) {
 
 TEST_F(AviPageTest, PlayLatchesTheButtonUntilTheClipEnds) {
     ASSERT_TRUE(page_.OpenFile(CWnd::FromHandle(title_), clip_.c_str()));
+    page_.ShowWindow(SW_SHOW);
+    EXPECT_EQ(CornerOf(IDC_AVI_PLAY), 0xC0C0C0u);  // the normal bitmap
     Click(IDC_AVI_PLAY);
     EXPECT_TRUE(page_.m_playing);
     EXPECT_TRUE(page_.m_playButton.GetCheck());
+    EXPECT_EQ(CornerOf(IDC_AVI_PLAY), 0x808080u);  // held down: the pressed one
     Wait(2000);
     EXPECT_EQ(page_.m_slider.GetPos(), 50);  // the slider follows the play
     Wait(9000);
     EXPECT_FALSE(page_.m_playing);
     EXPECT_FALSE(page_.m_playButton.GetCheck());
+    EXPECT_EQ(CornerOf(IDC_AVI_PLAY), 0xC0C0C0u);
     int pos = page_.m_slider.GetPos();
     Wait(1000);
     EXPECT_EQ(page_.m_slider.GetPos(), pos);
