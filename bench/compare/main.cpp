@@ -8,6 +8,8 @@
 //                        (libass: a new time within the event every frame)
 //   new file, frame 0    info, open and frame 0 of a file not opened before (libass: the
 //                        script file read and its first frame rendered, caches emptied)
+//   crawl                the forty characters on one line crawling right to left, a new
+//                        frame every time (libass: the Banner effect, a new time)
 //   first frame          a fresh process, from after loading the library to frame 0
 // The titles are opened in turn from three variants with different characters, so that no
 // glyph of the title just opened is left in a cache from the one before.
@@ -376,6 +378,32 @@ int Run(int rounds, const std::string& writeDir, const std::string& plugin) {
             ass.Frame(tracks[0], ms, frame.data());
             return MsSince(t);
         }));
+    }
+    {
+        // the same forty characters crawling: a new frame of the crawl every time
+        const std::string crawl = dir + "/crawl.acg";
+        std::ofstream(dir + "/crawl.ass", std::ios::binary) << lower_third::AssCrawlScript(0);
+        ASS_Track* banner = lower_third::WriteCrawl(crawl, 0) ? ass.ReadFile(dir + "/crawl.ass") : nullptr;
+        OursFile crawling(p, crawl);
+        if (banner && crawling.open()) {
+            int n = 0;
+            long long ms = 0;
+            rows.push_back(Measure("crawl", rounds, [&] {
+                n = n >= 200 ? 1 : n + 1;
+                const double t = NowMs();
+                crawling.Frame(n, frame.data());
+                return MsSince(t);
+            }, [&] {
+                ms = ms >= 8000 ? 40 : ms + 40;
+                const double t = NowMs();
+                ass.Frame(banner, ms, frame.data());
+                return MsSince(t);
+            }));
+        } else {
+            rows.push_back({"crawl", 0, 0});
+        }
+        if (banner)
+            ass_free_track(banner);
     }
     {
         int vo = 0, vl = 0;
