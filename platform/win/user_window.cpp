@@ -1166,6 +1166,13 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         case WM_CONTEXTMENU:
             if (w->IsChild()) Send(w->parent, WM_CONTEXTMENU, wParam, lParam);
             return 0;
+        case WM_RBUTTONUP: {
+            // a right click asks for the context menu, at the screen point
+            POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ClientToScreen(hwnd, &p);
+            Send(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(p.x, p.y));
+            return 0;
+        }
         case WM_MOUSEWHEEL:
             if (w->IsChild()) return Send(w->parent, message, wParam, lParam);
             return 0;

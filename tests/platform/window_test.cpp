@@ -80,6 +80,19 @@ TEST_F(Windows, FocusCaptureAndMouseRouting) {
     EXPECT_EQ(Of(WM_LBUTTONDOWN, top).size(), 1u);
 }
 
+TEST_F(Windows, RightClicksAskTheParentsForAContextMenu) {
+    HWND top = TopLevel(0, 0, 300, 200);
+    HWND child = Child(top, 4, 20, 30, 50, 50);
+    POINT p{5, 6};
+    ClientToScreen(child, &p);
+    cgtest::MouseButton(1, true, p.x, p.y);
+    cgtest::MouseButton(1, false, p.x, p.y);
+    cgtest::PumpPending();
+    ASSERT_EQ(Of(WM_CONTEXTMENU, top).size(), 1u);  // passed up from the child
+    EXPECT_EQ(Of(WM_CONTEXTMENU, top)[0].wParam, reinterpret_cast<WPARAM>(child));
+    EXPECT_EQ(Of(WM_CONTEXTMENU, top)[0].lParam, MAKELPARAM(p.x, p.y));
+}
+
 TEST_F(Windows, DoubleClicksNeedTheClassStyleAndCloseTiming) {
     HWND w = TopLevel(0, 0, 200, 100);
     cgtest::Click(w, 10, 10);
