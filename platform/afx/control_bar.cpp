@@ -78,6 +78,7 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, CRect, UINT 
     if (!parent) return FALSE;
     m_dwStyle = style & 0xFFFF;
     DWORD windowStyle = (style & 0xFFFF0000u) | WS_CHILD | (ctrlStyle & 0xFFFF);
+    if (style & CBRS_TOOLTIPS) windowStyle |= TBSTYLE_TOOLTIPS;
     if (!CWnd::CreateEx(0, TOOLBARCLASSNAMEA, "", windowStyle & ~DWORD(0xF000), CRect(0, 0, 100, 28), parent, id))
         return FALSE;
     m_pDockSite = dynamic_cast<CFrameWnd*>(parent);

@@ -28,6 +28,8 @@ public:
                 CWnd* parent = nullptr, LPCSTR menuName = nullptr, DWORD exStyle = 0, void* context = nullptr);
     BOOL PreTranslateMessage(MSG* msg) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // Tool tips of the bars' buttons: the part after '\n' of the string of the command's id.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     virtual void ActivateFrame(int command = -1);
     virtual void RecalcLayout(BOOL notify = TRUE);
     void SetMessageText(LPCSTR) {}

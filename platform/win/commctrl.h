@@ -495,3 +495,24 @@ struct TBADDBITMAP {
 #define TB_GETBUTTONSIZE (WM_USER + 58)
 #define TB_ADDBUTTONS TB_ADDBUTTONSA
 CG_PLATFORM_END
+
+// ---- tool tips ----
+// A tool bar with TBSTYLE_TOOLTIPS shows a tip when the mouse rests on a button: it asks its
+// parent for the text with WM_NOTIFY TTN_NEEDTEXTA (idFrom the button's command) and shows it
+// in a small pop-up under the mouse until the mouse moves off the button.
+#define TOOLTIPS_CLASSA "tooltips_class32"
+CG_PLATFORM_BEGIN
+#define TTN_FIRST (0U - 520U)
+#define TTN_GETDISPINFOA (TTN_FIRST - 0)
+#define TTN_NEEDTEXTA TTN_GETDISPINFOA
+#define TTN_NEEDTEXT TTN_NEEDTEXTA
+struct NMTTDISPINFOA {
+    NMHDR hdr;
+    LPSTR lpszText;  // a text, or MAKEINTRESOURCE of a string id of hinst
+    char szText[80];
+    HINSTANCE hinst;
+    UINT uFlags;
+    LPARAM lParam;
+};
+typedef NMTTDISPINFOA TOOLTIPTEXTA;
+CG_PLATFORM_END

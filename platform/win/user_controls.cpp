@@ -515,40 +515,143 @@ void ReplaceSelection(HWND hwnd, const std::string& with, bool notify) {
     if (notify) Changed(hwnd);
 }
 
+// The lines of an edit's text: multi-line fields break at line feeds (a carriage return
+// before one belongs to the break), single-line ones show one line.
+struct EditLine {
+    size_t start, end;  // byte offsets of the line's text
+};
+
+std::vector<EditLine> LinesOf(const Window& w) {
+    std::vector<EditLine> lines;
+    const std::string& t = w.text;
+    if (!(w.style & ES_MULTILINE)) return {EditLine{0, t.size()}};
+    size_t a = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] != '\n') continue;
+        lines.push_back(EditLine{a, i > a && t[i - 1] == '\r' ? i - 1 : i});
+        a = i + 1;
+    }
+    lines.push_back(EditLine{a, t.size()});
+    return lines;
+}
+
+HFONT EditFont(Window& w) {
+    EditState& e = EditOf(w);
+    return e.rich ? FormatFont(e) : FontOf(w);
+}
+
+int ExtentOf(HDC hdc, const std::string& s, size_t a, size_t b) {
+    SIZE size{0, 0};
+    if (b > a) GetTextExtentPoint32A(hdc, s.data() + a, int(b - a), &size);
+    return size.cx;
+}
+
+// The shown text (stars for a password), the line height and the horizontal scroll that keeps
+// the caret in view.
+struct EditView {
+    std::string shown;
+    std::vector<EditLine> lines;
+    int lineHeight;
+    int scroll;
+    int top;
+};
+
+EditView ViewOf(HWND hwnd, HDC hdc) {
+    Window* w = Self(hwnd);
+    EditState& e = EditOf(*w);
+    EditView v;
+    v.shown = w->text;
+    if (w->style & ES_PASSWORD)
+        for (char& c : v.shown)
+            if (c != '\r' && c != '\n') c = '*';
+    v.lines = LinesOf(*w);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(hdc, &tm);
+    v.lineHeight = std::max<int>(1, tm.tmHeight);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    v.top = (w->style & ES_MULTILINE) ? 1 : std::max<int>(0, (r.bottom - v.lineHeight) / 2);
+    size_t line = 0;
+    for (size_t i = 0; i < v.lines.size(); ++i)
+        if (e.caret >= v.lines[i].start) line = i;
+    int caretX = ExtentOf(hdc, v.shown, v.lines[line].start, std::min(e.caret, v.lines[line].end));
+    int room = std::max<int>(1, r.right - 6);
+    v.scroll = caretX > room ? caretX - room : 0;
+    return v;
+}
+
+// The character boundary nearest a client point.
+size_t OffsetAt(HWND hwnd, POINT p) {
+    Window* w = Self(hwnd);
+    HDC hdc = GetDC(nullptr);
+    SelectObject(hdc, EditFont(*w));
+    EditView v = ViewOf(hwnd, hdc);
+    int row = std::clamp((p.y - v.top) / v.lineHeight, 0, int(v.lines.size()) - 1);
+    const EditLine& l = v.lines[size_t(row)];
+    int x = p.x - 2 + v.scroll;
+    size_t best = l.start;
+    for (size_t i = l.start; i < l.end;) {
+        size_t n = NextChar(v.shown, i);
+        int left = ExtentOf(hdc, v.shown, l.start, i), right = ExtentOf(hdc, v.shown, l.start, std::min(n, l.end));
+        if (x < (left + right) / 2) break;
+        best = std::min(n, l.end);
+        i = n;
+    }
+    ReleaseDC(nullptr, hdc);
+    return best;
+}
+
 void PaintEdit(HWND hwnd, HDC hdc) {
     Window* w = Self(hwnd);
     EditState& e = EditOf(*w);
     RECT r;
     GetClientRect(hwnd, &r);
     bool readOnly = (w->style & ES_READONLY) || (w->style & WS_DISABLED);
+    COLORREF textColour = GetSysColor(COLOR_WINDOWTEXT);
     if (e.rich) {
         HBRUSH b = CreateSolidBrush(e.systemBackground ? GetSysColor(COLOR_WINDOW) : e.background);
         FillRect(hdc, &r, b);
         DeleteObject(b);
-        SelectObject(hdc, FormatFont(e));
-        SetTextColor(hdc, (e.format.dwEffects & CFE_AUTOCOLOR) ? GetSysColor(COLOR_WINDOWTEXT) : e.format.crTextColor);
+        if (!(e.format.dwEffects & CFE_AUTOCOLOR)) textColour = e.format.crTextColor;
     } else {
         HBRUSH back = ColourFromParent(hwnd, hdc, readOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
         FillRect(hdc, &r, back ? back : GetSysColorBrush(COLOR_WINDOW));
-        SelectObject(hdc, FontOf(*w));
+        textColour = GetTextColor(hdc);
     }
+    SelectObject(hdc, EditFont(*w));
     SetBkMode(hdc, TRANSPARENT);
-    std::string shown = w->text;
-    if (w->style & ES_PASSWORD) shown.assign(shown.size(), '*');
-    RECT text{r.left + 2, r.top + 1, r.right - 2, r.bottom};
-    UINT format = (w->style & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
-    if ((w->style & 3) == ES_CENTER) format |= DT_CENTER;
-    else if ((w->style & 3) == ES_RIGHT) format |= DT_RIGHT;
-    DrawTextA(hdc, shown.c_str(), -1, &text, format | DT_NOPREFIX);
-    if (GetFocus() == hwnd && e.caret <= shown.size()) {
-        SIZE s{0, 0};
-        if (e.caret) GetTextExtentPoint32A(hdc, shown.data(), int(e.caret), &s);
-        TEXTMETRICA tm{};
-        GetTextMetricsA(hdc, &tm);
-        int top = (w->style & ES_MULTILINE) ? text.top : (r.bottom - r.top - tm.tmHeight) / 2;
-        RECT bar{text.left + s.cx, top, text.left + s.cx + 1, top + tm.tmHeight};
-        FillRect(hdc, &bar, GetSysColorBrush(COLOR_WINDOWTEXT));
+    EditView v = ViewOf(hwnd, hdc);
+    bool focused = GetFocus() == hwnd;
+    size_t selA = std::min(e.caret, e.anchor), selB = std::max(e.caret, e.anchor);
+    int saved = SaveDC(hdc);
+    IntersectClipRect(hdc, 1, 0, r.right - 1, r.bottom);
+    for (size_t i = 0; i < v.lines.size(); ++i) {
+        const EditLine& l = v.lines[i];
+        int y = v.top + int(i) * v.lineHeight;
+        if (y >= r.bottom) break;
+        int width = ExtentOf(hdc, v.shown, l.start, l.end);
+        int x = 2 - v.scroll;
+        if ((w->style & 3) == ES_CENTER) x = (r.right - width) / 2;
+        else if ((w->style & 3) == ES_RIGHT) x = r.right - 2 - width;
+        size_t a = std::clamp(selA, l.start, l.end), b = std::clamp(selB, l.start, l.end);
+        if (focused && b > a) {
+            RECT sel{x + ExtentOf(hdc, v.shown, l.start, a), y, x + ExtentOf(hdc, v.shown, l.start, b), y + v.lineHeight};
+            FillRect(hdc, &sel, GetSysColorBrush(COLOR_HIGHLIGHT));
+        }
+        // the text in three runs: before, inside and after the selection
+        size_t cuts[4] = {l.start, focused ? a : l.start, focused ? b : l.start, l.end};
+        for (int k = 0; k < 3; ++k) {
+            if (cuts[k + 1] <= cuts[k]) continue;
+            SetTextColor(hdc, k == 1 ? GetSysColor(COLOR_HIGHLIGHTTEXT) : textColour);
+            TextOutA(hdc, x + ExtentOf(hdc, v.shown, l.start, cuts[k]), y, v.shown.data() + cuts[k], int(cuts[k + 1] - cuts[k]));
+        }
+        if (focused && e.caret >= l.start && e.caret <= l.end && (i + 1 == v.lines.size() || e.caret < v.lines[i + 1].start)) {
+            int cx = x + ExtentOf(hdc, v.shown, l.start, e.caret);
+            RECT bar{cx, y, cx + 1, y + v.lineHeight};
+            FillRect(hdc, &bar, GetSysColorBrush(COLOR_WINDOWTEXT));
+        }
     }
+    RestoreDC(hdc, saved);
 }
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -608,11 +711,58 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             InvalidateRect(hwnd, nullptr, FALSE);
             Notify(hwnd, EN_KILLFOCUS);
             return 0;
-        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDOWN: {
+            bool hadFocus = GetFocus() == hwnd;
             SetFocus(hwnd);
+            if (!(w = Self(hwnd))) return 0;
+            size_t at = OffsetAt(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            EditState& f = EditOf(*w);
+            f.caret = at;
+            if (!(wParam & MK_SHIFT) || !hadFocus) f.anchor = at;
+            SetCapture(hwnd);
+            InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
+        }
+        case WM_MOUSEMOVE:
+            if (GetCapture() == hwnd && (wParam & MK_LBUTTON)) {
+                size_t at = OffsetAt(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+                if (at != e.caret) {
+                    e.caret = at;
+                    InvalidateRect(hwnd, nullptr, FALSE);
+                }
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            if (GetCapture() == hwnd) ReleaseCapture();
+            return 0;
+        case WM_LBUTTONDBLCLK: {
+            // the word (or the one double-byte character) under the click
+            size_t at = OffsetAt(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            const std::string& t = w->text;
+            size_t a = at, b = at;
+            auto wordByte = [&](size_t i) { return i < t.size() && (std::isalnum(uint8_t(t[i])) || t[i] == '_'); };
+            if (at < t.size() && Lead(t, at)) b = NextChar(t, at);
+            else {
+                while (a > 0 && wordByte(a - 1) && !Lead(t, PrevChar(t, a))) --a;
+                while (wordByte(b)) ++b;
+            }
+            e.anchor = a;
+            e.caret = b;
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        }
         case WM_CHAR: {
             if (readOnly) return 0;
+            if (wParam == 1 && GetKeyState(VK_CONTROL) < 0) {  // Ctrl+A: everything
+                e.anchor = 0;
+                e.caret = w->text.size();
+                InvalidateRect(hwnd, nullptr, FALSE);
+                return 0;
+            }
+            if (GetKeyState(VK_CONTROL) < 0 && (wParam == 3 || wParam == 22 || wParam == 24)) {
+                EditProc(hwnd, wParam == 3 ? WM_COPY : wParam == 22 ? WM_PASTE : WM_CUT, 0, 0);
+                return 0;
+            }
             uint8_t c = uint8_t(wParam);
             if (e.pendingLead) {
                 std::string pair{e.pendingLead, char(c)};
@@ -650,8 +800,24 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             switch (wParam) {
                 case VK_LEFT: e.caret = PrevChar(w->text, e.caret); break;
                 case VK_RIGHT: e.caret = NextChar(w->text, e.caret); break;
-                case VK_HOME: e.caret = 0; break;
-                case VK_END: e.caret = w->text.size(); break;
+                case VK_HOME:
+                case VK_END:
+                case VK_UP:
+                case VK_DOWN: {
+                    std::vector<EditLine> lines = LinesOf(*w);
+                    size_t line = 0;
+                    for (size_t i = 0; i < lines.size(); ++i)
+                        if (e.caret >= lines[i].start) line = i;
+                    if (wParam == VK_HOME) e.caret = GetKeyState(VK_CONTROL) < 0 ? 0 : lines[line].start;
+                    else if (wParam == VK_END) e.caret = GetKeyState(VK_CONTROL) < 0 ? w->text.size() : lines[line].end;
+                    else {
+                        size_t target = wParam == VK_UP ? (line ? line - 1 : line) : std::min(line + 1, lines.size() - 1);
+                        size_t column = e.caret - lines[line].start;
+                        e.caret = Boundary(w->text, std::min(lines[target].start + column, lines[target].end));
+                        if (e.caret < lines[target].start) e.caret = lines[target].start;
+                    }
+                    break;
+                }
                 case VK_DELETE:
                     if (readOnly) return 0;
                     if (e.caret == e.anchor) e.anchor = NextChar(w->text, e.caret);

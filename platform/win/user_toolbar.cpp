@@ -1,5 +1,7 @@
 // Tool bars: rows of buttons with images cut from bitmap strips.
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "platform/win/commctrl.h"
 #include "platform/win/user_internal.h"
@@ -21,7 +23,79 @@ struct ToolBarState {
     SIZE image{16, 15};
     SIZE button{23, 22};
     int pressed = -1;
+    int hover = -1;     // the button under the mouse
+    HWND tip = nullptr;  // the tip shown for it
 };
+
+constexpr UINT_PTR kTipTimer = 0x7470;
+
+LRESULT CALLBACK TipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hwnd, &ps);
+        RECT r;
+        GetClientRect(hwnd, &r);
+        HBRUSH b = CreateSolidBrush(RGB(255, 255, 225));
+        FillRect(hdc, &r, b);
+        DeleteObject(b);
+        FrameRect(hdc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+        SelectObject(hdc, DefaultGuiFont());
+        SetBkMode(hdc, TRANSPARENT);
+        char text[128];
+        GetWindowTextA(hwnd, text, sizeof text);
+        RECT t{4, 0, r.right - 2, r.bottom};
+        DrawTextA(hdc, text, -1, &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    if (message == WM_NCHITTEST) return HTTRANSPARENT;
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+void HideTip(ToolBarState& t) {
+    if (t.tip && IsWindow(t.tip)) DestroyWindow(t.tip);
+    t.tip = nullptr;
+}
+
+void ShowTip(HWND hwnd, ToolBarState& t) {
+    HideTip(t);
+    if (t.hover < 0 || t.hover >= int(t.buttons.size())) return;
+    Window* w = Find(hwnd);
+    if (!w || !w->IsChild()) return;
+    NMTTDISPINFOA info{};
+    info.hdr = NMHDR{hwnd, UINT_PTR(t.buttons[size_t(t.hover)].idCommand), UINT(TTN_NEEDTEXTA)};
+    Send(w->parent, WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+    info.szText[sizeof info.szText - 1] = 0;
+    std::string text;
+    if (info.lpszText && IS_INTRESOURCE(info.lpszText)) {
+        char buffer[128];
+        if (LoadStringA(info.hinst, UINT(ULONG_PTR(info.lpszText)), buffer, sizeof buffer)) text = buffer;
+    } else if (info.lpszText) {
+        text = std::string(info.lpszText, strnlen(info.lpszText, 256));
+    } else {
+        text = info.szText;
+    }
+    if (text.empty() || !IsWindow(hwnd)) return;
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = TipProc;
+        wc.style = CS_GLOBALCLASS | CS_SAVEBITS;
+        wc.lpszClassName = TOOLTIPS_CLASSA;
+        RegisterClassA(&wc);
+        registered = true;
+    }
+    HDC hdc = GetDC(nullptr);
+    SelectObject(hdc, DefaultGuiFont());
+    SIZE size{0, 0};
+    GetTextExtentPoint32A(hdc, text.data(), int(text.size()), &size);
+    ReleaseDC(nullptr, hdc);
+    POINT at;
+    GetCursorPos(&at);
+    t.tip = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSA, text.c_str(), WS_POPUP, at.x, at.y + 20,
+                            size.cx + 10, size.cy + 6, hwnd, nullptr, nullptr, nullptr);
+    if (t.tip) ShowWindow(t.tip, SW_SHOWNA);
+}
 
 constexpr int kSeparator = 8;
 
@@ -158,12 +232,39 @@ LRESULT CALLBACK ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             int i = t.pressed;
             t.pressed = -1;
             if (GetCapture() == hwnd) ReleaseCapture();
+            HideTip(t);
             if (i < 0 || i >= count) return 0;
             InvalidateRect(hwnd, nullptr, TRUE);
             std::vector<RECT> rects = Layout(t);
             if (PtInRect(&rects[size_t(i)], POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) Click(hwnd, t, i);
             return 0;
         }
+        case WM_MOUSEMOVE: {
+            if (!(w->style & TBSTYLE_TOOLTIPS)) return 0;
+            POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            std::vector<RECT> rects = Layout(t);
+            int over = -1;
+            for (int i = 0; i < count; ++i)
+                if (!(t.buttons[size_t(i)].fsStyle & TBSTYLE_SEP) && PtInRect(&rects[size_t(i)], p)) over = i;
+            if (over != t.hover) {
+                t.hover = over;
+                HideTip(t);
+                if (over >= 0) SetTimer(hwnd, kTipTimer, 500, nullptr);
+                else KillTimer(hwnd, kTipTimer);
+            }
+            RECT client;
+            GetClientRect(hwnd, &client);
+            // the mouse leaving the bar is seen by capturing it while a button is under it
+            if (over >= 0 && GetCapture() != hwnd) SetCapture(hwnd);
+            else if (over < 0 && GetCapture() == hwnd && t.pressed < 0) ReleaseCapture();
+            return 0;
+        }
+        case WM_TIMER:
+            if (wParam == kTipTimer) {
+                KillTimer(hwnd, kTipTimer);
+                ShowTip(hwnd, t);
+            }
+            return 0;
         case WM_CAPTURECHANGED:
             if (t.pressed >= 0) {
                 t.pressed = -1;
@@ -246,6 +347,7 @@ LRESULT CALLBACK ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             return 0;
         }
         case WM_DESTROY:
+            HideTip(t);
             for (Strip& s : t.strips)
                 if (s.owned) DeleteObject(s.bitmap);
             t.strips.clear();

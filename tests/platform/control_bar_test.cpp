@@ -104,6 +104,25 @@ TEST_F(ControlBars, ToolBarsCommandTheFrameAndDockInRows) {
     frame->DockControlBar(&frame->second);
     EXPECT_FALSE(frame->second.IsFloating());
     EXPECT_EQ(GetParent(frame->second.m_hWnd), frame->m_hWnd);
+    // resting on a button shows its tip, the part of its command's string after the line break
+    RECT first;
+    frame->tools.GetItemRect(0, &first);
+    POINT over{(first.left + first.right) / 2, (first.top + first.bottom) / 2};
+    frame->tools.ClientToScreen(&over);
+    cgtest::MouseMove(over.x, over.y);
+    cgtest::PumpPending();
+    cgtest::AdvanceClock(500);
+    cgtest::PumpPending();
+    HWND tip = FindWindowA(TOOLTIPS_CLASSA, nullptr);
+    ASSERT_TRUE(tip);
+    char tipText[64];
+    GetWindowTextA(tip, tipText, sizeof tipText);
+    EXPECT_STREQ(tipText, "打开节目");
+    EXPECT_TRUE(IsWindowVisible(tip));
+    cgtest::MouseMove(over.x, over.y + 200);  // off the bar: the tip goes
+    cgtest::PumpPending();
+    EXPECT_FALSE(IsWindow(tip));
+
     // the dialog bar's fields take part in data exchange
     frame->face.SetDlgItemText(IDC_BAR_FACE, "宋体");
     CString face;

@@ -518,3 +518,36 @@ TEST_F(Controls, RichEditTakesItsFormatEventMaskAndStreams) {
     rich->GetWindowText(text);
     EXPECT_STREQ(LPCSTR(text), "字a{b\r\nc");  // what goes out as RTF comes back the same
 }
+
+TEST_F(Controls, EditClicksAndDragsLandOnCharacterBoundaries) {
+    HWND e = Make("Edit", WS_BORDER, 33, 10, 10, 200, 22);
+    SetWindowTextA(e, "字幕ab");
+    HDC hdc = GetDC(e);
+    SelectObject(hdc, reinterpret_cast<HFONT>(SendMessageA(e, WM_GETFONT, 0, 0)));
+    SIZE one{0, 0};
+    GetTextExtentPoint32A(hdc, "字", 2, &one);
+    ReleaseDC(e, hdc);
+    int y = 8;
+    cgtest::Click(e, 2 + one.cx + 1, y);  // just past the first character
+    cgtest::PumpPending();
+    DWORD a = 0, b = 0;
+    SendMessageA(e, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    EXPECT_EQ(a, 2u);
+    EXPECT_EQ(b, 2u);
+    // a drag from there to the end selects "幕ab"
+    POINT from{2 + one.cx + 1, y}, to{190, y};
+    ClientToScreen(e, &from);
+    ClientToScreen(e, &to);
+    cgtest::AdvanceClock(1000);
+    cgtest::MouseButton(0, true, from.x, from.y);
+    cgtest::MouseMove(to.x, to.y);
+    cgtest::MouseButton(0, false, to.x, to.y);
+    cgtest::PumpPending();
+    SendMessageA(e, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    EXPECT_EQ(a, 2u);
+    EXPECT_EQ(b, 6u);
+    // typing replaces the selection
+    cgtest::TypeText("x");
+    cgtest::PumpPending();
+    EXPECT_EQ(Text(e), "字x");
+}

@@ -464,3 +464,28 @@ TEST_F(Dialogs, PropertyPagesLiveInTheirHostAndSaveWhenLeft) {
     EXPECT_EQ(cgtest::MessageBoxes().back().text, "Please enter an integer between 1 and 10.");
     page.DestroyWindow();
 }
+
+TEST_F(Dialogs, ModelessDialogsNavigateThroughTheThreadsFilter) {
+    CSettingsDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+    dlg.ShowWindow(SW_SHOW);
+    dlg.GetDlgItem(IDC_NAME)->SetFocus();
+    struct Thread : CWinThread {} thread;
+    auto pump = [&] {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+            if (!thread.PreTranslateMessage(&m)) {
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+            }
+    };
+    cgtest::PressKey(VK_TAB);
+    pump();
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_COUNT);
+    SetDlgItemTextA(dlg.m_hWnd, IDC_COUNT, "12");
+    cgtest::PressKey(VK_RETURN);  // the default button: OK saves the fields
+    pump();
+    EXPECT_EQ(dlg.m_count, 12);
+    dlg.DestroyWindow();
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
