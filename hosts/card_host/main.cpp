@@ -72,8 +72,7 @@ int Number(const char* text, const char* what) {
 
 Options Parse(int argc, char** argv) {
     if (argc < 3 || (std::strcmp(argv[1], "play") != 0 && std::strcmp(argv[1], "control") != 0))
-        throw HostError("usage: card_host play FILE [--screen N] [--item K] [--out DIR] [--card TYPE] [--ntsc] [--realtime]\n"
-                        "       card_host control FILE [--screen N] [--out DIR] [--card TYPE] [--ntsc] [--realtime] [--keys LIST]");
+        throw HostError("usage: card_host play FILE [--screen N] [--item K] [--out DIR] [--card TYPE] [--ntsc] [--realtime] | card_host control FILE [--screen N] [--out DIR] [--card TYPE] [--ntsc] [--realtime] [--keys LIST]");
     Options o;
     o.control = std::strcmp(argv[1], "control") == 0;
     o.file = argv[2];
