@@ -6,6 +6,13 @@
 // each held. The simulated card writes what was on air.
 //
 //   card_host play FILE [--screen N] [--item K] [--out DIR] [--card TYPE] [--ntsc] [--realtime]
+//   card_host control FILE [--screen N] [--out DIR] [--card TYPE] [--ntsc] [--realtime] [--keys LIST]
+//
+// control opens the play-out control dialog over the card, starting at screen N, as the
+// editor's title-play command does. On an X display the operator drives it; without one (or
+// with --keys) the comma-separated LIST is pressed in turn: enter (Play), space (take the
+// line out), esc (Stop), f1 .. f8, auto and loop (the two check boxes), close; the dialog is
+// closed after the last one.
 //
 // TYPE is 32 (the default), 5 (16-bit memory), 6, 128 or none. DIR (default card-out) gets
 // one TGA per vertical blank whose picture changed, named by the blank. Without --realtime
@@ -18,6 +25,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "model/screen_record.h"
 #include "model/shell_services.h"
@@ -27,7 +35,10 @@
 #include "platform/win/gdi.h"
 #include "platform/win/kernel.h"
 #include "platform/win/paths.h"
+#include "platform/win/user.h"
 #include "playout/card_wrap.h"
+#include "playout/play_ctrl_dlg.h"
+#include "resources/play_control_ids.h"
 #include "playout/output_sink.h"
 #include "playout/play_engine.h"
 #include "playout/play_state.h"
@@ -47,6 +58,9 @@ struct Options {
     std::string card = "32";
     bool ntsc = false;
     bool realtime = false;
+    bool control = false;
+    std::vector<std::string> keys;
+    bool keysGiven = false;
 };
 
 int Number(const char* text, const char* what) {
@@ -57,9 +71,10 @@ int Number(const char* text, const char* what) {
 }
 
 Options Parse(int argc, char** argv) {
-    if (argc < 3 || std::strcmp(argv[1], "play") != 0)
-        throw HostError("usage: card_host play FILE [--screen N] [--item K] [--out DIR] [--card TYPE] [--ntsc] [--realtime]");
+    if (argc < 3 || (std::strcmp(argv[1], "play") != 0 && std::strcmp(argv[1], "control") != 0))
+        throw HostError("usage: card_host play FILE [--screen N] [--item K] [--out DIR] [--card TYPE] [--ntsc] [--realtime] | card_host control FILE [--screen N] [--out DIR] [--card TYPE] [--ntsc] [--realtime] [--keys LIST]");
     Options o;
+    o.control = std::strcmp(argv[1], "control") == 0;
     o.file = argv[2];
     for (int i = 3; i < argc; ++i) {
         std::string a = argv[i];
@@ -73,6 +88,24 @@ Options Parse(int argc, char** argv) {
         else if (a == "--card") o.card = value();
         else if (a == "--ntsc") o.ntsc = true;
         else if (a == "--realtime") o.realtime = true;
+        else if (a == "--keys" && o.control) {
+            o.keysGiven = true;
+            std::string list = value();
+            for (size_t at = 0; at <= list.size();) {
+                size_t comma = list.find(',', at);
+                std::string key = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+                if (!key.empty()) {
+                    static const char* kKnown[] = {"enter", "space", "esc", "auto", "loop", "close", "f1", "f2",
+                                                   "f3", "f4", "f5", "f6", "f7", "f8"};
+                    if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return key == k; }) ==
+                        std::end(kKnown))
+                        throw HostError("unknown key " + key + " (enter, space, esc, f1 .. f8, auto, loop, close)");
+                    o.keys.push_back(key);
+                }
+                if (comma == std::string::npos) break;
+                at = comma + 1;
+            }
+        }
         else throw HostError("unknown option " + a);
     }
     if (o.card != "32" && o.card != "5" && o.card != "6" && o.card != "128" && o.card != "none")
@@ -128,6 +161,46 @@ const char* WipeName(int wipe) {
     return wipe >= 0 && wipe <= 13 ? kNames[wipe] : "cut";
 }
 
+// The dialog run modally; on the null display (or with --keys) the keys are pressed from the
+// idle moments of its loop. Its result.
+int RunControl(const Options& o) {
+    g_currentScreen = o.screen;
+    CPlayCtrlDlg dlg(nullptr, g_screenTable[o.screen].kind == SK_LYRICS ? 1 : 0);
+    // the display's own choice: the null display unless an X server is named
+    const char* choice = std::getenv("ZOLCG_DISPLAY");
+    const char* x = std::getenv("DISPLAY");
+    const bool scripted = o.keysGiven || (choice && std::strcmp(choice, "null") == 0) || !x || !*x;
+    size_t next = 0;
+    if (scripted) {
+        cgtest::SetIdleHandler([&] {
+            HWND h = dlg.m_hWnd;
+            if (!h) return;
+            if (next >= o.keys.size()) {
+                ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_PLAY_CLOSE, BN_CLICKED), LPARAM(::GetDlgItem(h, IDC_PLAY_CLOSE)));
+                return;
+            }
+            const std::string& key = o.keys[next++];
+            std::printf("key %s\n", key.c_str());
+            auto click = [&](int id) {
+                ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(::GetDlgItem(h, id)));
+            };
+            if (key == "close") click(IDC_PLAY_CLOSE);
+            else if (key == "auto" || key == "loop") {
+                const int id = key == "auto" ? IDC_AUTO_PLAY : IDC_LOOP_PLAY;
+                ::CheckDlgButton(h, id, ::IsDlgButtonChecked(h, id) ? BST_UNCHECKED : BST_CHECKED);
+                click(id);
+            } else {
+                const int vk = key == "enter" ? VK_RETURN : key == "space" ? VK_SPACE : key == "esc" ? VK_ESCAPE
+                                                                                                   : VK_F1 + std::atoi(key.c_str() + 1) - 1;
+                ::PostMessageA(h, WM_KEYDOWN, WPARAM(vk), 1);
+            }
+        });
+    }
+    const INT_PTR result = dlg.DoModal();
+    cgtest::SetIdleHandler(nullptr);
+    return int(result);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,6 +221,16 @@ int main(int argc, char** argv) {
         LoadTitle(o);
         MakeCard(o.ntsc);
 
+        if (o.control) {
+            const int result = RunControl(o);
+            ReleaseCard();
+            std::printf("play-out control closed with result %d (%s)\n", result,
+                        result == 2 ? "the run ended" : result == IDOK ? "closed" : result == IDCANCEL ? "cancelled" : "not shown");
+            std::printf("on air: %d pictures in %s\n", FramesWritten(), o.out.c_str());
+            DeleteDC(g_glyphDC);
+            g_glyphDC = nullptr;
+            return result < 0 ? 2 : 0;
+        }
         const ScreenRecord& r = g_screenTable[o.screen];
         CPlayEngine().ResetOutput();
         // the hold, two fields a frame

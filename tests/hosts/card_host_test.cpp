@@ -170,3 +170,20 @@ TEST_F(CardHost, RefusesWithOneLine) {
 }
 
 }  // namespace
+
+TEST_F(CardHost, ControlDialogPlaysTheSampleAndEndsTheRun) {
+    fs::path out = dir / "control";
+    Ran r = Host("control '" + title + "' --out '" + out.string() + "' --keys enter,enter");
+    ASSERT_EQ(r.status, 0) << r.out;
+    // the only screen played, then the next Play ends the run
+    EXPECT_NE(r.out.find("closed with result 2 (the run ended)"), std::string::npos) << r.out;
+    std::vector<fs::path> fields = Fields(out);
+    ASSERT_GE(fields.size(), 20u);
+    EXPECT_GT(MostLit(fields), 5000u);
+}
+
+TEST_F(CardHost, ControlRefusesAnUnknownKey) {
+    Ran r = Host("control '" + title + "' --keys enter,jump");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("unknown key jump"), std::string::npos) << r.out;
+}

@@ -1,0 +1,71 @@
+// A host callback that records every call with the play position at that moment, answers
+// HOST_PREPARE_CLIP as told and keeps copies of what the pointers pointed at.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/shell_services.h"
+#include "playout/play_ctrl_dlg.h"
+#include "playout/play_engine.h"
+
+namespace cgtest {
+
+struct HostCall {
+    int selector;
+    intptr_t p1, p2, p3, p4;
+    int playScreen, playItem, ready;
+    int elapsed;              // hundredths since g_playStartTime
+    std::string clip;         // HOST_CUE_CLIP: the file name
+    HostPlayParams params{};  // HOST_CUE_CLIP
+    int32_t points[2] = {};   // HOST_PLAY_TIMELINE
+    bool blank = false;       // HOST_OUTPUT_FRAME: every pixel 0
+};
+
+struct HostRecorder {
+    std::vector<HostCall> calls;
+    int prepareAnswer = 1;
+
+    static HostRecorder*& Current() {
+        static HostRecorder* current = nullptr;
+        return current;
+    }
+    static int Callback(int selector, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4) {
+        HostRecorder* r = Current();
+        HostCall c{selector, p1, p2, p3, p4, g_playScreen, g_playItem, g_playReady,
+                   CPlayEngine().ElapsedCentiseconds(g_playStartTime)};
+        if (selector == HOST_CUE_CLIP) {
+            c.clip = reinterpret_cast<const char*>(p1);
+            std::memcpy(&c.params, reinterpret_cast<const void*>(p4), sizeof c.params);
+        }
+        if (selector == HOST_PLAY_TIMELINE) std::memcpy(c.points, reinterpret_cast<const void*>(p4), sizeof c.points);
+        if (selector == HOST_OUTPUT_FRAME) {
+            const auto* block = reinterpret_cast<const uint8_t*>(p3);
+            int32_t w, h;
+            std::memcpy(&w, block + 4, 4);
+            std::memcpy(&h, block + 8, 4);
+            c.blank = true;
+            for (size_t i = 0; i < size_t(w) * h * 4 && c.blank; ++i) c.blank = block[40 + i] == 0;
+        }
+        r->calls.push_back(c);
+        return selector == HOST_PREPARE_CLIP ? r->prepareAnswer : 0;
+    }
+    HostRecorder() {
+        Current() = this;
+        g_hostCallback = &Callback;
+        g_hostContext = 77;
+    }
+    ~HostRecorder() {
+        g_hostCallback = nullptr;
+        g_hostContext = 0;
+        Current() = nullptr;
+    }
+    std::vector<int> Selectors() const {
+        std::vector<int> s;
+        for (const HostCall& c : calls) s.push_back(c.selector);
+        return s;
+    }
+};
+
+}  // namespace cgtest
