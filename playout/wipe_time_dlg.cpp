@@ -40,18 +40,19 @@ const CWipeTimeDlg::Length* CWipeTimeDlg::GroupOf(UINT id) const {
 
 void CWipeTimeDlg::DoDataExchange(CDataExchange* dx) {
     CDialog::DoDataExchange(dx);
-    DDX_Text(dx, IDC_WIPE_IN_SECONDS, m_wipeInSeconds);
-    DDV_MinMaxInt(dx, m_wipeInSeconds, 0, kMaxSeconds);
-    DDX_Text(dx, IDC_WIPE_IN_FRAMES, m_wipeInFrames);
-    DDV_MinMaxInt(dx, m_wipeInFrames, 0, m_fps - 1);
-    DDX_Text(dx, IDC_HOLD_SECONDS, m_holdSeconds);
-    DDV_MinMaxInt(dx, m_holdSeconds, 0, kMaxSeconds);
-    DDX_Text(dx, IDC_HOLD_FRAMES, m_holdFrames);
-    DDV_MinMaxInt(dx, m_holdFrames, 0, m_fps - 1);
-    DDX_Text(dx, IDC_WIPE_OUT_SECONDS, m_wipeOutSeconds);
-    DDV_MinMaxInt(dx, m_wipeOutSeconds, 0, kMaxSeconds);
-    DDX_Text(dx, IDC_WIPE_OUT_FRAMES, m_wipeOutFrames);
-    DDV_MinMaxInt(dx, m_wipeOutFrames, 0, m_fps - 1);
+    // through copies, so that a refused value never reaches its field
+    auto exchange = [&](int id, int32_t& field, int max) {
+        int value = field;
+        DDX_Text(dx, id, value);
+        DDV_MinMaxInt(dx, value, 0, max);
+        field = value;
+    };
+    exchange(IDC_WIPE_IN_SECONDS, m_wipeInSeconds, kMaxSeconds);
+    exchange(IDC_WIPE_IN_FRAMES, m_wipeInFrames, m_fps - 1);
+    exchange(IDC_HOLD_SECONDS, m_holdSeconds, kMaxSeconds);
+    exchange(IDC_HOLD_FRAMES, m_holdFrames, m_fps - 1);
+    exchange(IDC_WIPE_OUT_SECONDS, m_wipeOutSeconds, kMaxSeconds);
+    exchange(IDC_WIPE_OUT_FRAMES, m_wipeOutFrames, m_fps - 1);
 }
 
 BOOL CWipeTimeDlg::OnInitDialog() {

@@ -115,6 +115,7 @@ TEST_F(WipeTimeTest, TypedLengthsAreCheckedThenStoredAndMoveTheirBar) {
     EXPECT_EQ(Pos(IDC_WIPE_IN_BAR), 85);
     ASSERT_EQ(cgtest::MessageBoxes().size(), 1u);
     EXPECT_EQ(GetFocus(), GetDlgItem(dlg->m_hWnd, IDC_WIPE_IN_FRAMES));
+    EXPECT_EQ(dlg->m_wipeInFrames, 10);
     // more than 120 seconds: refused as well
     Type(IDC_WIPE_IN_FRAMES, "0");
     EXPECT_EQ(wipeIn, 75);
