@@ -7,7 +7,7 @@
 //   units playing        a frame of the hold of a title whose units play individually
 //                        (libass: a new time within the event every frame)
 //   new file, frame 0    info, open and frame 0 of a file not opened before (libass: the
-//                        script read and its first frame rendered, caches emptied)
+//                        script file read and its first frame rendered, caches emptied)
 //   first frame          a fresh process, from after loading the library to frame 0
 // The titles are opened in turn from three variants with different characters, so that no
 // glyph of the title just opened is left in a cache from the one before.
@@ -16,7 +16,7 @@
 //   cg_compare --title FILE.acg [HOLD [WIPEIN [FLAGS]]]   writes the lower third for the
 //       importer host: held HOLD frames (50), wipe-in kind WIPEIN (-1: the units play
 //       individually), the units' effect flags FLAGS (hexadecimal; 0 keeps the title's own)
-// Internal: cg_compare --first ours FILE PLUGIN | --first libass VARIANT (prints microseconds)
+// Internal: cg_compare --first ours FILE PLUGIN | --first libass SCRIPT (prints microseconds)
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -175,6 +175,11 @@ public:
         std::string script = lower_third::AssScript(variant);
         return ass_read_memory(library_, script.data(), script.size(), nullptr);
     }
+    // A script file, as a new title is read from its file.
+    ASS_Track* ReadFile(const std::string& path) {
+        std::string name = path;
+        return ass_read_file(library_, name.data(), nullptr);
+    }
     // Empties the renderer's glyph, outline and bitmap caches: a change of frame size
     // reconfigures the renderer.
     void DropCaches() {
@@ -235,11 +240,11 @@ int FirstOurs(const std::string& file, const std::string& plugin) {
     return 0;
 }
 
-int FirstLibass(int variant) {
+int FirstLibass(const std::string& script) {
     std::vector<uint32_t> frame(kPixels);
     const double start = NowMs();
     Ass ass;
-    ASS_Track* track = ass.Read(variant);
+    ASS_Track* track = ass.ReadFile(script);
     if (!track)
         return 2;
     ass.Frame(track, 0, frame.data());
@@ -323,9 +328,12 @@ int Run(int rounds, const std::string& writeDir, const std::string& plugin) {
     const std::string dir = folder;
     // the platform keeps its system folder (registry and all) in here, not in the home folder
     setenv("ZOLCG_SYSTEM_DIR", dir.c_str(), 1);
-    std::vector<std::string> titles;
-    for (int v = 0; v < lower_third::kVariants; ++v)
+    std::vector<std::string> titles, scripts;
+    for (int v = 0; v < lower_third::kVariants; ++v) {
         titles.push_back(dir + "/title" + std::to_string(v) + ".acg");
+        scripts.push_back(dir + "/title" + std::to_string(v) + ".ass");
+        std::ofstream(scripts.back(), std::ios::binary) << lower_third::AssScript(v);
+    }
     const std::string live = dir + "/live.acg";
     bool written = lower_third::WriteTitle(live, -1, 0);
     for (int v = 0; v < lower_third::kVariants; ++v)
@@ -381,7 +389,7 @@ int Run(int rounds, const std::string& writeDir, const std::string& plugin) {
             const int v = vl++ % lower_third::kVariants;
             ass.DropCaches();
             const double t = NowMs();
-            ASS_Track* track = ass.Read(v);
+            ASS_Track* track = ass.ReadFile(scripts[v]);
             ass.Frame(track, 0, frame.data());
             const double ms = MsSince(t);
             ass_free_track(track);
@@ -393,7 +401,7 @@ int Run(int rounds, const std::string& writeDir, const std::string& plugin) {
         rows.push_back(Measure("first frame after loading", std::max(rounds / 20, 6), [&] {
             return Child({"--first", "ours", titles[vo++ % lower_third::kVariants], plugin});
         }, [&] {
-            return Child({"--first", "libass", std::to_string(vl++ % lower_third::kVariants)});
+            return Child({"--first", "libass", scripts[vl++ % lower_third::kVariants]});
         }));
     }
 
@@ -428,7 +436,7 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--first") == 0 && std::strcmp(argv[2], "ours") == 0)
         return FirstOurs(argv[3], argv[4]);
     if (argc == 4 && std::strcmp(argv[1], "--first") == 0 && std::strcmp(argv[2], "libass") == 0)
-        return FirstLibass(std::atoi(argv[3]));
+        return FirstLibass(argv[3]);
     if (argc >= 3 && argc <= 6 && std::strcmp(argv[1], "--title") == 0) {
         const int hold = argc > 3 ? std::atoi(argv[3]) : 50;
         const int wipeIn = argc > 4 ? std::atoi(argv[4]) : -1;

@@ -1,5 +1,6 @@
 #include "platform/afx/frame_wnd.h"
 
+#include "platform/afx/control_bar.h"
 #include "platform/afx/win_app.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -8,6 +9,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_INITMENUPOPUP()
     ON_WM_CLOSE()
     ON_WM_SIZE()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -70,7 +72,6 @@ void CFrameWnd::ActivateFrame(int command) {
     BringWindowToTop();
 }
 
-void CFrameWnd::RecalcLayout(BOOL) {}
 
 void CFrameWnd::OnSize(UINT type, int cx, int cy) {
     CWnd::OnSize(type, cx, cy);

@@ -3,9 +3,13 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/win/kernel.h"
+#include "platform/win/richedit.h"
 #include "platform/win/user_internal.h"
 
 namespace user {
@@ -358,7 +362,102 @@ struct EditState {
     size_t limit = 30000;
     bool modified = false;
     char pendingLead = 0;  // the lead byte of a double-byte character being typed
+    // rich edit controls
+    bool rich = false;
+    CHARFORMATA format{};
+    COLORREF background = 0xFFFFFF;
+    bool systemBackground = true;
+    DWORD eventMask = 0;
+    HFONT font = nullptr;  // made from the format
+    ~EditState() {
+        if (font) DeleteObject(font);
+    }
 };
+
+HFONT FormatFont(EditState& e) {
+    if (!e.font) {
+        int px = int(int64_t(e.format.yHeight) * 96 / 1440);
+        e.font = CreateFontA(-std::clamp(px, 1, 1000), 0, 0, 0, (e.format.dwEffects & CFE_BOLD) ? FW_BOLD : FW_NORMAL,
+                             (e.format.dwEffects & CFE_ITALIC) != 0, (e.format.dwEffects & CFE_UNDERLINE) != 0, 0,
+                             e.format.bCharSet, 0, 0, 0, e.format.bPitchAndFamily, e.format.szFaceName);
+    }
+    return e.font;
+}
+
+// The text of an RTF document: control words and destination groups dropped.
+std::string RtfToText(const std::string& rtf) {
+    std::string out;
+    std::vector<bool> skipping{false};
+    for (size_t i = 0; i < rtf.size();) {
+        char c = rtf[i];
+        if (c == '{') {
+            bool skip = skipping.back();
+            if (i + 2 < rtf.size() && rtf[i + 1] == '\\' && rtf[i + 2] == '*') skip = true;
+            skipping.push_back(skip);
+            ++i;
+            continue;
+        }
+        if (c == '}') {
+            if (skipping.size() > 1) skipping.pop_back();
+            ++i;
+            continue;
+        }
+        if (c == '\\' && i + 1 < rtf.size()) {
+            char n = rtf[i + 1];
+            if (n == '\\' || n == '{' || n == '}') {
+                if (!skipping.back()) out.push_back(n);
+                i += 2;
+                continue;
+            }
+            if (n == '\'') {
+                if (i + 3 < rtf.size() && !skipping.back()) {
+                    char hex[3] = {rtf[i + 2], rtf[i + 3], 0};
+                    out.push_back(char(std::strtol(hex, nullptr, 16)));
+                }
+                i += 4;
+                continue;
+            }
+            size_t j = i + 1;
+            std::string word;
+            while (j < rtf.size() && std::isalpha(uint8_t(rtf[j]))) word.push_back(rtf[j++]);
+            if (j < rtf.size() && (rtf[j] == '-' || std::isdigit(uint8_t(rtf[j])))) {
+                ++j;
+                while (j < rtf.size() && std::isdigit(uint8_t(rtf[j]))) ++j;
+            }
+            if (j < rtf.size() && rtf[j] == ' ') ++j;
+            static const char* destinations[] = {"fonttbl", "colortbl", "stylesheet", "info", "pict", "object",
+                                                 "header", "footer", "listtable", "generator"};
+            for (const char* d : destinations)
+                if (word == d) skipping.back() = true;
+            if (!skipping.back()) {
+                if (word == "par" || word == "line") out += "\r\n";
+                else if (word == "tab") out.push_back('\t');
+            }
+            i = j;
+            continue;
+        }
+        if (c != '\r' && c != '\n' && !skipping.back()) out.push_back(c);
+        ++i;
+    }
+    return out;
+}
+
+std::string TextToRtf(const std::string& text, const CHARFORMATA& f) {
+    std::string out = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fcharset" + std::to_string(f.bCharSet) + " " +
+                      f.szFaceName + ";}}\\f0\\fs" + std::to_string(std::max<LONG>(1, f.yHeight / 10)) + " ";
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = uint8_t(text[i]);
+        if (c == '\r') continue;
+        if (c == '\n') out += "\\par\r\n";
+        else if (c == '\\' || c == '{' || c == '}') out += std::string("\\") + char(c);
+        else if (c >= 0x80) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\'%02x", c);
+            out += hex;
+        } else out.push_back(char(c));
+    }
+    return out + "}";
+}
 
 EditState& EditOf(Window& w) {
     if (!w.control) w.control = std::make_shared<EditState>();
@@ -391,10 +490,13 @@ size_t Boundary(const std::string& s, size_t i) {
 void Changed(HWND hwnd) {
     Window* w = Self(hwnd);
     if (!w) return;
-    EditOf(*w).modified = true;
+    EditState& e = EditOf(*w);
+    e.modified = true;
     InvalidateRect(hwnd, nullptr, TRUE);
-    Notify(hwnd, EN_UPDATE);
-    Notify(hwnd, EN_CHANGE);
+    // a rich edit tells only what its event mask asks for
+    if (!e.rich || (e.eventMask & ENM_UPDATE)) Notify(hwnd, EN_UPDATE);
+    if (!(w = Self(hwnd))) return;
+    if (!EditOf(*w).rich || (EditOf(*w).eventMask & ENM_CHANGE)) Notify(hwnd, EN_CHANGE);
 }
 
 void ReplaceSelection(HWND hwnd, const std::string& with, bool notify) {
@@ -419,9 +521,17 @@ void PaintEdit(HWND hwnd, HDC hdc) {
     RECT r;
     GetClientRect(hwnd, &r);
     bool readOnly = (w->style & ES_READONLY) || (w->style & WS_DISABLED);
-    HBRUSH back = ColourFromParent(hwnd, hdc, readOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
-    FillRect(hdc, &r, back ? back : GetSysColorBrush(COLOR_WINDOW));
-    SelectObject(hdc, FontOf(*w));
+    if (e.rich) {
+        HBRUSH b = CreateSolidBrush(e.systemBackground ? GetSysColor(COLOR_WINDOW) : e.background);
+        FillRect(hdc, &r, b);
+        DeleteObject(b);
+        SelectObject(hdc, FormatFont(e));
+        SetTextColor(hdc, (e.format.dwEffects & CFE_AUTOCOLOR) ? GetSysColor(COLOR_WINDOWTEXT) : e.format.crTextColor);
+    } else {
+        HBRUSH back = ColourFromParent(hwnd, hdc, readOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+        FillRect(hdc, &r, back ? back : GetSysColorBrush(COLOR_WINDOW));
+        SelectObject(hdc, FontOf(*w));
+    }
     SetBkMode(hdc, TRANSPARENT);
     std::string shown = w->text;
     if (w->style & ES_PASSWORD) shown.assign(shown.size(), '*');
@@ -454,6 +564,16 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             }
             DefWindowProcA(hwnd, message, wParam, lParam);
             e.caret = e.anchor = w->text.size();
+            e.rich = strcasecmp(w->cls->name.c_str(), "Edit") != 0;
+            if (e.rich) {
+                e.format.cbSize = sizeof e.format;
+                e.format.dwMask = CFM_FACE | CFM_SIZE | CFM_CHARSET | CFM_COLOR;
+                e.format.dwEffects = CFE_AUTOCOLOR;
+                e.format.yHeight = 180;  // 9 points
+                e.format.bCharSet = GB2312_CHARSET;
+                std::strcpy(e.format.szFaceName, "宋体");
+                e.limit = 32767;
+            }
             return TRUE;
         case WM_PAINT: {
             PAINTSTRUCT ps;
@@ -615,6 +735,119 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_CLEAR:
             if (!readOnly) ReplaceSelection(hwnd, "", true);
             return 0;
+        // ---- rich edit ----
+        case EM_EXGETSEL:
+            if (lParam) {
+                auto* range = reinterpret_cast<CHARRANGE*>(lParam);
+                range->cpMin = LONG(std::min(e.caret, e.anchor));
+                range->cpMax = LONG(std::max(e.caret, e.anchor));
+            }
+            return 0;
+        case EM_EXSETSEL: {
+            auto* range = reinterpret_cast<const CHARRANGE*>(lParam);
+            if (!range) return 0;
+            return EditProc(hwnd, EM_SETSEL, WPARAM(intptr_t(range->cpMin)), LPARAM(range->cpMax));
+        }
+        case EM_EXLIMITTEXT: e.limit = lParam ? size_t(lParam) : 32767; return 0;
+        case EM_GETCHARFORMAT:
+            if (lParam) *reinterpret_cast<CHARFORMATA*>(lParam) = e.format;
+            return e.format.dwMask;
+        case EM_SETCHARFORMAT: {
+            auto* f = reinterpret_cast<const CHARFORMATA*>(lParam);
+            if (!f) return FALSE;
+            // one format for the whole text, whatever part the caller names
+            if (f->dwMask & CFM_FACE) std::memcpy(e.format.szFaceName, f->szFaceName, sizeof e.format.szFaceName), e.format.szFaceName[LF_FACESIZE_RE - 1] = 0;
+            if (f->dwMask & CFM_CHARSET) e.format.bCharSet = f->bCharSet;
+            if (f->dwMask & CFM_SIZE) e.format.yHeight = std::clamp<LONG>(f->yHeight, 20, 20000);
+            if (f->dwMask & CFM_COLOR) {
+                e.format.crTextColor = f->crTextColor;
+                e.format.dwEffects = (e.format.dwEffects & ~CFE_AUTOCOLOR) | (f->dwEffects & CFE_AUTOCOLOR);
+            }
+            DWORD effects = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
+            e.format.dwEffects = (e.format.dwEffects & ~(f->dwMask & effects)) | (f->dwEffects & f->dwMask & effects);
+            e.format.dwMask |= f->dwMask;
+            if (e.font) DeleteObject(e.font), e.font = nullptr;
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return TRUE;
+        }
+        case EM_SETBKGNDCOLOR: {
+            COLORREF old = e.systemBackground ? GetSysColor(COLOR_WINDOW) : e.background;
+            e.systemBackground = wParam != 0;
+            e.background = COLORREF(lParam);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return LRESULT(old);
+        }
+        case EM_SETEVENTMASK: {
+            DWORD old = e.eventMask;
+            e.eventMask = DWORD(lParam);
+            return old;
+        }
+        case EM_GETEVENTMASK: return e.eventMask;
+        case EM_HIDESELECTION: return 0;
+        case EM_POSFROMCHAR: {
+            // rich edit 1.0: wParam the point, lParam the character; an edit: wParam the character
+            size_t index = e.rich ? size_t(lParam) : size_t(wParam);
+            index = std::min(index, w->text.size());
+            HDC hdc = GetDC(hwnd);
+            SelectObject(hdc, e.rich ? FormatFont(e) : FontOf(*w));
+            SIZE size{0, 0};
+            if (index) GetTextExtentPoint32A(hdc, w->text.data(), int(index), &size);
+            ReleaseDC(hwnd, hdc);
+            POINT p{2 + size.cx, 1};
+            if (e.rich) {
+                if (wParam) *reinterpret_cast<POINT*>(wParam) = p;
+                return 0;
+            }
+            return MAKELRESULT(p.x, p.y);
+        }
+        case EM_GETTEXTRANGE: {
+            auto* range = reinterpret_cast<TEXTRANGEA*>(lParam);
+            if (!range || !range->lpstrText) return 0;
+            size_t a = std::min<size_t>(size_t(std::max<LONG>(range->chrg.cpMin, 0)), w->text.size());
+            size_t b = range->chrg.cpMax < 0 ? w->text.size() : std::min<size_t>(size_t(range->chrg.cpMax), w->text.size());
+            if (b < a) b = a;
+            std::memcpy(range->lpstrText, w->text.data() + a, b - a);
+            range->lpstrText[b - a] = 0;
+            return LRESULT(b - a);
+        }
+        case EM_STREAMIN: {
+            auto* es = reinterpret_cast<EDITSTREAM*>(lParam);
+            if (!es || !es->pfnCallback) return 0;
+            std::string data;
+            BYTE buffer[4096];
+            for (;;) {
+                LONG done = 0;
+                es->dwError = es->pfnCallback(es->dwCookie, buffer, LONG(sizeof buffer), &done);
+                if (es->dwError || done <= 0) break;
+                data.append(reinterpret_cast<char*>(buffer), size_t(std::min<LONG>(done, LONG(sizeof buffer))));
+                if (data.size() > (size_t(16) << 20)) break;  // no text box holds more
+            }
+            std::string text = (wParam & SF_RTF) ? RtfToText(data) : data;
+            if (!(wParam & SFF_SELECTION)) {
+                e.anchor = 0;
+                e.caret = w->text.size();
+            }
+            ReplaceSelection(hwnd, text, true);
+            return LRESULT(text.size());
+        }
+        case EM_STREAMOUT: {
+            auto* es = reinterpret_cast<EDITSTREAM*>(lParam);
+            if (!es || !es->pfnCallback) return 0;
+            std::string text = w->text;
+            if (wParam & SFF_SELECTION) {
+                size_t a = std::min(e.caret, e.anchor), b = std::max(e.caret, e.anchor);
+                text = text.substr(a, b - a);
+            }
+            std::string data = (wParam & SF_RTF) ? TextToRtf(text, e.format) : text;
+            size_t at = 0;
+            while (at < data.size()) {
+                LONG n = LONG(std::min<size_t>(data.size() - at, 4096)), done = 0;
+                es->dwError = es->pfnCallback(es->dwCookie, reinterpret_cast<LPBYTE>(data.data() + at), n, &done);
+                if (es->dwError || done <= 0) break;
+                at += size_t(std::min(done, n));
+            }
+            return LRESULT(at);
+        }
         default: return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 }
@@ -642,9 +875,12 @@ void RegisterSystemClasses() {
     Register("Button", ButtonProc, CS_DBLCLKS, arrow, nullptr);
     Register("Static", StaticProc, 0, arrow, nullptr);
     Register("Edit", EditProc, CS_DBLCLKS, LoadCursorA(nullptr, IDC_IBEAM), nullptr);
+    Register(RICHEDIT_CLASSA, EditProc, CS_DBLCLKS, LoadCursorA(nullptr, IDC_IBEAM), nullptr);
+    Register(RICHEDIT_CLASS10A, EditProc, CS_DBLCLKS, LoadCursorA(nullptr, IDC_IBEAM), nullptr);
     RegisterListClasses();
     RegisterScrollClasses();
     RegisterTreeClass();
+    RegisterToolBarClass();
 }
 
 }  // namespace user

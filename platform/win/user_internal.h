@@ -125,6 +125,7 @@ void RegisterSystemClasses();
 void RegisterListClasses();    // user_list.cpp
 void RegisterScrollClasses();  // user_scroll.cpp
 void RegisterTreeClass();      // user_tree.cpp
+void RegisterToolBarClass();   // user_toolbar.cpp
 bool HandleDialogKey(HWND dialog, MSG* msg);
 void DestroyDialogInfo(Window& w);
 // DWLP_MSGRESULT, DWLP_DLGPROC, DWLP_USER of a dialog: read, or set (giving the old value).

@@ -447,3 +447,74 @@ TEST_F(Controls, ImageListsCutStripsMaskThemAndDragAnImage) {
     CImageList::EndDrag();
     EXPECT_EQ(at(150, 120), 0xFFFFFFu);
 }
+
+namespace {
+
+struct Stream {
+    std::string data;
+    size_t at = 0;
+};
+
+DWORD CALLBACK ReadStream(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
+    auto* s = reinterpret_cast<Stream*>(cookie);
+    size_t n = std::min<size_t>(size_t(count), s->data.size() - s->at);
+    std::memcpy(buffer, s->data.data() + s->at, n);
+    s->at += n;
+    *done = LONG(n);
+    return 0;
+}
+
+DWORD CALLBACK WriteStream(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
+    reinterpret_cast<Stream*>(cookie)->data.append(reinterpret_cast<char*>(buffer), size_t(count));
+    *done = count;
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(Controls, RichEditTakesItsFormatEventMaskAndStreams) {
+    HWND re = Make(RICHEDIT_CLASSA, ES_MULTILINE | WS_BORDER, 95, 10, 10, 300, 60);
+    CRichEditCtrl* rich = static_cast<CRichEditCtrl*>(CWnd::FromHandle(re));
+    CHARFORMATA f{};
+    rich->GetDefaultCharFormat(f);
+    f.dwMask = CFM_FACE | CFM_CHARSET;
+    std::strcpy(f.szFaceName, "黑体");
+    f.bCharSet = 134;
+    rich->SetDefaultCharFormat(f);
+    CHARFORMATA back{};
+    rich->GetDefaultCharFormat(back);
+    EXPECT_STREQ(back.szFaceName, "黑体");
+    EXPECT_EQ(back.yHeight, 180);  // the size was not named: kept
+    // no notification until the event mask asks for it
+    SetFocus(re);
+    cgtest::TypeText("字");
+    cgtest::PumpPending();
+    EXPECT_TRUE(Codes(95).empty() || Codes(95) == std::vector<int>{EN_SETFOCUS});
+    rich->SetEventMask(ENM_CHANGE);
+    cgtest::TypeText("幕");
+    cgtest::PumpPending();
+    EXPECT_EQ(Codes(95).back(), EN_CHANGE);
+    EXPECT_TRUE(rich->GetModify());
+    CPoint end = rich->PosFromChar(UINT(rich->GetTextLength()));
+    CPoint start = rich->PosFromChar(0);
+    EXPECT_GT(end.x, start.x + 10);  // two wide characters
+    // RTF in: the text without its control words and font table
+    Stream in{"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\\f0\\fs24 \\'d7\\'d6a\\{b\\par c}"};
+    EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&in), 0, ReadStream};
+    rich->StreamIn(SF_RTF, es);
+    CString text;
+    rich->GetWindowText(text);
+    EXPECT_STREQ(LPCSTR(text), "字a{b\r\nc");
+    Stream out;
+    EDITSTREAM os{reinterpret_cast<DWORD_PTR>(&out), 0, WriteStream};
+    rich->StreamOut(SF_TEXT, os);
+    EXPECT_EQ(out.data, "字a{b\r\nc");
+    Stream rtf;
+    EDITSTREAM rs{reinterpret_cast<DWORD_PTR>(&rtf), 0, WriteStream};
+    rich->StreamOut(SF_RTF, rs);
+    Stream again{rtf.data};
+    EDITSTREAM as{reinterpret_cast<DWORD_PTR>(&again), 0, ReadStream};
+    rich->StreamIn(SF_RTF, as);
+    rich->GetWindowText(text);
+    EXPECT_STREQ(LPCSTR(text), "字a{b\r\nc");  // what goes out as RTF comes back the same
+}

@@ -377,7 +377,10 @@ TEST_F(Dialogs, StringsBitmapsAndCursorsComeFromTheModule) {
     EXPECT_EQ(LoadBitmapA(nullptr, MAKEINTRESOURCEA(IDB_TINY + 1)), nullptr);
     EXPECT_NE(LoadCursorA(nullptr, IDC_ARROW), nullptr);
     EXPECT_EQ(LoadCursorA(nullptr, IDC_ARROW), LoadCursorA(nullptr, IDC_ARROW));
-    EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(163)), nullptr);  // no such cursor resource
+    HCURSOR cross = LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_CROSS_CURSOR));
+    EXPECT_NE(cross, nullptr);
+    EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_CROSS_CURSOR)), cross);  // loaded once, shared
+    EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(164)), nullptr);              // no such cursor resource
     EXPECT_NE(LoadAcceleratorsA(nullptr, MAKEINTRESOURCEA(IDR_MAIN_MENU)), nullptr);
 }
 
