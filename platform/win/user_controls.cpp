@@ -922,7 +922,11 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             auto* f = reinterpret_cast<const CHARFORMATA*>(lParam);
             if (!f) return FALSE;
             // one format for the whole text, whatever part the caller names
-            if (f->dwMask & CFM_FACE) std::memcpy(e.format.szFaceName, f->szFaceName, sizeof e.format.szFaceName), e.format.szFaceName[LF_FACESIZE_RE - 1] = 0;
+            if (f->dwMask & CFM_FACE) {  // the face and its pitch and family go together
+                std::memcpy(e.format.szFaceName, f->szFaceName, sizeof e.format.szFaceName);
+                e.format.szFaceName[LF_FACESIZE_RE - 1] = 0;
+                e.format.bPitchAndFamily = f->bPitchAndFamily;
+            }
             if (f->dwMask & CFM_CHARSET) e.format.bCharSet = f->bCharSet;
             if (f->dwMask & CFM_SIZE) e.format.yHeight = std::clamp<LONG>(f->yHeight, 20, 20000);
             if (f->dwMask & CFM_COLOR) {
