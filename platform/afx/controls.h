@@ -298,6 +298,15 @@ public:
         *reinterpret_cast<HTREEITEM*>(rect) = item;
         return BOOL(SendMessage(TVM_GETITEMRECT, textOnly, reinterpret_cast<LPARAM>(rect)));
     }
+    // The edit field over the item's label, or null when the parent refused the edit.
+    CEdit* EditLabel(HTREEITEM item) {
+        HWND edit = reinterpret_cast<HWND>(SendMessage(TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(item)));
+        return edit ? static_cast<CEdit*>(CWnd::FromHandle(edit)) : nullptr;
+    }
+    CEdit* GetEditControl() const {
+        HWND edit = reinterpret_cast<HWND>(SendMessage(TVM_GETEDITCONTROL));
+        return edit ? static_cast<CEdit*>(CWnd::FromHandle(edit)) : nullptr;
+    }
 };
 
 CG_PLATFORM_END

@@ -1,5 +1,6 @@
-// Tree views: items with text, item data, image numbers and state under one root, expanded
-// and collapsed, selected by mouse and keys, with the notifications the parent reads.
+// Tree views: items with text, item data, images and state under one root, expanded and
+// collapsed, selected by mouse and keys, labels edited in place, with the notifications the
+// parent reads.
 // Item handles are never reused within a tree's life; a handle of a deleted item is refused.
 #include <strings.h>
 
@@ -37,6 +38,11 @@ struct TreeState {
     POINT pressAt{0, 0};
     uintptr_t pressItem = 0;
     bool dragStarted = false;
+    // label editing: the edit field over the label, the item, and the field's own procedure
+    HWND editor = nullptr;
+    uintptr_t editItem = 0;
+    WNDPROC editProc = nullptr;
+    bool ending = false;
 };
 
 TreeState& TreeOf(Window& w) {
@@ -56,6 +62,14 @@ std::vector<uintptr_t>& SiblingsOf(TreeState& t, uintptr_t h) {
     Node* n = Get(t, h);
     if (n && n->parent) return t.nodes[n->parent].children;
     return t.roots;
+}
+
+// The room an item's picture takes before its label: the image list's width and a gap, or
+// nothing without a list.
+int ImageRoom(const TreeState& t) {
+    int cx = 0, cy = 0;
+    if (!t.imageList || !ImageList_GetIconSize(static_cast<HIMAGELIST>(t.imageList), &cx, &cy)) return 0;
+    return std::clamp(cx, 0, 256) + 3;
 }
 
 // The rows shown: items whose ancestors are all expanded, in order, with their depths.
@@ -150,6 +164,12 @@ void DeleteTree(HWND hwnd, TreeState& t, uintptr_t h) {
     if (!n) return;
     std::vector<uintptr_t> kids = n->children;
     for (uintptr_t k : kids) DeleteTree(hwnd, t, k);
+    if (t.editItem == h && t.editor) {  // the edited item goes: its field with it, unasked
+        HWND editor = t.editor;
+        t.editor = nullptr;
+        t.editItem = 0;
+        DestroyWindow(editor);
+    }
     Notify(hwnd, UINT(TVN_DELETEITEM), t, h, 0, 0);
     n = Get(t, h);
     if (!n) return;
@@ -181,7 +201,8 @@ uintptr_t HitTest(HWND hwnd, TreeState& t, POINT p, UINT* flags) {
     UINT f;
     if (p.x < base - t.indent + 4 || p.x < 0) f = TVHT_ONITEMINDENT;
     else if (p.x < base) f = (t.nodes[h].children.empty() && !t.nodes[h].cChildren) ? TVHT_ONITEMINDENT : TVHT_ONITEMBUTTON;
-    else if (p.x < base + 4 + s.cx) f = TVHT_ONITEMLABEL;
+    else if (p.x < base + ImageRoom(t)) f = TVHT_ONITEMICON;
+    else if (p.x < base + ImageRoom(t) + 4 + s.cx) f = TVHT_ONITEMLABEL;
     else f = TVHT_ONITEMRIGHT;
     if (flags) *flags = f;
     return h;
@@ -213,6 +234,14 @@ void Paint(HWND hwnd, HDC hdc, TreeState& t) {
                 FillRect(hdc, &bar, GetSysColorBrush(COLOR_WINDOWTEXT));
             }
         }
+        if (int room = ImageRoom(t)) {
+            int cx = 0, cy = 0;
+            ImageList_GetIconSize(static_cast<HIMAGELIST>(t.imageList), &cx, &cy);
+            int image = h == t.selected ? n.selectedImage : n.image;
+            ImageList_Draw(static_cast<HIMAGELIST>(t.imageList), image, hdc, base + 1, y + (t.itemHeight - cy) / 2,
+                           ILD_TRANSPARENT);
+            base += room;
+        }
         SIZE s{0, 0};
         if (!n.text.empty()) GetTextExtentPoint32A(hdc, n.text.data(), int(n.text.size()), &s);
         RECT label{base, y, base + s.cx + 4, y + t.itemHeight};
@@ -222,6 +251,128 @@ void Paint(HWND hwnd, HDC hdc, TreeState& t) {
         SetTextColor(hdc, GetSysColor(hilite && (focused || h == t.dropHilite) ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         TextOutA(hdc, base + 2, y + (t.itemHeight - 12) / 2, n.text.data(), int(n.text.size()));
     }
+}
+
+// The rectangle of an item's label in client coordinates; false when the item is not shown.
+bool LabelRect(HWND hwnd, TreeState& t, uintptr_t h, RECT* out) {
+    Window* w = Find(hwnd);
+    std::vector<std::pair<uintptr_t, int>> rows;
+    Visible(t, rows);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].first != h) continue;
+        int y = (int(i) - t.top) * t.itemHeight;
+        int base = (rows[i].second + ((w->style & TVS_LINESATROOT) ? 1 : 0)) * t.indent + ImageRoom(t);
+        HDC hdc = GetDC(nullptr);
+        SelectObject(hdc, w->font ? w->font : DefaultGuiFont());
+        SIZE s{0, 0};
+        const std::string& text = t.nodes[h].text;
+        if (!text.empty()) GetTextExtentPoint32A(hdc, text.data(), int(text.size()), &s);
+        ReleaseDC(nullptr, hdc);
+        *out = RECT{base, y, base + s.cx + 4, y + t.itemHeight};
+        return true;
+    }
+    return false;
+}
+
+LRESULT NotifyLabel(HWND hwnd, UINT code, TreeState& t, uintptr_t h, LPSTR text) {
+    Window* w = Find(hwnd);
+    if (!w || !w->IsChild()) return 0;
+    NMTVDISPINFOA n{};
+    n.hdr = NMHDR{hwnd, UINT_PTR(w->id), code};
+    n.item.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE | TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    n.item.hItem = T(h);
+    if (Node* node = Get(t, h)) {
+        n.item.lParam = node->param;
+        n.item.state = node->state;
+        n.item.iImage = node->image;
+        n.item.iSelectedImage = node->selectedImage;
+    }
+    n.item.pszText = text;
+    n.item.cchTextMax = text ? int(std::strlen(text) + 1) : 0;
+    return Send(w->parent, WM_NOTIFY, WPARAM(w->id), reinterpret_cast<LPARAM>(&n));
+}
+
+// Ends an edit of a label: the parent reads the new text (none when cancelled) and keeps it
+// by answering TRUE; the field goes away either way.
+void EndEdit(HWND hwnd, TreeState& t, bool cancel) {
+    if (!t.editor || t.ending) return;
+    t.ending = true;
+    HWND editor = t.editor;
+    uintptr_t h = t.editItem;
+    std::string text;
+    if (!cancel) {
+        int length = std::max(0, GetWindowTextLengthA(editor));
+        text.resize(size_t(length) + 1);
+        GetWindowTextA(editor, text.data(), length + 1);
+        text.resize(std::strlen(text.c_str()));
+    }
+    LRESULT keep = NotifyLabel(hwnd, UINT(TVN_ENDLABELEDITA), t, h, cancel ? nullptr : text.data());
+    Window* w = Find(hwnd);
+    if (!w) return;  // the parent destroyed the tree, and the field with it
+    TreeState& now = TreeOf(*w);
+    if (!cancel && keep)
+        if (Node* n = Get(now, h)) n->text = text;
+    now.editor = nullptr;
+    now.editItem = 0;
+    if (IsWindow(editor)) {
+        if (GetFocus() == editor) SetFocus(hwnd);
+        DestroyWindow(editor);
+    }
+    now.ending = false;
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// The label's edit field: Enter keeps the text, Esc cancels, and it wants every key so that
+// a dialog does not take them.
+LRESULT CALLBACK LabelEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND tree = GetParent(edit);
+    Window* tw = Find(tree);
+    TreeState* t = tw && tw->control ? &TreeOf(*tw) : nullptr;
+    WNDPROC proc = t ? t->editProc : nullptr;
+    if (!proc) return DefWindowProcA(edit, message, wParam, lParam);
+    switch (message) {
+        case WM_GETDLGCODE: return DLGC_WANTALLKEYS | CallWindowProcA(proc, edit, message, wParam, lParam);
+        case WM_KEYDOWN:
+            if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
+                if (t->editor == edit) EndEdit(tree, *t, wParam == VK_ESCAPE);
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            if (wParam == 13 || wParam == 27) return 0;
+            break;
+        default: break;
+    }
+    return CallWindowProcA(proc, edit, message, wParam, lParam);
+}
+
+HWND BeginEdit(HWND hwnd, TreeState& t, uintptr_t h) {
+    if (!Get(t, h)) return nullptr;
+    EndEdit(hwnd, t, false);
+    Window* w = Find(hwnd);
+    if (!w) return nullptr;
+    TreeState& now = TreeOf(*w);
+    if (now.editor || !Get(now, h)) return nullptr;
+    EnsureVisible(hwnd, now, h);
+    std::string label = now.nodes[h].text;
+    if (NotifyLabel(hwnd, UINT(TVN_BEGINLABELEDITA), now, h, label.data())) return nullptr;  // refused
+    if (!(w = Find(hwnd))) return nullptr;
+    TreeState& t2 = TreeOf(*w);
+    RECT r;
+    if (!Get(t2, h) || !LabelRect(hwnd, t2, h, &r)) return nullptr;
+    RECT client;
+    GetClientRect(hwnd, &client);
+    int width = std::min<int>(std::max<int>(int(r.right - r.left) + 16, 60), std::max<int>(1, client.right - r.left));
+    HWND editor = CreateWindowExA(0, "Edit", t2.nodes[h].text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
+                                  r.left - 2, r.top, width, r.bottom - r.top, hwnd, nullptr, nullptr, nullptr);
+    if (!editor) return nullptr;
+    SendMessageA(editor, WM_SETFONT, reinterpret_cast<WPARAM>(w->font ? w->font : DefaultGuiFont()), FALSE);
+    t2.editor = editor;
+    t2.editItem = h;
+    t2.editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LabelEditProc)));
+    SendMessageA(editor, EM_SETSEL, 0, -1);
+    SetFocus(editor);
+    return editor;
 }
 
 LRESULT CALLBACK TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -485,6 +636,7 @@ LRESULT CALLBACK TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             auto* r = reinterpret_cast<RECT*>(lParam);
             if (!r) return FALSE;
             uintptr_t h = *reinterpret_cast<uintptr_t*>(lParam);  // the item handle comes in the rectangle
+            if (wParam) return Get(t, h) && LabelRect(hwnd, t, h, r);  // the label only
             std::vector<std::pair<uintptr_t, int>> rows;
             Visible(t, rows);
             RECT client;
@@ -492,8 +644,7 @@ LRESULT CALLBACK TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             for (size_t i = 0; i < rows.size(); ++i) {
                 if (rows[i].first != h) continue;
                 int y = (int(i) - t.top) * t.itemHeight;
-                int base = (rows[i].second + ((w->style & TVS_LINESATROOT) ? 1 : 0)) * t.indent;
-                *r = RECT{wParam ? base : 0, y, client.right, y + t.itemHeight};
+                *r = RECT{0, y, client.right, y + t.itemHeight};
                 return TRUE;
             }
             return FALSE;
@@ -504,6 +655,15 @@ LRESULT CALLBACK TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             info->hItem = T(HitTest(hwnd, t, info->pt, &info->flags));
             return reinterpret_cast<LRESULT>(info->hItem);
         }
+        case TVM_EDITLABELA: return reinterpret_cast<LRESULT>(BeginEdit(hwnd, t, H(reinterpret_cast<HTREEITEM>(lParam))));
+        case TVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(t.editor);
+        case TVM_ENDEDITLABELNOW:
+            EndEdit(hwnd, t, wParam != 0);
+            return TRUE;
+        case WM_COMMAND:
+            // the field losing the focus keeps what was typed
+            if (t.editor && reinterpret_cast<HWND>(lParam) == t.editor && HIWORD(wParam) == EN_KILLFOCUS) EndEdit(hwnd, t, false);
+            return 0;
         case TVM_ENSUREVISIBLE:
             EnsureVisible(hwnd, t, H(reinterpret_cast<HTREEITEM>(lParam)));
             return TRUE;

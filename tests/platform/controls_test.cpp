@@ -410,6 +410,167 @@ TEST_F(Controls, TreeViewsBuildExpandSelectAndStartDrags) {
     EXPECT_EQ(tree->GetSelectedItem(), nullptr);
 }
 
+// A tree whose parent answers the label-editing notifications as a test says and records them.
+class TreeLabels : public Controls {
+protected:
+    struct Heard {
+        UINT code;
+        bool hasText;
+        std::string text;
+        LPARAM param;
+    };
+    static inline std::vector<Heard> heard;
+    static inline LRESULT refuseBegin = FALSE, keepEnd = TRUE;
+    static inline WNDPROC parentProc = nullptr;
+    static LRESULT CALLBACK ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NOTIFY) {
+            auto* n = reinterpret_cast<NMTVDISPINFOA*>(lParam);
+            if (n->hdr.code == UINT(TVN_BEGINLABELEDIT) || n->hdr.code == UINT(TVN_ENDLABELEDIT)) {
+                heard.push_back({n->hdr.code, n->item.pszText != nullptr, n->item.pszText ? n->item.pszText : "", n->item.lParam});
+                return n->hdr.code == UINT(TVN_BEGINLABELEDIT) ? refuseBegin : keepEnd;
+            }
+        }
+        return CallWindowProcA(parentProc, hwnd, message, wParam, lParam);
+    }
+    void SetUp() override {
+        Controls::SetUp();
+        heard.clear();
+        refuseBegin = FALSE;
+        keepEnd = TRUE;
+        parentProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ParentProc)));
+        tv = Make(WC_TREEVIEWA, TVS_EDITLABELS | TVS_SHOWSELALWAYS, 91, 10, 10, 200, 200);
+        tree = static_cast<CTreeCtrl*>(CWnd::FromHandle(tv));
+        item = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "字幕", 0, 0, 0, 0, 12, TVI_ROOT, TVI_LAST);
+        other = tree->InsertItem("乙");
+    }
+    std::vector<UINT> Codes() const {
+        std::vector<UINT> out;
+        for (const Heard& h : heard) out.push_back(h.code);
+        return out;
+    }
+    HWND tv;
+    CTreeCtrl* tree;
+    HTREEITEM item, other;
+};
+
+TEST_F(TreeLabels, AnEditEndsAsItsKeyOrTheParentSays) {
+    struct Case {
+        const char* name;
+        int key;  // VK_RETURN, VK_ESCAPE, or 0: the focus moves away
+        LRESULT keep;
+        bool textSent;
+        const char* label;  // afterwards
+    } cases[] = {
+        {"enter kept", VK_RETURN, TRUE, true, "新名"},
+        {"enter refused by the parent", VK_RETURN, FALSE, true, "字幕"},
+        {"escape", VK_ESCAPE, TRUE, false, "字幕"},
+        {"focus lost", 0, TRUE, true, "新名"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree->SetItemText(item, "字幕");
+        heard.clear();
+        keepEnd = c.keep;
+        CEdit* edit = tree->EditLabel(item);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(GetFocus(), edit->m_hWnd);
+        EXPECT_EQ(tree->GetEditControl()->m_hWnd, edit->m_hWnd);
+        CString shown;
+        edit->GetWindowText(shown);
+        EXPECT_STREQ(LPCSTR(shown), "字幕");
+        cgtest::TypeText("新名");  // over the whole label, which starts selected
+        cgtest::PumpPending();
+        if (c.key) cgtest::PressKey(c.key);
+        else SetFocus(tv);
+        cgtest::PumpPending();
+        ASSERT_EQ(Codes(), (std::vector<UINT>{UINT(TVN_BEGINLABELEDIT), UINT(TVN_ENDLABELEDIT)}));
+        EXPECT_EQ(heard[0].text, "字幕");
+        EXPECT_EQ(heard[0].param, 12);
+        EXPECT_EQ(heard[1].hasText, c.textSent);
+        if (c.textSent) {
+            EXPECT_EQ(heard[1].text, "新名");
+        }
+        EXPECT_STREQ(LPCSTR(tree->GetItemText(item)), c.label);
+        EXPECT_EQ(tree->GetEditControl(), nullptr);
+        EXPECT_FALSE(IsWindow(edit->m_hWnd));
+    }
+}
+
+TEST_F(TreeLabels, RefusedOrDeletedEditsAskNoMore) {
+    refuseBegin = TRUE;
+    EXPECT_EQ(tree->EditLabel(item), nullptr);
+    EXPECT_EQ(Codes(), (std::vector<UINT>{UINT(TVN_BEGINLABELEDIT)}));
+    EXPECT_EQ(tree->GetEditControl(), nullptr);
+    // an edit of another item ends the first one, kept
+    refuseBegin = FALSE;
+    heard.clear();
+    CEdit* first = tree->EditLabel(item);
+    ASSERT_NE(first, nullptr);
+    first->SetWindowText("甲");
+    ASSERT_NE(tree->EditLabel(other), nullptr);
+    EXPECT_EQ(Codes(), (std::vector<UINT>{UINT(TVN_BEGINLABELEDIT), UINT(TVN_ENDLABELEDIT), UINT(TVN_BEGINLABELEDIT)}));
+    EXPECT_STREQ(LPCSTR(tree->GetItemText(item)), "甲");
+    // the edited item deleted: its field goes, and no end is reported
+    heard.clear();
+    HWND field = tree->GetEditControl()->m_hWnd;
+    EXPECT_TRUE(tree->DeleteItem(other));
+    EXPECT_FALSE(IsWindow(field));
+    EXPECT_EQ(tree->GetEditControl(), nullptr);
+    EXPECT_TRUE(Codes().empty());
+    // ending now, cancelled, through the message
+    ASSERT_NE(tree->EditLabel(item), nullptr);
+    heard.clear();
+    SendMessageA(tv, TVM_ENDEDITLABELNOW, TRUE, 0);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_FALSE(heard[0].hasText);
+    EXPECT_EQ(tree->EditLabel(nullptr), nullptr);
+}
+
+TEST_F(TreeLabels, ItemsShowTheirImageOrTheirSelectedImageBeforeTheLabel) {
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP strip = CreateCompatibleBitmap(screen, 32, 16);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(mem, strip);
+    RECT a{0, 0, 16, 16}, b{16, 0, 32, 16};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), green = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(mem, &a, red);
+    FillRect(mem, &b, green);
+    SelectObject(mem, old);
+    DeleteObject(red);
+    DeleteObject(green);
+    DeleteDC(mem);
+    HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR32, 2, 0);
+    ASSERT_EQ(ImageList_Add(list, strip, nullptr), 0);
+    DeleteObject(strip);
+    SendMessageA(tv, TVM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(list));
+    tree->SetItemImage(item, 0, 1);
+    tree->SetItemImage(other, 0, 1);
+    auto at = [&](int x, int y) {
+        cgtest::PumpPending();
+        UpdateWindow(tv);
+        int w, h;
+        std::vector<uint32_t> px = cgtest::WindowPixels(tv, &w, &h);
+        return px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(8, 9), 0xFF0000u);
+    EXPECT_EQ(at(8, 18 + 9), 0xFF0000u);
+    tree->SelectItem(other);
+    EXPECT_EQ(at(8, 9), 0xFF0000u);
+    EXPECT_EQ(at(8, 18 + 9), 0x00FF00u);  // the selected image
+    // the label starts after the picture, and a hit on the picture says so
+    RECT label;
+    ASSERT_TRUE(tree->GetItemRect(item, &label, TRUE));
+    EXPECT_EQ(label.left, 19);
+    UINT flags = 0;
+    EXPECT_EQ(tree->HitTest(CPoint(8, 9), &flags), item);
+    EXPECT_EQ(flags, UINT(TVHT_ONITEMICON));
+    EXPECT_EQ(tree->HitTest(CPoint(24, 9), &flags), item);
+    EXPECT_EQ(flags, UINT(TVHT_ONITEMLABEL));
+    SendMessageA(tv, TVM_SETIMAGELIST, 0, 0);
+    ImageList_Destroy(list);
+}
+
 TEST_F(Controls, ImageListsCutStripsMaskThemAndDragAnImage) {
     CImageList images;
     ASSERT_TRUE(images.Create(IDB_TINY, 2, 0, RGB(0, 0, 255)));  // red | blue, blue the mask
