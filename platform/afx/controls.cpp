@@ -91,6 +91,14 @@ void CComboBox::GetLBText(int index, CString& text) const {
     text = buffer.c_str();
 }
 
+CImageList* CTreeCtrl::CreateDragImage(HTREEITEM item) {
+    auto list = reinterpret_cast<HIMAGELIST>(SendMessage(TVM_CREATEDRAGIMAGE, 0, reinterpret_cast<LPARAM>(item)));
+    if (!list) return nullptr;
+    auto* images = new CImageList;
+    images->Attach(list);
+    return images;
+}
+
 CString CTreeCtrl::GetItemText(HTREEITEM item) const {
     char buffer[1024] = "";
     TVITEMA it{TVIF_TEXT, item, 0, 0, buffer, int(sizeof buffer), 0, 0, 0, 0};

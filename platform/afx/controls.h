@@ -225,6 +225,8 @@ public:
     int StepIt() { return int(SendMessage(PBM_STEPIT)); }
 };
 
+class CImageList;
+
 class CTreeCtrl : public CWnd {
     DECLARE_DYNAMIC(CTreeCtrl)
 
@@ -298,6 +300,8 @@ public:
         *reinterpret_cast<HTREEITEM*>(rect) = item;
         return BOOL(SendMessage(TVM_GETITEMRECT, textOnly, reinterpret_cast<LPARAM>(rect)));
     }
+    // A new image list (the caller's to delete) of the item as it is drawn; null for no item.
+    CImageList* CreateDragImage(HTREEITEM item);
     // The edit field over the item's label, or null when the parent refused the edit.
     CEdit* EditLabel(HTREEITEM item) {
         HWND edit = reinterpret_cast<HWND>(SendMessage(TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(item)));

@@ -335,6 +335,7 @@ typedef TREEITEM* HTREEITEM;
 #define TVM_EDITLABELA (TV_FIRST + 14)
 #define TVM_GETEDITCONTROL (TV_FIRST + 15)
 #define TVM_HITTEST (TV_FIRST + 17)
+#define TVM_CREATEDRAGIMAGE (TV_FIRST + 18)  // a new image list of one picture: the item's image and label
 #define TVM_ENDEDITLABELNOW (TV_FIRST + 22)
 #define TVM_EDITLABEL TVM_EDITLABELA
 #define TVM_ENSUREVISIBLE (TV_FIRST + 20)

@@ -655,6 +655,40 @@ LRESULT CALLBACK TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             info->hItem = T(HitTest(hwnd, t, info->pt, &info->flags));
             return reinterpret_cast<LRESULT>(info->hItem);
         }
+        case TVM_CREATEDRAGIMAGE: {
+            uintptr_t h = H(reinterpret_cast<HTREEITEM>(lParam));
+            Node* n = Get(t, h);
+            if (!n) return 0;
+            HDC screen = GetDC(nullptr);
+            HDC mem = CreateCompatibleDC(screen);
+            SelectObject(mem, w->font ? w->font : DefaultGuiFont());
+            SIZE s{0, 0};
+            if (!n->text.empty()) GetTextExtentPoint32A(mem, n->text.data(), int(n->text.size()), &s);
+            int room = ImageRoom(t);
+            int width = std::clamp(int(room + s.cx + 4), 1, 4096), height = std::max(1, t.itemHeight);
+            HBITMAP picture = CreateCompatibleBitmap(screen, width, height);
+            ReleaseDC(nullptr, screen);
+            HGDIOBJ old = SelectObject(mem, picture);
+            RECT all{0, 0, width, height};
+            FillRect(mem, &all, GetSysColorBrush(COLOR_WINDOW));
+            if (room) {
+                int cx = 0, cy = 0;
+                ImageList_GetIconSize(static_cast<HIMAGELIST>(t.imageList), &cx, &cy);
+                ImageList_Draw(static_cast<HIMAGELIST>(t.imageList), n->image, mem, 1, (height - cy) / 2, ILD_TRANSPARENT);
+            }
+            SetBkMode(mem, TRANSPARENT);
+            SetTextColor(mem, GetSysColor(COLOR_WINDOWTEXT));
+            TextOutA(mem, room + 2, (height - 12) / 2, n->text.data(), int(n->text.size()));
+            SelectObject(mem, old);
+            DeleteDC(mem);
+            HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR32, 1, 0);
+            if (list && ImageList_Add(list, picture, nullptr) < 0) {
+                ImageList_Destroy(list);
+                list = nullptr;
+            }
+            DeleteObject(picture);
+            return reinterpret_cast<LRESULT>(list);
+        }
         case TVM_EDITLABELA: return reinterpret_cast<LRESULT>(BeginEdit(hwnd, t, H(reinterpret_cast<HTREEITEM>(lParam))));
         case TVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(t.editor);
         case TVM_ENDEDITLABELNOW:

@@ -526,7 +526,7 @@ TEST_F(TreeLabels, RefusedOrDeletedEditsAskNoMore) {
     EXPECT_EQ(tree->EditLabel(nullptr), nullptr);
 }
 
-TEST_F(TreeLabels, ItemsShowTheirImageOrTheirSelectedImageBeforeTheLabel) {
+TEST_F(TreeLabels, ItemsShowTheirImageBeforeTheLabelAndInTheirDragImage) {
     HDC screen = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen);
     HBITMAP strip = CreateCompatibleBitmap(screen, 32, 16);
@@ -567,6 +567,31 @@ TEST_F(TreeLabels, ItemsShowTheirImageOrTheirSelectedImageBeforeTheLabel) {
     EXPECT_EQ(flags, UINT(TVHT_ONITEMICON));
     EXPECT_EQ(tree->HitTest(CPoint(24, 9), &flags), item);
     EXPECT_EQ(flags, UINT(TVHT_ONITEMLABEL));
+    // the drag image of an item: its picture then its label, on the window's ground
+    std::unique_ptr<CImageList> drag(tree->CreateDragImage(item));
+    ASSERT_NE(drag, nullptr);
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(*drag, &cx, &cy);
+    EXPECT_EQ(cx, label.right);
+    EXPECT_EQ(cy, 18);
+    HDC screenDc = GetDC(nullptr);
+    HDC probe = CreateCompatibleDC(screenDc);
+    HBITMAP canvas = CreateCompatibleBitmap(screenDc, cx, cy);
+    ReleaseDC(nullptr, screenDc);
+    HGDIOBJ was = SelectObject(probe, canvas);
+    drag->Draw(CDC::FromHandle(probe), 0, POINT{0, 0}, ILD_NORMAL);
+    EXPECT_EQ(GetPixel(probe, 8, 9), RGB(255, 0, 0));
+    bool ink = false;
+    for (int x = 19; x < cx; ++x)
+        for (int y = 0; y < cy; ++y) {
+            COLORREF c = GetPixel(probe, x, y);
+            ink = ink || (GetRValue(c) < 128 && GetGValue(c) < 128 && GetBValue(c) < 128);
+        }
+    EXPECT_TRUE(ink);  // the label's text
+    SelectObject(probe, was);
+    DeleteObject(canvas);
+    DeleteDC(probe);
+    EXPECT_EQ(tree->CreateDragImage(nullptr), nullptr);
     SendMessageA(tv, TVM_SETIMAGELIST, 0, 0);
     ImageList_Destroy(list);
 }
