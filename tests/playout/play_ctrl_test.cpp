@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 
 #include "card_fixture.h"
@@ -444,6 +445,58 @@ TEST_F(PlayCtrlTest, HostedDialogHidesTheLoopChoiceAndShowsTheTimeline) {
     CPlayCtrlDlg& d = Open();
     EXPECT_TRUE(Visible(d, IDC_TIMELINE_PLAY));
     EXPECT_FALSE(Visible(d, IDC_AUTO_PLAY));
+}
+
+}  // namespace
+
+namespace {
+
+// A 24-bit BMP as written by WriteWindowImage: pixel (x, y) from the top as 0xRRGGBB.
+struct Snapshot {
+    int width = 0, height = 0;
+    std::vector<uint8_t> bytes;
+    bool Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+        if (bytes.size() < 54) return false;
+        std::memcpy(&width, &bytes[18], 4);
+        std::memcpy(&height, &bytes[22], 4);
+        return width > 0 && height != 0 && bytes[28] == 24;
+    }
+    uint32_t At(int x, int y) const {
+        uint32_t offset;
+        std::memcpy(&offset, &bytes[10], 4);
+        const int row = height > 0 ? height - 1 - y : y;
+        const size_t stride = (size_t(width) * 3 + 3) / 4 * 4;
+        const uint8_t* p = &bytes[offset + size_t(row) * stride + size_t(x) * 3];
+        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    }
+};
+
+TEST_F(PlayCtrlTest, SnapshotShowsTheStripThePanelAndTheButtons) {
+    Screen(0, SK_TITLE, 1);
+    // a unit filling the frame, so that the thumbnail of screen 0 is red through and through
+    cgtest::PieceUnit(0, 0, 0, 0, 720, 576, 0xFFFF0000);
+    CPlayCtrlDlg& d = Open();
+    d.ShowWindow(SW_SHOW);
+    d.UpdateWindow();
+    const fs::path file = folder / "snapshot.bmp";
+    ASSERT_TRUE(WriteWindowImage(d.m_hWnd, file.string().c_str()));
+    Snapshot shot;
+    ASSERT_TRUE(shot.Read(file));
+    RECT dialog{}, strip{}, play{};
+    ::GetWindowRect(d.m_hWnd, &dialog);
+    ::GetWindowRect(d.m_strip.m_hWnd, &strip);
+    ::GetWindowRect(::GetDlgItem(d.m_hWnd, IDC_PLAY_GO), &play);
+    auto at = [&](const RECT& r, int dx, int dy) { return shot.At(r.left - dialog.left + dx, r.top - dialog.top + dy); };
+    // row 0: the selected frame around the red thumbnail; row 1: an empty screen in black
+    EXPECT_EQ(at(strip, 9 + 1, 1 + 1), 0xFFD040u);
+    EXPECT_EQ(at(strip, 40, 20), 0xFF0000u);
+    EXPECT_EQ(at(strip, 40, 47 + 20), 0x000000u);
+    // the Play button's triangle is drawn in white on its face
+    const int w = play.right - play.left, h = play.bottom - play.top;
+    EXPECT_EQ(at(play, w / 2 - 2, h / 2), 0xF0F0F0u);
+    EXPECT_EQ(at(play, 4, 4), 0x303848u);
 }
 
 }  // namespace
