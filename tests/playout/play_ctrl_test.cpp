@@ -259,16 +259,16 @@ TEST_F(PlayCtrlTest, FilmStripHasARowPerScreenAndAtLeastEight) {
 TEST_F(PlayCtrlTest, CrawlExportsCycleThroughTenNames) {
     cgtest::HostRecorder host;
     Hosted();
-    Screen(0, SK_CRAWL, 1);
+    Screen(0, SK_TITLE, 1);  // the run starts on a screen that exports nothing
+    Screen(1, SK_CRAWL, 1);
     CPlayCtrlDlg& d = Open();
     std::vector<std::string> names;
     for (int k = 0; k < 11; ++k) {
-        d.ExportDpt(0, 0);
+        d.ExportDpt(1, 0);
         names.push_back(d.m_clipName.substr(d.m_clipName.find_last_of('\\') + 1));
     }
-    // the run's start and the item's selection exported twice already
     std::vector<std::string> expected;
-    for (int k = 2; k < 13; ++k) expected.push_back("Kmx_Crawl000" + std::to_string(k % 10) + ".dpt");
+    for (int k = 0; k < 11; ++k) expected.push_back("Kmx_Crawl000" + std::to_string(k % 10) + ".dpt");
     EXPECT_EQ(names, expected);
     for (int k = 0; k < 10; ++k) EXPECT_TRUE(fs::exists(folder / ("Kmx_Crawl000" + std::to_string(k) + ".dpt")));
     EXPECT_TRUE(cgtest::MessageBoxes().empty());
@@ -555,6 +555,22 @@ TEST_F(PlayCtrlTest, PersonCaptionKeyRecuesTheLineOnTheHost) {
     EXPECT_EQ(host.Selectors(), std::vector<int>{HOST_OUTPUT_FRAME});
     EXPECT_TRUE(d.PreTranslateMessage(&f3));
     EXPECT_EQ(g_captionFlags[3], 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayCtrlTest, AProgramFolderWithoutItsEndReadsNoFurther) {
+    cgtest::HostRecorder host;
+    Hosted();
+    Screen(0, SK_TITLE, 1);
+    Screen(1, SK_CRAWL, 1);
+    CPlayCtrlDlg& d = Open();
+    std::memset(g_programDir, 'a', sizeof g_programDir);  // no NUL in it
+    d.ExportDpt(1, 0);
+    // the folder does not exist: nothing written, nothing to cue
+    EXPECT_TRUE(d.m_clipName.empty());
 }
 
 }  // namespace
