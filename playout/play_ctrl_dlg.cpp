@@ -206,7 +206,10 @@ void CPlayCtrlDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CPlayCtrlDlg::OnInitDialog() {
+    // the timeline edits show whole seconds; writing them must not round the points
+    m_filling = true;
     CDialog::OnInitDialog();
+    m_filling = false;
     m_strip.SubclassDlgItem(IDC_PLAY_STRIP, this);
     m_items.SubclassDlgItem(IDC_PLAY_ITEMS, this);
     m_spin.SubclassDlgItem(IDC_PLAY_COUNT_SPIN, this);
@@ -769,6 +772,7 @@ void CPlayCtrlDlg::OnLoopPlay() { m_loopPlay = IsDlgButtonChecked(IDC_LOOP_PLAY)
 void CPlayCtrlDlg::OnTimelineLoop() { m_timelineLoop = IsDlgButtonChecked(IDC_TIMELINE_LOOP) ? 1 : 0; }
 
 void CPlayCtrlDlg::OnTimelineEdit() {
+    if (m_filling) return;
     BOOL okIn = FALSE, okOut = FALSE;
     const UINT in = GetDlgItemInt(IDC_TIMELINE_IN, &okIn, FALSE);
     const UINT out = GetDlgItemInt(IDC_TIMELINE_OUT, &okOut, FALSE);
