@@ -44,10 +44,11 @@ void ClearUnits() {
     g_unitCount = 0;
 }
 
-CTitleUnit* MakeLine(int line, int variant) {
+CTitleUnit* MakeLine(int line, int variant, bool both = false) {
     CTitleUnit* u = new CTitleUnit(nullptr, nullptr, kLeft, kTops[line], kLeft + 40,
                                    kTops[line] + 40);
-    std::snprintf(u->m_text, sizeof u->m_text, "%s", kLines[variant][line].gbk);
+    std::snprintf(u->m_text, sizeof u->m_text, "%s%s", kLines[variant][line].gbk,
+                  both ? kLines[variant][1].gbk : "");
     std::snprintf(u->m_faceChinese, sizeof u->m_faceChinese, "%s", kFaces[line]);
     u->m_charWidth = 20;  // half a full-width character: square glyphs
     u->m_charHeight = 40;
@@ -71,9 +72,11 @@ CTitleUnit* MakeLine(int line, int variant) {
 
 }  // namespace
 
-bool WriteTitle(const std::string& path, int wipeIn, int variant, int hold, uint32_t flags) {
-    if (variant < 0 || variant >= kVariants)
-        return false;
+namespace {
+
+// The title model emptied and screen 0 made of that kind; the glyph DC made when there is none
+// (true: the caller deletes it).
+bool BeginScreen(int kind) {
     const bool ownDC = g_glyphDC == nullptr;
     if (ownDC) {
         g_glyphDC = CreateCompatibleDC(nullptr);
@@ -81,24 +84,14 @@ bool WriteTitle(const std::string& path, int wipeIn, int variant, int hold, uint
     }
     ClearUnits();
     g_currentScreen = 0;
-    g_currentScreenKind = SK_TITLE;
-    ScreenRecord& s = g_screenTable[0];
-    InitScreenRecord(&s, SK_TITLE);
-    s.kind = SK_TITLE;
-    s.wipeInKind = wipeIn;
-    s.wipeInLength = 25;
-    s.holdLength = hold;
-    s.wipeOutKind = SW_FADE;
-    s.wipeOutLength = 25;
+    g_currentScreenKind = kind;
+    InitScreenRecord(&g_screenTable[0], kind);
+    g_screenTable[0].kind = kind;
     g_screenCount = 1;
-    for (int line = 0; line < 2; ++line) {
-        CTitleUnit* u = MakeLine(line, variant);
-        if (flags != 0) {
-            u->m_effectFlags = flags;
-            u->Relayout();
-        }
-        g_unitTable[g_unitCount++] = u;
-    }
+    return ownDC;
+}
+
+bool EndScreen(const std::string& path, bool ownDC) {
     const bool saved = SaveScreenFile(WindowsNameForPath(path).c_str(), 0);
     ClearUnits();
     if (ownDC) {
@@ -108,9 +101,7 @@ bool WriteTitle(const std::string& path, int wipeIn, int variant, int hold, uint
     return saved;
 }
 
-std::string AssScript(int variant) {
-    if (variant < 0 || variant >= kVariants)
-        variant = 0;
+std::string AssHead() {
     std::string s =
         "[Script Info]\n"
         "ScriptType: v4.00+\n"
@@ -129,6 +120,59 @@ std::string AssScript(int variant) {
              "0,0,0,1\n";
     s += "\n[Events]\n"
          "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
+    return s;
+}
+
+}  // namespace
+
+bool WriteCrawl(const std::string& path, int variant) {
+    if (variant < 0 || variant >= kVariants)
+        return false;
+    const bool ownDC = BeginScreen(SK_CRAWL);
+    g_screenTable[0].crawl.items[0].speed = 1;
+    g_unitTable[g_unitCount++] = MakeLine(0, variant, true);
+    return EndScreen(path, ownDC);
+}
+
+std::string AssCrawlScript(int variant) {
+    if (variant < 0 || variant >= kVariants)
+        variant = 0;
+    std::string s = AssHead();
+    char head[160];
+    std::snprintf(head, sizeof head, "Dialogue: 0,0:00:00.00,0:00:20.00,Line0,,0,0,%d,Banner;4;0;0,{\\blur2}",
+                  kTops[0]);
+    s += head;
+    s += reinterpret_cast<const char*>(kLines[variant][0].utf8);
+    s += reinterpret_cast<const char*>(kLines[variant][1].utf8);
+    s += "\n";
+    return s;
+}
+
+bool WriteTitle(const std::string& path, int wipeIn, int variant, int hold, uint32_t flags) {
+    if (variant < 0 || variant >= kVariants)
+        return false;
+    const bool ownDC = BeginScreen(SK_TITLE);
+    ScreenRecord& s = g_screenTable[0];
+    s.wipeInKind = wipeIn;
+    s.wipeInLength = 25;
+    s.holdLength = hold;
+    s.wipeOutKind = SW_FADE;
+    s.wipeOutLength = 25;
+    for (int line = 0; line < 2; ++line) {
+        CTitleUnit* u = MakeLine(line, variant);
+        if (flags != 0) {
+            u->m_effectFlags = flags;
+            u->Relayout();
+        }
+        g_unitTable[g_unitCount++] = u;
+    }
+    return EndScreen(path, ownDC);
+}
+
+std::string AssScript(int variant) {
+    if (variant < 0 || variant >= kVariants)
+        variant = 0;
+    std::string s = AssHead();
     for (int line = 0; line < 2; ++line) {
         char head[160];
         std::snprintf(head, sizeof head,

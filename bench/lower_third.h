@@ -27,4 +27,10 @@ bool WriteTitle(const std::string& path, int wipeIn, int variant, int hold = 50,
 // The same lower third as an ASS script (UTF-8).
 std::string AssScript(int variant);
 
+// The forty characters of a variant on one line with the same look, crawling right to left
+// over the bottom of the frame: a crawl screen of one item at speed 1 (8 columns a frame),
+// and in ASS the Banner effect at 4 ms a pixel (10 columns a frame).
+bool WriteCrawl(const std::string& path, int variant);
+std::string AssCrawlScript(int variant);
+
 }  // namespace lower_third

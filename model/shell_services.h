@@ -8,6 +8,7 @@
 
 #include "model/card_record.h"
 #include "model/settings_record.h"
+#include "platform/win/user_constants.h"
 #include "platform/win/win_types.h"
 
 class CHostDialog;
@@ -50,6 +51,8 @@ extern int32_t g_card16Bit;
 extern int32_t g_outputMode;           // 1 with a ready card and no host, else 0
 extern CAltOutputDevice* g_altDevice;
 extern int32_t g_modePageBase;         // first bottom-strip page of the current screen kind
+// To the page host: hide the current bottom-strip page and show page wParam (lParam 0).
+constexpr UINT WM_SHOW_PAGE = WM_USER + 0x520;
 
 // ---- title window ----
 extern CTitleWnd* g_titleWnd;

@@ -12,9 +12,7 @@ END_MESSAGE_MAP()
 
 CAniSetDlg::CAniSetDlg(CWnd* parent) : CDialog(IDD_ANI_SET, parent) {}
 
-CAniSetDlg::~CAniSetDlg() {
-    if (m_compressorLabel.m_hWnd) m_compressorLabel.Detach();
-}
+CAniSetDlg::~CAniSetDlg() = default;
 
 void CAniSetDlg::DoDataExchange(CDataExchange* dx) {
     CDialog::DoDataExchange(dx);

@@ -2,6 +2,7 @@
 // rendered frames, the drag-colouring option and the compressor choice.
 #pragma once
 
+#include "platform/afx/controls.h"
 #include "platform/afx/dialog.h"
 
 class CAniSetDlg : public CDialog {
@@ -11,7 +12,7 @@ public:
 
     int m_fieldChoice = 0;    // index of the checked button of 1106..1108
     int m_dragColouring = 0;  // index of the checked button of 1109..1110
-    CWnd m_compressorLabel;   // 1124
+    CStatic m_compressorLabel;  // 1124, no text is written into it
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

@@ -5,6 +5,8 @@
 // shadow kind has its own rule for merging a copied code c into the target byte t.
 // Blur counts how densely the neighbourhood is covered (any non-zero code counts as one), with
 // the box count carried along each row.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -139,6 +141,11 @@ Box CoveredBox(const uint8_t* plane, int width, int height) {
         if (first == width)
             continue;
         int last = width - 1;
+        for (uint64_t q = 0; last - 8 >= first; last -= 8) {
+            std::memcpy(&q, row + last - 7, 8);
+            if (q != 0)
+                break;
+        }
         while (row[last] == 0)
             last--;
         box.x0 = std::min(box.x0, first);
@@ -168,6 +175,65 @@ void CopyPlane(const uint8_t* source, const Box& box, uint8_t* target, int width
             if (c != 0)
                 dst[x] = uint8_t(merge(c, int(dst[x])));
         }
+    }
+}
+
+// The extruded shadow's rule for a copied code c (not 0) meeting the target byte t: an empty
+// byte takes the step code k + 65 for face and edge codes, else the rim or partial code; a
+// covered byte takes the step code for codes below 128, else the nearer rim code.
+inline uint8_t ExtrudeCode(int c, int t, int k) {
+    if (t == 0)
+        return uint8_t(c >= 64 && c < 128 ? k + 65 : c);
+    if (c < 128)
+        return uint8_t(k + 65);
+    return uint8_t(t > c ? c : t);
+}
+
+// CopyPlane with ExtrudeCode, sixteen bytes at a time (SSE2), the rest one at a time.
+void ExtrudeCopy(const uint8_t* source, const Box& box, uint8_t* target, int width, int height,
+                 float ox, float oy, int k) {
+    const int sx = int(ox), sy = int(oy);
+    const int x0 = std::max(box.x0, -sx), x1 = std::min(box.x1, width - sx);
+    const int y0 = std::max(box.y0, -sy), y1 = std::min(box.y1, height - sy);
+    const __m128i zero = _mm_setzero_si128(), step = _mm_set1_epi8(char(uint8_t(k + 65)));
+    const __m128i face = _mm_set1_epi8(64), minusOne = _mm_set1_epi8(-1);
+    auto select = [](__m128i mask, __m128i a, __m128i b) {
+        return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+    };
+    for (int y = y0; y < y1; y++) {
+        const uint8_t* src = source + size_t(y) * width;
+        uint8_t* dst = target + size_t(y + sy) * width + sx;
+        int x = x0;
+        for (; x + 16 <= x1; x += 16) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+            const __m128i below128 = _mm_cmpgt_epi8(c, minusOne);  // as signed: not negative
+            const __m128i atLeast64 = _mm_cmpeq_epi8(_mm_max_epu8(c, face), c);
+            const __m128i intoEmpty = select(_mm_and_si128(below128, atLeast64), step, c);
+            const __m128i intoCovered = select(below128, step, _mm_min_epu8(t, c));
+            const __m128i merged = select(_mm_cmpeq_epi8(t, zero), intoEmpty, intoCovered);
+            const __m128i out = select(_mm_cmpeq_epi8(c, zero), t, merged);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), out);
+        }
+        for (; x < x1; x++) {
+            const int c = src[x];
+            if (c != 0)
+                dst[x] = ExtrudeCode(c, dst[x], k);
+        }
+    }
+}
+
+// One row of blur densities for a box of radius 1 to 3 from the column counts (padded by r on
+// either side): floor(m x 255 / box) = (m x 255 x inverse) >> 20.
+template <int R>
+__attribute__((target_clones("avx2", "default")))
+void SmallBoxRow(const int* __restrict column, uint8_t* __restrict out, int x0, int x1,
+                 uint32_t inverse) {
+    for (int x = x0; x < x1; x++) {
+        int m = 0;
+        for (int k = -R; k <= R; k++)
+            m += column[x + k];
+        out[x] = uint8_t((uint32_t(m) * 255u * inverse) >> 20);
     }
 }
 
@@ -233,21 +299,12 @@ void CGlyphRenderer::CastShadow(int dx, int dy) {
             });
         }
     } else if (word & (CEffectFlags::kShadow | CEffectFlags::kShadowForced)) {
-        auto extrude = [](int k) {
-            return [k](int c, int t) {
-                if (t == 0)
-                    return c >= 64 && c < 128 ? k + 65 : c;
-                if (c < 128)
-                    return k + 65;
-                return t > c ? c : t;
-            };
-        };
         if (word & CEffectFlags::kShadowHard) {
-            copy(float(dx), float(dy), extrude(1));
+            ExtrudeCopy(face, box, shadow, m_width, m_height, float(dx), float(dy), 1);
         } else {
             for (int i = 0; i <= n - 2; i++)
-                copy(float(dx) + 0.5f - float(i) * sx, float(dy) + 0.5f - float(i) * sy,
-                     extrude(n - 1 - i));
+                ExtrudeCopy(face, box, shadow, m_width, m_height, float(dx) + 0.5f - float(i) * sx,
+                            float(dy) + 0.5f - float(i) * sy, n - 1 - i);
         }
     }
 }
@@ -298,10 +355,19 @@ void CGlyphRenderer::BlurPlane(int radius, bool shadowPresent) {
             if (y - r - 1 >= covered.y0 && y - r - 1 < covered.y1)
                 addRow(y - r - 1, -1);
         }
+        uint8_t* out = blur + size_t(y) * w;
+        if (r >= 1 && r <= 3) {
+            // small boxes: each count summed afresh and m x 255 / box as a product with
+            // ceil(2^20 / box), exact for these boxes, so that the row vectorises
+            const uint32_t inverse = ((1u << 20) + unsigned(box) - 1) / unsigned(box);
+            if (r == 1) SmallBoxRow<1>(column, out, x0, x1, inverse);
+            else if (r == 2) SmallBoxRow<2>(column, out, x0, x1, inverse);
+            else SmallBoxRow<3>(column, out, x0, x1, inverse);
+            continue;
+        }
         int m = 0;
         for (int x = x0 - r; x <= x0 + r; x++)
             m += column[x];
-        uint8_t* out = blur + size_t(y) * w;
         out[x0] = density[m];
         for (int x = x0 + 1; x < x1; x++) {
             m += column[x + r] - column[x - r - 1];

@@ -155,7 +155,8 @@ void CImageUtil::GetDate(int& year, int& month, int& day) {
 void CImageUtil::FormatTime(char* buffer) {
     int h, m, s;
     GetTime(h, m, s);
-    std::snprintf(buffer, 9, "%02d:%02d:%02d", h, m, s);
+    // the clock's fields are in range; held there so the text always fits its 9 bytes
+    std::snprintf(buffer, 9, "%02d:%02d:%02d", unsigned(h) % 24u, unsigned(m) % 60u, unsigned(s) % 60u);
 }
 
 void CImageUtil::StripLineBreaks(char* text, int n) {

@@ -316,14 +316,13 @@ struct PlainFlatLayers {
     bool blurOn, shadowOn, edgeOn;
 };
 
-// Alpha curve entries by code: a(2c) for partial face codes, a(256 - c) for rim codes.
+// The alpha curve entry of each code: a(2c) for partial face codes (below 64), a(256 - c)
+// for rim codes (above 128); the codes between take neither.
 struct CodeAlphas {
-    uint32_t face[256], rim[256];
+    uint32_t of[256];
     CodeAlphas() {
-        for (int c = 0; c < 256; ++c) {
-            face[c] = glyph_colour::CurveAt(2 * c);
-            rim[c] = glyph_colour::CurveAt(256 - c);
-        }
+        for (int c = 0; c < 256; ++c)
+            of[c] = glyph_colour::CurveAt(c < 64 ? 2 * c : 256 - c);
     }
 };
 
@@ -351,13 +350,13 @@ void ComposePlainFlatRow(const uint8_t* __restrict p0, const uint8_t* __restrict
     const bool blurOn = k.blurOn, shadowOn = k.shadowOn, edgeOn = k.edgeOn;
     for (int x = 0; x < n; ++x) {
         const uint32_t c0 = p0[x], c1 = p1[x], d = p3[x];
-        const uint32_t rim0 = alphas.rim[c0], rim1 = alphas.rim[c1], face0 = alphas.face[c0];
+        const uint32_t a0 = alphas.of[c0], a1 = alphas.of[c1];
         const uint32_t blur = Select(d >= 128, blurColour, (blurColour & 0xFFFFFFu) | (2 * d) << 24);
         uint32_t o = Select(blurOn & (d != 0), blur, 0u);
-        const uint32_t shadow = Select(c1 >= 129, MixSelect(shadowColour, o, rim1, 255), shadowColour);
+        const uint32_t shadow = Select(c1 >= 129, MixSelect(shadowColour, o, a1, 255), shadowColour);
         o = Select(shadowOn & (c0 != 64) & (c1 != 0), shadow, o);
-        const uint32_t partial = MixSelect(face, Select(edgeOn, edgeColour, o), face0, 256);
-        const uint32_t edge = Select(c0 >= 129, MixSelect(edgeColour, o, rim0, 256), edgeColour);
+        const uint32_t partial = MixSelect(face, Select(edgeOn, edgeColour, o), a0, 256);
+        const uint32_t edge = Select(c0 >= 129, MixSelect(edgeColour, o, a0, 256), edgeColour);
         const uint32_t covered = Select(c0 < 64, partial, Select(c0 == 64, face, edge));
         out[x] = Select(c0 != 0, covered, o);
     }
@@ -583,7 +582,6 @@ void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
     const uint8_t* P2 = P1 + plane;
     const uint8_t* P3 = P2 + plane;
     uint32_t* dst = m_currentImage;
-    std::fill_n(dst, plane, 0u);
     CGlyphRenderer& g = g_glyphRenderer;
     const uint32_t flags = g.m_flags.m_word;
 
@@ -616,22 +614,8 @@ void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
     g.BuildEdgeColours(Ce, 0);
     g.BuildShadowColours(Cs);
 
-    // The blur is painted first. Every later step reads and writes one pixel only, so all of
-    // them run in one pass per pixel, in their order; a displaced blur gets a pass of its own.
     const bool blurOn = flags & CEffectFlags::kBlur;
     const bool displaced = blurOn && (flags & CEffectFlags::kBlurHalf);
-    if (displaced) {
-        const int bx = m_blurOffsetX, by = m_blurOffsetY;
-        for (int y = 0; y < ch; ++y) {
-            for (int x = 0; x < cw; ++x) {
-                const int d = P3[y * cw + x];
-                const int tx = x + bx, ty = y + by;
-                if (d == 0 || tx < 0 || ty < 0 || tx >= cw || ty >= ch) continue;
-                dst[ty * cw + tx] = CGlyphRenderer::BlurColour(B.at<false>(x, y), d);
-            }
-        }
-    }
-
     enum { kFaceOverEdge, kExtrudedEdge, kCopies, kPlain } mode = kPlain;
     if (flags & CEffectFlags::kFaceOverEdge) {
         mode = kFaceOverEdge;
@@ -648,6 +632,24 @@ void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
     const bool plainKinds = mode == kPlain && !forced && !displaced &&
                             !(flags & CEffectFlags::kEdgeRamp) &&
                             !(shadowOn && (flags & CEffectFlags::kShadowFading));
+    // Every pixel starts empty; the rows of flat layers in the plain kinds clear what they
+    // do not write themselves.
+    const bool rows = plainKinds && F.flat && E.flat && S.flat && B.flat;
+    if (!rows) std::fill_n(dst, plane, 0u);
+
+    // The blur is painted first. Every later step reads and writes one pixel only, so all of
+    // them run in one pass per pixel, in their order; a displaced blur gets a pass of its own.
+    if (displaced) {
+        const int bx = m_blurOffsetX, by = m_blurOffsetY;
+        for (int y = 0; y < ch; ++y) {
+            for (int x = 0; x < cw; ++x) {
+                const int d = P3[y * cw + x];
+                const int tx = x + bx, ty = y + by;
+                if (d == 0 || tx < 0 || ty < 0 || tx >= cw || ty >= ch) continue;
+                dst[ty * cw + tx] = CGlyphRenderer::BlurColour(B.at<false>(x, y), d);
+            }
+        }
+    }
 
     // The plain loop reads the patterns pixel by pixel; with every layer flat it takes the
     // colours once and passes over runs of eight pixels that no plane covers.
@@ -657,15 +659,24 @@ void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
         int x0 = 0, x1 = cw, y0 = 0, y1 = ch;
         if constexpr (Flat) CoveredPlanes(P0, cw, ch, x0, x1, y0, y1);
         if constexpr (Flat) {
-            if (plainKinds && x0 < x1) {
+            if (plainKinds) {
+                if (x0 >= x1) {
+                    std::fill_n(dst, plane, 0u);
+                    return;
+                }
                 static const CodeAlphas alphas;
                 const PlainFlatLayers k{F.colour, E.colour, S.colour, B.colour, blurOn, shadowOn,
                                         edgeOn};
-                WidenToEights(x0, x1, cw);  // uncovered pixels come out 0, as dst holds
+                WidenToEights(x0, x1, cw);  // uncovered pixels come out 0
+                std::fill_n(dst, static_cast<size_t>(y0) * cw, 0u);
                 for (int y = y0; y < y1; ++y) {
+                    uint32_t* row = dst + static_cast<size_t>(y) * cw;
+                    std::fill(row, row + x0, 0u);
+                    std::fill(row + x1, row + cw, 0u);
                     const size_t i = static_cast<size_t>(y) * cw + x0;
-                    ComposePlainFlatRow(P0 + i, P1 + i, P3 + i, dst + i, x1 - x0, k, alphas);
+                    ComposePlainFlatRow(P0 + i, P1 + i, P3 + i, row + x0, x1 - x0, k, alphas);
                 }
+                std::fill(dst + static_cast<size_t>(y1) * cw, dst + plane, 0u);
                 return;
             }
         }

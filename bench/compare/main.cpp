@@ -7,7 +7,9 @@
 //   units playing        a frame of the hold of a title whose units play individually
 //                        (libass: a new time within the event every frame)
 //   new file, frame 0    info, open and frame 0 of a file not opened before (libass: the
-//                        script read and its first frame rendered, caches emptied)
+//                        script file read and its first frame rendered, caches emptied)
+//   crawl                the forty characters on one line crawling right to left, a new
+//                        frame every time (libass: the Banner effect, a new time)
 //   first frame          a fresh process, from after loading the library to frame 0
 // The titles are opened in turn from three variants with different characters, so that no
 // glyph of the title just opened is left in a cache from the one before.
@@ -16,7 +18,7 @@
 //   cg_compare --title FILE.acg [HOLD [WIPEIN [FLAGS]]]   writes the lower third for the
 //       importer host: held HOLD frames (50), wipe-in kind WIPEIN (-1: the units play
 //       individually), the units' effect flags FLAGS (hexadecimal; 0 keeps the title's own)
-// Internal: cg_compare --first ours FILE PLUGIN | --first libass VARIANT (prints microseconds)
+// Internal: cg_compare --first ours FILE PLUGIN | --first libass SCRIPT (prints microseconds)
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -175,6 +177,11 @@ public:
         std::string script = lower_third::AssScript(variant);
         return ass_read_memory(library_, script.data(), script.size(), nullptr);
     }
+    // A script file, as a new title is read from its file.
+    ASS_Track* ReadFile(const std::string& path) {
+        std::string name = path;
+        return ass_read_file(library_, name.data(), nullptr);
+    }
     // Empties the renderer's glyph, outline and bitmap caches: a change of frame size
     // reconfigures the renderer.
     void DropCaches() {
@@ -235,11 +242,11 @@ int FirstOurs(const std::string& file, const std::string& plugin) {
     return 0;
 }
 
-int FirstLibass(int variant) {
+int FirstLibass(const std::string& script) {
     std::vector<uint32_t> frame(kPixels);
     const double start = NowMs();
     Ass ass;
-    ASS_Track* track = ass.Read(variant);
+    ASS_Track* track = ass.ReadFile(script);
     if (!track)
         return 2;
     ass.Frame(track, 0, frame.data());
@@ -323,9 +330,12 @@ int Run(int rounds, const std::string& writeDir, const std::string& plugin) {
     const std::string dir = folder;
     // the platform keeps its system folder (registry and all) in here, not in the home folder
     setenv("ZOLCG_SYSTEM_DIR", dir.c_str(), 1);
-    std::vector<std::string> titles;
-    for (int v = 0; v < lower_third::kVariants; ++v)
+    std::vector<std::string> titles, scripts;
+    for (int v = 0; v < lower_third::kVariants; ++v) {
         titles.push_back(dir + "/title" + std::to_string(v) + ".acg");
+        scripts.push_back(dir + "/title" + std::to_string(v) + ".ass");
+        std::ofstream(scripts.back(), std::ios::binary) << lower_third::AssScript(v);
+    }
     const std::string live = dir + "/live.acg";
     bool written = lower_third::WriteTitle(live, -1, 0);
     for (int v = 0; v < lower_third::kVariants; ++v)
@@ -370,6 +380,32 @@ int Run(int rounds, const std::string& writeDir, const std::string& plugin) {
         }));
     }
     {
+        // the same forty characters crawling: a new frame of the crawl every time
+        const std::string crawl = dir + "/crawl.acg";
+        std::ofstream(dir + "/crawl.ass", std::ios::binary) << lower_third::AssCrawlScript(0);
+        ASS_Track* banner = lower_third::WriteCrawl(crawl, 0) ? ass.ReadFile(dir + "/crawl.ass") : nullptr;
+        OursFile crawling(p, crawl);
+        if (banner && crawling.open()) {
+            int n = 0;
+            long long ms = 0;
+            rows.push_back(Measure("crawl", rounds, [&] {
+                n = n >= 200 ? 1 : n + 1;
+                const double t = NowMs();
+                crawling.Frame(n, frame.data());
+                return MsSince(t);
+            }, [&] {
+                ms = ms >= 8000 ? 40 : ms + 40;
+                const double t = NowMs();
+                ass.Frame(banner, ms, frame.data());
+                return MsSince(t);
+            }));
+        } else {
+            rows.push_back({"crawl", 0, 0});
+        }
+        if (banner)
+            ass_free_track(banner);
+    }
+    {
         int vo = 0, vl = 0;
         rows.push_back(Measure("new file to frame 0 (cold)", std::max(rounds / 4, 10), [&] {
             const int v = vo++ % lower_third::kVariants;
@@ -381,7 +417,7 @@ int Run(int rounds, const std::string& writeDir, const std::string& plugin) {
             const int v = vl++ % lower_third::kVariants;
             ass.DropCaches();
             const double t = NowMs();
-            ASS_Track* track = ass.Read(v);
+            ASS_Track* track = ass.ReadFile(scripts[v]);
             ass.Frame(track, 0, frame.data());
             const double ms = MsSince(t);
             ass_free_track(track);
@@ -390,10 +426,10 @@ int Run(int rounds, const std::string& writeDir, const std::string& plugin) {
     }
     {
         int vo = 0, vl = 0;
-        rows.push_back(Measure("first frame after loading", std::max(rounds / 20, 6), [&] {
+        rows.push_back(Measure("first frame after loading", std::max(rounds / 10, 6), [&] {
             return Child({"--first", "ours", titles[vo++ % lower_third::kVariants], plugin});
         }, [&] {
-            return Child({"--first", "libass", std::to_string(vl++ % lower_third::kVariants)});
+            return Child({"--first", "libass", scripts[vl++ % lower_third::kVariants]});
         }));
     }
 
@@ -428,7 +464,7 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--first") == 0 && std::strcmp(argv[2], "ours") == 0)
         return FirstOurs(argv[3], argv[4]);
     if (argc == 4 && std::strcmp(argv[1], "--first") == 0 && std::strcmp(argv[2], "libass") == 0)
-        return FirstLibass(std::atoi(argv[3]));
+        return FirstLibass(argv[3]);
     if (argc >= 3 && argc <= 6 && std::strcmp(argv[1], "--title") == 0) {
         const int hold = argc > 3 ? std::atoi(argv[3]) : 50;
         const int wipeIn = argc > 4 ? std::atoi(argv[4]) : -1;

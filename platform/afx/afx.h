@@ -17,6 +17,7 @@
 #include "platform/afx/property_page.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/afx/file_dialog.h"
+#include "platform/afx/control_bar.h"
 #include "platform/afx/win_app.h"
 
 #define ASSERT(f) ((void)0)

@@ -346,3 +346,60 @@ public:
 };
 
 CG_PLATFORM_END
+
+#include "platform/win/richedit.h"
+
+CG_PLATFORM_BEGIN
+
+class CRichEditCtrl : public CWnd {
+    DECLARE_DYNAMIC(CRichEditCtrl)
+
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+        return CreateEx(0, RICHEDIT_CLASSA, "", style | WS_CHILD, rect, parent, id);
+    }
+    void SetSel(long start, long end) {
+        CHARRANGE r{LONG(start), LONG(end)};
+        SendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&r));
+    }
+    void SetSel(CHARRANGE& r) { SendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&r)); }
+    void GetSel(long& start, long& end) const {
+        CHARRANGE r{0, 0};
+        SendMessage(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&r));
+        start = r.cpMin, end = r.cpMax;
+    }
+    void ReplaceSel(LPCSTR text, BOOL canUndo = FALSE) { SendMessage(EM_REPLACESEL, canUndo, reinterpret_cast<LPARAM>(text)); }
+    DWORD GetDefaultCharFormat(CHARFORMATA& f) const {
+        f.cbSize = sizeof f;
+        return DWORD(SendMessage(EM_GETCHARFORMAT, 0, reinterpret_cast<LPARAM>(&f)));
+    }
+    BOOL SetDefaultCharFormat(CHARFORMATA& f) { return BOOL(SendMessage(EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&f))); }
+    BOOL SetSelectionCharFormat(CHARFORMATA& f) {
+        return BOOL(SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&f)));
+    }
+    DWORD GetSelectionCharFormat(CHARFORMATA& f) const { return GetDefaultCharFormat(f); }
+    COLORREF SetBackgroundColor(BOOL system, COLORREF colour) {
+        return COLORREF(SendMessage(EM_SETBKGNDCOLOR, system, LPARAM(colour)));
+    }
+    DWORD SetEventMask(DWORD mask) { return DWORD(SendMessage(EM_SETEVENTMASK, 0, LPARAM(mask))); }
+    DWORD GetEventMask() const { return DWORD(SendMessage(EM_GETEVENTMASK)); }
+    long StreamIn(int format, EDITSTREAM& es) { return long(SendMessage(EM_STREAMIN, WPARAM(format), reinterpret_cast<LPARAM>(&es))); }
+    long StreamOut(int format, EDITSTREAM& es) { return long(SendMessage(EM_STREAMOUT, WPARAM(format), reinterpret_cast<LPARAM>(&es))); }
+    BOOL GetModify() const { return BOOL(SendMessage(EM_GETMODIFY)); }
+    void SetModify(BOOL modified = TRUE) { SendMessage(EM_SETMODIFY, modified); }
+    CPoint PosFromChar(UINT index) const {
+        POINT p{0, 0};
+        SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&p), LPARAM(index));
+        return p;
+    }
+    long GetTextLength() const { return long(SendMessage(WM_GETTEXTLENGTH)); }
+    void LimitText(long count = 0) { SendMessage(EM_EXLIMITTEXT, 0, count); }
+    void HideSelection(BOOL hide, BOOL permanent) { SendMessage(EM_HIDESELECTION, hide, permanent); }
+    BOOL SetReadOnly(BOOL readOnly = TRUE) { return BOOL(SendMessage(EM_SETREADONLY, readOnly)); }
+    void Cut() { SendMessage(WM_CUT); }
+    void Copy() { SendMessage(WM_COPY); }
+    void Paste() { SendMessage(WM_PASTE); }
+    void Clear() { SendMessage(WM_CLEAR); }
+};
+
+CG_PLATFORM_END

@@ -1,6 +1,10 @@
 #include "platform/afx/frame_wnd.h"
 
+#include <cstring>
+
+#include "platform/afx/control_bar.h"
 #include "platform/afx/win_app.h"
+#include "platform/win/commctrl.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -8,6 +12,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_INITMENUPOPUP()
     ON_WM_CLOSE()
     ON_WM_SIZE()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -58,6 +63,32 @@ BOOL CFrameWnd::LoadFrame(UINT idResource, DWORD style, CWnd* parent, void* cont
 
 void CFrameWnd::OnUpdateFrameTitle(BOOL) { SetWindowText(m_strTitle); }
 
+BOOL CFrameWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header && header->code == UINT(TTN_NEEDTEXTA)) {
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+        char text[256] = "";
+        HINSTANCE candidates[] = {AfxGetResourceHandle(), AfxGetInstanceHandle(), nullptr};
+        for (HINSTANCE m : candidates)
+            if (::LoadStringA(m, UINT(header->idFrom), text, sizeof text)) break;
+        const char* tip = std::strchr(text, '\n');
+        tip = tip ? tip + 1 : text;
+        // cut to the record's room, never inside a double-byte character
+        size_t n = 0, limit = sizeof info->szText - 1;
+        while (tip[n]) {
+            size_t step = (uint8_t(tip[n]) >= 0x80 && tip[n + 1]) ? 2 : 1;
+            if (n + step > limit) break;
+            n += step;
+        }
+        std::memcpy(info->szText, tip, n);
+        info->szText[n] = 0;
+        info->lpszText = info->szText;
+        *result = 0;
+        return TRUE;
+    }
+    return CWnd::OnNotify(wParam, lParam, result);
+}
+
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
     if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_hAccelTable &&
         ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, msg))
@@ -70,7 +101,6 @@ void CFrameWnd::ActivateFrame(int command) {
     BringWindowToTop();
 }
 
-void CFrameWnd::RecalcLayout(BOOL) {}
 
 void CFrameWnd::OnSize(UINT type, int cx, int cy) {
     CWnd::OnSize(type, cx, cy);

@@ -18,6 +18,7 @@
 //                               INACTIVE, MENUBARBREAK, MENUBREAK], MENUITEM SEPARATOR END
 //   name ACCELERATORS BEGIN "c" or "^c" or key, id[, VIRTKEY, ASCII, CONTROL, SHIFT, ALT,
 //                               NOINVERT] END
+//   name TOOLBAR cx, cy BEGIN BUTTON id, SEPARATOR ... END
 //   STRINGTABLE BEGIN id[,] "text" ... END
 //   name BITMAP | CURSOR | ICON "file"   (a file relative to the template)
 // Styles are expressions of numbers and names joined by | (and NOT name to take a default
@@ -514,10 +515,11 @@ private:
         if (Is("DIALOG") || Is("DIALOGEX")) return Dialog(name);
         if (Is("MENU") || Is("MENUEX")) return Menu(name);
         if (Is("ACCELERATORS")) return Accelerators(name);
+        if (Is("TOOLBAR")) return ToolBar(name);
         if (Is("BITMAP")) return File(name, "RT_BITMAP", 14);
         if (Is("CURSOR")) return File(name, "RT_CURSOR", 0);
         if (Is("ICON")) return File(name, "RT_ICON", 0);
-        Error("DIALOG, MENU, ACCELERATORS, STRINGTABLE, BITMAP, CURSOR or ICON expected");
+        Error("DIALOG, MENU, ACCELERATORS, TOOLBAR, STRINGTABLE, BITMAP, CURSOR or ICON expected");
     }
 
     void Directive(const std::string& line) {
@@ -785,6 +787,36 @@ private:
             Advance();
         }
         return flags;
+    }
+
+    // name TOOLBAR cx, cy BEGIN BUTTON id ... SEPARATOR ... END (the buttons' images are the
+    // BITMAP of the same name, one cx wide each)
+    void ToolBar(const std::string& name) {
+        Advance();
+        int16_t cx = Coord();
+        Comma();
+        int16_t cy = Coord();
+        if (cx <= 0 || cy <= 0) Error("a button image size above 0 expected");
+        Begin();
+        std::vector<uint16_t> ids;
+        while (!AtEnd()) {
+            if (Is("SEPARATOR")) {
+                Advance();
+                ids.push_back(0);
+            } else if (Is("BUTTON")) {
+                Advance();
+                int64_t id = Value();
+                if (id < 1 || id > 0xFFFF) Error("a button id of 1 to 65535 expected");
+                ids.push_back(uint16_t(id));
+            } else {
+                Error("BUTTON or SEPARATOR expected");
+            }
+        }
+        TemplateWriter w;
+        w.Magic(kToolBarMagic);
+        w.U16(uint16_t(cx)), w.U16(uint16_t(cy)), w.U16(uint16_t(ids.size()));
+        for (uint16_t id : ids) w.U16(id);
+        out_.push_back(Output{"MAKEINTRESOURCEA(241)", name, w.bytes});
     }
 
     void Accelerators(const std::string& name) {

@@ -439,3 +439,80 @@ BOOL WINAPI ImageList_DragShowNolock(BOOL show);
 BOOL WINAPI ImageList_DragLeave(HWND lock);
 void WINAPI ImageList_EndDrag();
 CG_PLATFORM_END
+
+// ---- tool bars ----
+// Buttons with images from bitmap strips, in rows (TBSTATE_WRAP ends a row); a click sends
+// WM_COMMAND with the button's command to the tool bar's parent; check buttons toggle, and
+// in a run of check-group buttons one is down at a time.
+#define TOOLBARCLASSNAMEA "ToolbarWindow32"
+CG_PLATFORM_BEGIN
+struct TBBUTTON {
+    int iBitmap;
+    int idCommand;
+    BYTE fsState;
+    BYTE fsStyle;
+    BYTE bReserved[6];
+    DWORD_PTR dwData;
+    INT_PTR iString;
+};
+typedef TBBUTTON* LPTBBUTTON;
+struct TBADDBITMAP {
+    HINSTANCE hInst;  // null: nID is a bitmap handle
+    UINT_PTR nID;
+};
+#define TBSTATE_CHECKED 0x01
+#define TBSTATE_PRESSED 0x02
+#define TBSTATE_ENABLED 0x04
+#define TBSTATE_HIDDEN 0x08
+#define TBSTATE_WRAP 0x20
+#define TBSTYLE_BUTTON 0x0000
+#define TBSTYLE_SEP 0x0001
+#define TBSTYLE_CHECK 0x0002
+#define TBSTYLE_GROUP 0x0004
+#define TBSTYLE_CHECKGROUP (TBSTYLE_GROUP | TBSTYLE_CHECK)
+#define TBSTYLE_TOOLTIPS 0x0100
+#define TBSTYLE_WRAPABLE 0x0200
+#define TBSTYLE_FLAT 0x0800
+#define TB_ENABLEBUTTON (WM_USER + 1)
+#define TB_CHECKBUTTON (WM_USER + 2)
+#define TB_PRESSBUTTON (WM_USER + 3)
+#define TB_HIDEBUTTON (WM_USER + 4)
+#define TB_ISBUTTONENABLED (WM_USER + 9)
+#define TB_ISBUTTONCHECKED (WM_USER + 10)
+#define TB_SETSTATE (WM_USER + 17)
+#define TB_GETSTATE (WM_USER + 18)
+#define TB_ADDBITMAP (WM_USER + 19)
+#define TB_ADDBUTTONSA (WM_USER + 20)
+#define TB_DELETEBUTTON (WM_USER + 22)
+#define TB_GETBUTTON (WM_USER + 23)
+#define TB_BUTTONCOUNT (WM_USER + 24)
+#define TB_COMMANDTOINDEX (WM_USER + 25)
+#define TB_GETITEMRECT (WM_USER + 29)
+#define TB_BUTTONSTRUCTSIZE (WM_USER + 30)
+#define TB_SETBUTTONSIZE (WM_USER + 31)
+#define TB_SETBITMAPSIZE (WM_USER + 32)
+#define TB_AUTOSIZE (WM_USER + 33)
+#define TB_GETBUTTONSIZE (WM_USER + 58)
+#define TB_ADDBUTTONS TB_ADDBUTTONSA
+CG_PLATFORM_END
+
+// ---- tool tips ----
+// A tool bar with TBSTYLE_TOOLTIPS shows a tip when the mouse rests on a button: it asks its
+// parent for the text with WM_NOTIFY TTN_NEEDTEXTA (idFrom the button's command) and shows it
+// in a small pop-up under the mouse until the mouse moves off the button.
+#define TOOLTIPS_CLASSA "tooltips_class32"
+CG_PLATFORM_BEGIN
+#define TTN_FIRST (0U - 520U)
+#define TTN_GETDISPINFOA (TTN_FIRST - 0)
+#define TTN_NEEDTEXTA TTN_GETDISPINFOA
+#define TTN_NEEDTEXT TTN_NEEDTEXTA
+struct NMTTDISPINFOA {
+    NMHDR hdr;
+    LPSTR lpszText;  // a text, or MAKEINTRESOURCE of a string id of hinst
+    char szText[80];
+    HINSTANCE hinst;
+    UINT uFlags;
+    LPARAM lParam;
+};
+typedef NMTTDISPINFOA TOOLTIPTEXTA;
+CG_PLATFORM_END

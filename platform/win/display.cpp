@@ -18,7 +18,7 @@ public:
     void Destroyed(HWND) override {}
     void Present(HWND, const RECT&) override {}
     bool Pump(bool, int) override { return false; }
-    void SetCursorShape(int) override {}
+    void SetCursorShape(int, const uint8_t*, size_t) override {}
     void Beep() override {}
 };
 

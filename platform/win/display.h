@@ -33,7 +33,9 @@ public:
     // Reads pending input into the queue; then, when wait is set and nothing came, waits
     // up to timeoutMs (negative: no limit) for input. Returns whether anything came.
     virtual bool Pump(bool wait, int timeoutMs) = 0;
-    virtual void SetCursorShape(int standardId) = 0;
+    // A standard cursor (IDC_* id), or with data a cursor resource (the bytes of a .cur file;
+    // the display falls back to the arrow for one it cannot read).
+    virtual void SetCursorShape(int standardId, const uint8_t* data = nullptr, size_t size = 0) = 0;
     virtual void Beep() = 0;
 };
 

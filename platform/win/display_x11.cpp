@@ -11,6 +11,7 @@
 #include <clocale>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/win/display.h"
 #include "platform/win/paths.h"
@@ -218,9 +219,18 @@ public:
         }
     }
 
-    void SetCursorShape(int standardId) override {
-        Cursor& c = cursors_[standardId];
-        if (!c) c = XCreateFontCursor(dpy_, CursorShapeOf(standardId));
+    void SetCursorShape(int standardId, const uint8_t* data, size_t size) override {
+        Cursor c = 0;
+        if (data) {
+            Cursor& made = resourceCursors_[data];
+            if (!made) made = FromCurFile(data, size);
+            c = made;
+        }
+        if (!c) {
+            Cursor& font = cursors_[standardId];
+            if (!font) font = XCreateFontCursor(dpy_, CursorShapeOf(standardId));
+            c = font;
+        }
         for (auto& [h, x] : windows_) XDefineCursor(dpy_, x.window, c);
         XFlush(dpy_);
     }
@@ -275,6 +285,57 @@ private:
             }
         }
         return x;
+    }
+
+    // A two-colour X cursor from a .cur file: its first image's AND mask says where it shows,
+    // the image's dark pixels draw black and the light ones white. 0 for what does not read.
+    Cursor FromCurFile(const uint8_t* d, size_t size) {
+        auto u16 = [&](size_t at) { return at + 2 <= size ? unsigned(d[at] | d[at + 1] << 8) : 0u; };
+        auto u32 = [&](size_t at) { return at + 4 <= size ? uint32_t(u16(at) | u16(at + 2) << 16) : 0u; };
+        if (size < 22 || u16(2) != 2 || u16(4) == 0) return 0;
+        unsigned hotX = u16(10), hotY = u16(12);
+        uint32_t bytes = u32(14), offset = u32(18);
+        if (offset >= size || bytes > size - offset || bytes < 40) return 0;
+        const uint8_t* b = d + offset;
+        auto b32 = [&](size_t at) { return uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24); };
+        int w = int(b32(4)), h = int(int32_t(b32(8)) / 2), bpp = int(b[14] | b[15] << 8);
+        uint32_t header = b32(0);
+        if (w <= 0 || w > 256 || h <= 0 || h > 256 || (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) ||
+            header < 40 || header > bytes)
+            return 0;
+        size_t colours = bpp <= 8 ? (b32(32) ? b32(32) : (size_t(1) << bpp)) : 0;
+        size_t xorStride = ((size_t(w) * bpp + 31) / 32) * 4, andStride = ((size_t(w) + 31) / 32) * 4;
+        size_t xorAt = header + colours * 4, andAt = xorAt + xorStride * h;
+        if (colours > 256 || andAt + andStride * h > bytes) return 0;
+        std::vector<char> source(((w + 7) / 8) * size_t(h), 0), mask(source.size(), 0);
+        for (int y = 0; y < h; ++y) {
+            int row = h - 1 - y;  // stored bottom-up
+            for (int x = 0; x < w; ++x) {
+                bool hidden = (b[andAt + row * andStride + x / 8] >> (7 - x % 8)) & 1;
+                const uint8_t* px = b + xorAt + row * xorStride;
+                int luminance = 0;
+                if (bpp >= 24) luminance = (px[x * (bpp / 8)] + px[x * (bpp / 8) + 1] + px[x * (bpp / 8) + 2]) / 3;
+                else {
+                    size_t index = bpp == 8 ? px[x] : bpp == 4 ? (px[x / 2] >> (x % 2 ? 0 : 4)) & 15 : (px[x / 8] >> (7 - x % 8)) & 1;
+                    if (index < colours) {
+                        const uint8_t* q = b + header + index * 4;
+                        luminance = (q[0] + q[1] + q[2]) / 3;
+                    }
+                }
+                size_t bit = size_t(y) * ((w + 7) / 8) + x / 8;
+                if (!hidden) mask[bit] |= char(1 << (x % 8));
+                if (luminance < 128) source[bit] |= char(1 << (x % 8));
+            }
+        }
+        Pixmap s = XCreateBitmapFromData(dpy_, root_, source.data(), unsigned(w), unsigned(h));
+        Pixmap m = XCreateBitmapFromData(dpy_, root_, mask.data(), unsigned(w), unsigned(h));
+        XColor black{}, white{};
+        white.red = white.green = white.blue = 0xFFFF;
+        Cursor c = XCreatePixmapCursor(dpy_, s, m, &black, &white, std::min<unsigned>(hotX, unsigned(w - 1)),
+                                       std::min<unsigned>(hotY, unsigned(h - 1)));
+        XFreePixmap(dpy_, s);
+        XFreePixmap(dpy_, m);
+        return c;
     }
 
     HWND Owner(::Window window) {
@@ -381,6 +442,7 @@ private:
     XIM im_ = nullptr;
     std::map<HWND, XWin> windows_;
     std::map<int, Cursor> cursors_;
+    std::map<const uint8_t*, Cursor> resourceCursors_;
 };
 
 }  // namespace

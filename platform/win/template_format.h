@@ -9,6 +9,8 @@
 //   menu:        "CGM1" items, where items = count:u16, then per item flags:u16 id:u32
 //                text:str, and after a pop-up item (MF_POPUP) its own items
 //   accelerators "CGA1" count:u16, then per entry flags:u8 key:u16 command:u16
+//   tool bar:    "CGB1" cx:u16 cy:u16 count:u16, then the button ids (0: a separator);
+//                RT_TOOLBAR (241), its images the RT_BITMAP of the same name
 //   string table blocks (RT_STRING, name = id / 16 + 1): 16 strings, each length:u16 + bytes
 #pragma once
 
@@ -20,6 +22,7 @@
 constexpr char kDialogMagic[] = "CGD1";
 constexpr char kMenuMagic[] = "CGM1";
 constexpr char kAccelMagic[] = "CGA1";
+constexpr char kToolBarMagic[] = "CGB1";
 
 class TemplateReader {
 public:

@@ -3,9 +3,13 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/win/kernel.h"
+#include "platform/win/richedit.h"
 #include "platform/win/user_internal.h"
 
 namespace user {
@@ -358,7 +362,102 @@ struct EditState {
     size_t limit = 30000;
     bool modified = false;
     char pendingLead = 0;  // the lead byte of a double-byte character being typed
+    // rich edit controls
+    bool rich = false;
+    CHARFORMATA format{};
+    COLORREF background = 0xFFFFFF;
+    bool systemBackground = true;
+    DWORD eventMask = 0;
+    HFONT font = nullptr;  // made from the format
+    ~EditState() {
+        if (font) DeleteObject(font);
+    }
 };
+
+HFONT FormatFont(EditState& e) {
+    if (!e.font) {
+        int px = int(int64_t(e.format.yHeight) * 96 / 1440);
+        e.font = CreateFontA(-std::clamp(px, 1, 1000), 0, 0, 0, (e.format.dwEffects & CFE_BOLD) ? FW_BOLD : FW_NORMAL,
+                             (e.format.dwEffects & CFE_ITALIC) != 0, (e.format.dwEffects & CFE_UNDERLINE) != 0, 0,
+                             e.format.bCharSet, 0, 0, 0, e.format.bPitchAndFamily, e.format.szFaceName);
+    }
+    return e.font;
+}
+
+// The text of an RTF document: control words and destination groups dropped.
+std::string RtfToText(const std::string& rtf) {
+    std::string out;
+    std::vector<bool> skipping{false};
+    for (size_t i = 0; i < rtf.size();) {
+        char c = rtf[i];
+        if (c == '{') {
+            bool skip = skipping.back();
+            if (i + 2 < rtf.size() && rtf[i + 1] == '\\' && rtf[i + 2] == '*') skip = true;
+            skipping.push_back(skip);
+            ++i;
+            continue;
+        }
+        if (c == '}') {
+            if (skipping.size() > 1) skipping.pop_back();
+            ++i;
+            continue;
+        }
+        if (c == '\\' && i + 1 < rtf.size()) {
+            char n = rtf[i + 1];
+            if (n == '\\' || n == '{' || n == '}') {
+                if (!skipping.back()) out.push_back(n);
+                i += 2;
+                continue;
+            }
+            if (n == '\'') {
+                if (i + 3 < rtf.size() && !skipping.back()) {
+                    char hex[3] = {rtf[i + 2], rtf[i + 3], 0};
+                    out.push_back(char(std::strtol(hex, nullptr, 16)));
+                }
+                i += 4;
+                continue;
+            }
+            size_t j = i + 1;
+            std::string word;
+            while (j < rtf.size() && std::isalpha(uint8_t(rtf[j]))) word.push_back(rtf[j++]);
+            if (j < rtf.size() && (rtf[j] == '-' || std::isdigit(uint8_t(rtf[j])))) {
+                ++j;
+                while (j < rtf.size() && std::isdigit(uint8_t(rtf[j]))) ++j;
+            }
+            if (j < rtf.size() && rtf[j] == ' ') ++j;
+            static const char* destinations[] = {"fonttbl", "colortbl", "stylesheet", "info", "pict", "object",
+                                                 "header", "footer", "listtable", "generator"};
+            for (const char* d : destinations)
+                if (word == d) skipping.back() = true;
+            if (!skipping.back()) {
+                if (word == "par" || word == "line") out += "\r\n";
+                else if (word == "tab") out.push_back('\t');
+            }
+            i = j;
+            continue;
+        }
+        if (c != '\r' && c != '\n' && !skipping.back()) out.push_back(c);
+        ++i;
+    }
+    return out;
+}
+
+std::string TextToRtf(const std::string& text, const CHARFORMATA& f) {
+    std::string out = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fcharset" + std::to_string(f.bCharSet) + " " +
+                      f.szFaceName + ";}}\\f0\\fs" + std::to_string(std::max<LONG>(1, f.yHeight / 10)) + " ";
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = uint8_t(text[i]);
+        if (c == '\r') continue;
+        if (c == '\n') out += "\\par\r\n";
+        else if (c == '\\' || c == '{' || c == '}') out += std::string("\\") + char(c);
+        else if (c >= 0x80) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\'%02x", c);
+            out += hex;
+        } else out.push_back(char(c));
+    }
+    return out + "}";
+}
 
 EditState& EditOf(Window& w) {
     if (!w.control) w.control = std::make_shared<EditState>();
@@ -391,10 +490,13 @@ size_t Boundary(const std::string& s, size_t i) {
 void Changed(HWND hwnd) {
     Window* w = Self(hwnd);
     if (!w) return;
-    EditOf(*w).modified = true;
+    EditState& e = EditOf(*w);
+    e.modified = true;
     InvalidateRect(hwnd, nullptr, TRUE);
-    Notify(hwnd, EN_UPDATE);
-    Notify(hwnd, EN_CHANGE);
+    // a rich edit tells only what its event mask asks for
+    if (!e.rich || (e.eventMask & ENM_UPDATE)) Notify(hwnd, EN_UPDATE);
+    if (!(w = Self(hwnd))) return;
+    if (!EditOf(*w).rich || (EditOf(*w).eventMask & ENM_CHANGE)) Notify(hwnd, EN_CHANGE);
 }
 
 void ReplaceSelection(HWND hwnd, const std::string& with, bool notify) {
@@ -413,32 +515,143 @@ void ReplaceSelection(HWND hwnd, const std::string& with, bool notify) {
     if (notify) Changed(hwnd);
 }
 
+// The lines of an edit's text: multi-line fields break at line feeds (a carriage return
+// before one belongs to the break), single-line ones show one line.
+struct EditLine {
+    size_t start, end;  // byte offsets of the line's text
+};
+
+std::vector<EditLine> LinesOf(const Window& w) {
+    std::vector<EditLine> lines;
+    const std::string& t = w.text;
+    if (!(w.style & ES_MULTILINE)) return {EditLine{0, t.size()}};
+    size_t a = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] != '\n') continue;
+        lines.push_back(EditLine{a, i > a && t[i - 1] == '\r' ? i - 1 : i});
+        a = i + 1;
+    }
+    lines.push_back(EditLine{a, t.size()});
+    return lines;
+}
+
+HFONT EditFont(Window& w) {
+    EditState& e = EditOf(w);
+    return e.rich ? FormatFont(e) : FontOf(w);
+}
+
+int ExtentOf(HDC hdc, const std::string& s, size_t a, size_t b) {
+    SIZE size{0, 0};
+    if (b > a) GetTextExtentPoint32A(hdc, s.data() + a, int(b - a), &size);
+    return size.cx;
+}
+
+// The shown text (stars for a password), the line height and the horizontal scroll that keeps
+// the caret in view.
+struct EditView {
+    std::string shown;
+    std::vector<EditLine> lines;
+    int lineHeight;
+    int scroll;
+    int top;
+};
+
+EditView ViewOf(HWND hwnd, HDC hdc) {
+    Window* w = Self(hwnd);
+    EditState& e = EditOf(*w);
+    EditView v;
+    v.shown = w->text;
+    if (w->style & ES_PASSWORD)
+        for (char& c : v.shown)
+            if (c != '\r' && c != '\n') c = '*';
+    v.lines = LinesOf(*w);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(hdc, &tm);
+    v.lineHeight = std::max<int>(1, tm.tmHeight);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    v.top = (w->style & ES_MULTILINE) ? 1 : std::max<int>(0, (r.bottom - v.lineHeight) / 2);
+    size_t line = 0;
+    for (size_t i = 0; i < v.lines.size(); ++i)
+        if (e.caret >= v.lines[i].start) line = i;
+    int caretX = ExtentOf(hdc, v.shown, v.lines[line].start, std::min(e.caret, v.lines[line].end));
+    int room = std::max<int>(1, r.right - 6);
+    v.scroll = caretX > room ? caretX - room : 0;
+    return v;
+}
+
+// The character boundary nearest a client point.
+size_t OffsetAt(HWND hwnd, POINT p) {
+    Window* w = Self(hwnd);
+    HDC hdc = GetDC(nullptr);
+    SelectObject(hdc, EditFont(*w));
+    EditView v = ViewOf(hwnd, hdc);
+    int row = std::clamp((p.y - v.top) / v.lineHeight, 0, int(v.lines.size()) - 1);
+    const EditLine& l = v.lines[size_t(row)];
+    int x = p.x - 2 + v.scroll;
+    size_t best = l.start;
+    for (size_t i = l.start; i < l.end;) {
+        size_t n = NextChar(v.shown, i);
+        int left = ExtentOf(hdc, v.shown, l.start, i), right = ExtentOf(hdc, v.shown, l.start, std::min(n, l.end));
+        if (x < (left + right) / 2) break;
+        best = std::min(n, l.end);
+        i = n;
+    }
+    ReleaseDC(nullptr, hdc);
+    return best;
+}
+
 void PaintEdit(HWND hwnd, HDC hdc) {
     Window* w = Self(hwnd);
     EditState& e = EditOf(*w);
     RECT r;
     GetClientRect(hwnd, &r);
     bool readOnly = (w->style & ES_READONLY) || (w->style & WS_DISABLED);
-    HBRUSH back = ColourFromParent(hwnd, hdc, readOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
-    FillRect(hdc, &r, back ? back : GetSysColorBrush(COLOR_WINDOW));
-    SelectObject(hdc, FontOf(*w));
-    SetBkMode(hdc, TRANSPARENT);
-    std::string shown = w->text;
-    if (w->style & ES_PASSWORD) shown.assign(shown.size(), '*');
-    RECT text{r.left + 2, r.top + 1, r.right - 2, r.bottom};
-    UINT format = (w->style & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
-    if ((w->style & 3) == ES_CENTER) format |= DT_CENTER;
-    else if ((w->style & 3) == ES_RIGHT) format |= DT_RIGHT;
-    DrawTextA(hdc, shown.c_str(), -1, &text, format | DT_NOPREFIX);
-    if (GetFocus() == hwnd && e.caret <= shown.size()) {
-        SIZE s{0, 0};
-        if (e.caret) GetTextExtentPoint32A(hdc, shown.data(), int(e.caret), &s);
-        TEXTMETRICA tm{};
-        GetTextMetricsA(hdc, &tm);
-        int top = (w->style & ES_MULTILINE) ? text.top : (r.bottom - r.top - tm.tmHeight) / 2;
-        RECT bar{text.left + s.cx, top, text.left + s.cx + 1, top + tm.tmHeight};
-        FillRect(hdc, &bar, GetSysColorBrush(COLOR_WINDOWTEXT));
+    COLORREF textColour = GetSysColor(COLOR_WINDOWTEXT);
+    if (e.rich) {
+        HBRUSH b = CreateSolidBrush(e.systemBackground ? GetSysColor(COLOR_WINDOW) : e.background);
+        FillRect(hdc, &r, b);
+        DeleteObject(b);
+        if (!(e.format.dwEffects & CFE_AUTOCOLOR)) textColour = e.format.crTextColor;
+    } else {
+        HBRUSH back = ColourFromParent(hwnd, hdc, readOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+        FillRect(hdc, &r, back ? back : GetSysColorBrush(COLOR_WINDOW));
+        textColour = GetTextColor(hdc);
     }
+    SelectObject(hdc, EditFont(*w));
+    SetBkMode(hdc, TRANSPARENT);
+    EditView v = ViewOf(hwnd, hdc);
+    bool focused = GetFocus() == hwnd;
+    size_t selA = std::min(e.caret, e.anchor), selB = std::max(e.caret, e.anchor);
+    int saved = SaveDC(hdc);
+    IntersectClipRect(hdc, 1, 0, r.right - 1, r.bottom);
+    for (size_t i = 0; i < v.lines.size(); ++i) {
+        const EditLine& l = v.lines[i];
+        int y = v.top + int(i) * v.lineHeight;
+        if (y >= r.bottom) break;
+        int width = ExtentOf(hdc, v.shown, l.start, l.end);
+        int x = 2 - v.scroll;
+        if ((w->style & 3) == ES_CENTER) x = (r.right - width) / 2;
+        else if ((w->style & 3) == ES_RIGHT) x = r.right - 2 - width;
+        size_t a = std::clamp(selA, l.start, l.end), b = std::clamp(selB, l.start, l.end);
+        if (focused && b > a) {
+            RECT sel{x + ExtentOf(hdc, v.shown, l.start, a), y, x + ExtentOf(hdc, v.shown, l.start, b), y + v.lineHeight};
+            FillRect(hdc, &sel, GetSysColorBrush(COLOR_HIGHLIGHT));
+        }
+        // the text in three runs: before, inside and after the selection
+        size_t cuts[4] = {l.start, focused ? a : l.start, focused ? b : l.start, l.end};
+        for (int k = 0; k < 3; ++k) {
+            if (cuts[k + 1] <= cuts[k]) continue;
+            SetTextColor(hdc, k == 1 ? GetSysColor(COLOR_HIGHLIGHTTEXT) : textColour);
+            TextOutA(hdc, x + ExtentOf(hdc, v.shown, l.start, cuts[k]), y, v.shown.data() + cuts[k], int(cuts[k + 1] - cuts[k]));
+        }
+        if (focused && e.caret >= l.start && e.caret <= l.end && (i + 1 == v.lines.size() || e.caret < v.lines[i + 1].start)) {
+            int cx = x + ExtentOf(hdc, v.shown, l.start, e.caret);
+            RECT bar{cx, y, cx + 1, y + v.lineHeight};
+            FillRect(hdc, &bar, GetSysColorBrush(COLOR_WINDOWTEXT));
+        }
+    }
+    RestoreDC(hdc, saved);
 }
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -454,6 +667,16 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             }
             DefWindowProcA(hwnd, message, wParam, lParam);
             e.caret = e.anchor = w->text.size();
+            e.rich = strcasecmp(w->cls->name.c_str(), "Edit") != 0;
+            if (e.rich) {
+                e.format.cbSize = sizeof e.format;
+                e.format.dwMask = CFM_FACE | CFM_SIZE | CFM_CHARSET | CFM_COLOR;
+                e.format.dwEffects = CFE_AUTOCOLOR;
+                e.format.yHeight = 180;  // 9 points
+                e.format.bCharSet = GB2312_CHARSET;
+                std::strcpy(e.format.szFaceName, "宋体");
+                e.limit = 32767;
+            }
             return TRUE;
         case WM_PAINT: {
             PAINTSTRUCT ps;
@@ -488,11 +711,58 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             InvalidateRect(hwnd, nullptr, FALSE);
             Notify(hwnd, EN_KILLFOCUS);
             return 0;
-        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDOWN: {
+            bool hadFocus = GetFocus() == hwnd;
             SetFocus(hwnd);
+            if (!(w = Self(hwnd))) return 0;
+            size_t at = OffsetAt(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            EditState& f = EditOf(*w);
+            f.caret = at;
+            if (!(wParam & MK_SHIFT) || !hadFocus) f.anchor = at;
+            SetCapture(hwnd);
+            InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
+        }
+        case WM_MOUSEMOVE:
+            if (GetCapture() == hwnd && (wParam & MK_LBUTTON)) {
+                size_t at = OffsetAt(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+                if (at != e.caret) {
+                    e.caret = at;
+                    InvalidateRect(hwnd, nullptr, FALSE);
+                }
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            if (GetCapture() == hwnd) ReleaseCapture();
+            return 0;
+        case WM_LBUTTONDBLCLK: {
+            // the word (or the one double-byte character) under the click
+            size_t at = OffsetAt(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            const std::string& t = w->text;
+            size_t a = at, b = at;
+            auto wordByte = [&](size_t i) { return i < t.size() && (std::isalnum(uint8_t(t[i])) || t[i] == '_'); };
+            if (at < t.size() && Lead(t, at)) b = NextChar(t, at);
+            else {
+                while (a > 0 && wordByte(a - 1) && !Lead(t, PrevChar(t, a))) --a;
+                while (wordByte(b)) ++b;
+            }
+            e.anchor = a;
+            e.caret = b;
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        }
         case WM_CHAR: {
             if (readOnly) return 0;
+            if (wParam == 1 && GetKeyState(VK_CONTROL) < 0) {  // Ctrl+A: everything
+                e.anchor = 0;
+                e.caret = w->text.size();
+                InvalidateRect(hwnd, nullptr, FALSE);
+                return 0;
+            }
+            if (GetKeyState(VK_CONTROL) < 0 && (wParam == 3 || wParam == 22 || wParam == 24)) {
+                EditProc(hwnd, wParam == 3 ? WM_COPY : wParam == 22 ? WM_PASTE : WM_CUT, 0, 0);
+                return 0;
+            }
             uint8_t c = uint8_t(wParam);
             if (e.pendingLead) {
                 std::string pair{e.pendingLead, char(c)};
@@ -530,8 +800,24 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             switch (wParam) {
                 case VK_LEFT: e.caret = PrevChar(w->text, e.caret); break;
                 case VK_RIGHT: e.caret = NextChar(w->text, e.caret); break;
-                case VK_HOME: e.caret = 0; break;
-                case VK_END: e.caret = w->text.size(); break;
+                case VK_HOME:
+                case VK_END:
+                case VK_UP:
+                case VK_DOWN: {
+                    std::vector<EditLine> lines = LinesOf(*w);
+                    size_t line = 0;
+                    for (size_t i = 0; i < lines.size(); ++i)
+                        if (e.caret >= lines[i].start) line = i;
+                    if (wParam == VK_HOME) e.caret = GetKeyState(VK_CONTROL) < 0 ? 0 : lines[line].start;
+                    else if (wParam == VK_END) e.caret = GetKeyState(VK_CONTROL) < 0 ? w->text.size() : lines[line].end;
+                    else {
+                        size_t target = wParam == VK_UP ? (line ? line - 1 : line) : std::min(line + 1, lines.size() - 1);
+                        size_t column = e.caret - lines[line].start;
+                        e.caret = Boundary(w->text, std::min(lines[target].start + column, lines[target].end));
+                        if (e.caret < lines[target].start) e.caret = lines[target].start;
+                    }
+                    break;
+                }
                 case VK_DELETE:
                     if (readOnly) return 0;
                     if (e.caret == e.anchor) e.anchor = NextChar(w->text, e.caret);
@@ -615,6 +901,123 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_CLEAR:
             if (!readOnly) ReplaceSelection(hwnd, "", true);
             return 0;
+        // ---- rich edit ----
+        case EM_EXGETSEL:
+            if (lParam) {
+                auto* range = reinterpret_cast<CHARRANGE*>(lParam);
+                range->cpMin = LONG(std::min(e.caret, e.anchor));
+                range->cpMax = LONG(std::max(e.caret, e.anchor));
+            }
+            return 0;
+        case EM_EXSETSEL: {
+            auto* range = reinterpret_cast<const CHARRANGE*>(lParam);
+            if (!range) return 0;
+            return EditProc(hwnd, EM_SETSEL, WPARAM(intptr_t(range->cpMin)), LPARAM(range->cpMax));
+        }
+        case EM_EXLIMITTEXT: e.limit = lParam ? size_t(lParam) : 32767; return 0;
+        case EM_GETCHARFORMAT:
+            if (lParam) *reinterpret_cast<CHARFORMATA*>(lParam) = e.format;
+            return e.format.dwMask;
+        case EM_SETCHARFORMAT: {
+            auto* f = reinterpret_cast<const CHARFORMATA*>(lParam);
+            if (!f) return FALSE;
+            // one format for the whole text, whatever part the caller names
+            if (f->dwMask & CFM_FACE) {  // the face and its pitch and family go together
+                std::memcpy(e.format.szFaceName, f->szFaceName, sizeof e.format.szFaceName);
+                e.format.szFaceName[LF_FACESIZE_RE - 1] = 0;
+                e.format.bPitchAndFamily = f->bPitchAndFamily;
+            }
+            if (f->dwMask & CFM_CHARSET) e.format.bCharSet = f->bCharSet;
+            if (f->dwMask & CFM_SIZE) e.format.yHeight = std::clamp<LONG>(f->yHeight, 20, 20000);
+            if (f->dwMask & CFM_COLOR) {
+                e.format.crTextColor = f->crTextColor;
+                e.format.dwEffects = (e.format.dwEffects & ~CFE_AUTOCOLOR) | (f->dwEffects & CFE_AUTOCOLOR);
+            }
+            DWORD effects = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
+            e.format.dwEffects = (e.format.dwEffects & ~(f->dwMask & effects)) | (f->dwEffects & f->dwMask & effects);
+            e.format.dwMask |= f->dwMask;
+            if (e.font) DeleteObject(e.font), e.font = nullptr;
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return TRUE;
+        }
+        case EM_SETBKGNDCOLOR: {
+            COLORREF old = e.systemBackground ? GetSysColor(COLOR_WINDOW) : e.background;
+            e.systemBackground = wParam != 0;
+            e.background = COLORREF(lParam);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return LRESULT(old);
+        }
+        case EM_SETEVENTMASK: {
+            DWORD old = e.eventMask;
+            e.eventMask = DWORD(lParam);
+            return old;
+        }
+        case EM_GETEVENTMASK: return e.eventMask;
+        case EM_HIDESELECTION: return 0;
+        case EM_POSFROMCHAR: {
+            // rich edit 1.0: wParam the point, lParam the character; an edit: wParam the character
+            size_t index = e.rich ? size_t(lParam) : size_t(wParam);
+            index = std::min(index, w->text.size());
+            HDC hdc = GetDC(hwnd);
+            SelectObject(hdc, e.rich ? FormatFont(e) : FontOf(*w));
+            SIZE size{0, 0};
+            if (index) GetTextExtentPoint32A(hdc, w->text.data(), int(index), &size);
+            ReleaseDC(hwnd, hdc);
+            POINT p{2 + size.cx, 1};
+            if (e.rich) {
+                if (wParam) *reinterpret_cast<POINT*>(wParam) = p;
+                return 0;
+            }
+            return MAKELRESULT(p.x, p.y);
+        }
+        case EM_GETTEXTRANGE: {
+            auto* range = reinterpret_cast<TEXTRANGEA*>(lParam);
+            if (!range || !range->lpstrText) return 0;
+            size_t a = std::min<size_t>(size_t(std::max<LONG>(range->chrg.cpMin, 0)), w->text.size());
+            size_t b = range->chrg.cpMax < 0 ? w->text.size() : std::min<size_t>(size_t(range->chrg.cpMax), w->text.size());
+            if (b < a) b = a;
+            std::memcpy(range->lpstrText, w->text.data() + a, b - a);
+            range->lpstrText[b - a] = 0;
+            return LRESULT(b - a);
+        }
+        case EM_STREAMIN: {
+            auto* es = reinterpret_cast<EDITSTREAM*>(lParam);
+            if (!es || !es->pfnCallback) return 0;
+            std::string data;
+            BYTE buffer[4096];
+            for (;;) {
+                LONG done = 0;
+                es->dwError = es->pfnCallback(es->dwCookie, buffer, LONG(sizeof buffer), &done);
+                if (es->dwError || done <= 0) break;
+                data.append(reinterpret_cast<char*>(buffer), size_t(std::min<LONG>(done, LONG(sizeof buffer))));
+                if (data.size() > (size_t(16) << 20)) break;  // no text box holds more
+            }
+            std::string text = (wParam & SF_RTF) ? RtfToText(data) : data;
+            if (!(wParam & SFF_SELECTION)) {
+                e.anchor = 0;
+                e.caret = w->text.size();
+            }
+            ReplaceSelection(hwnd, text, true);
+            return LRESULT(text.size());
+        }
+        case EM_STREAMOUT: {
+            auto* es = reinterpret_cast<EDITSTREAM*>(lParam);
+            if (!es || !es->pfnCallback) return 0;
+            std::string text = w->text;
+            if (wParam & SFF_SELECTION) {
+                size_t a = std::min(e.caret, e.anchor), b = std::max(e.caret, e.anchor);
+                text = text.substr(a, b - a);
+            }
+            std::string data = (wParam & SF_RTF) ? TextToRtf(text, e.format) : text;
+            size_t at = 0;
+            while (at < data.size()) {
+                LONG n = LONG(std::min<size_t>(data.size() - at, 4096)), done = 0;
+                es->dwError = es->pfnCallback(es->dwCookie, reinterpret_cast<LPBYTE>(data.data() + at), n, &done);
+                if (es->dwError || done <= 0) break;
+                at += size_t(std::min(done, n));
+            }
+            return LRESULT(at);
+        }
         default: return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 }
@@ -642,9 +1045,12 @@ void RegisterSystemClasses() {
     Register("Button", ButtonProc, CS_DBLCLKS, arrow, nullptr);
     Register("Static", StaticProc, 0, arrow, nullptr);
     Register("Edit", EditProc, CS_DBLCLKS, LoadCursorA(nullptr, IDC_IBEAM), nullptr);
+    Register(RICHEDIT_CLASSA, EditProc, CS_DBLCLKS, LoadCursorA(nullptr, IDC_IBEAM), nullptr);
+    Register(RICHEDIT_CLASS10A, EditProc, CS_DBLCLKS, LoadCursorA(nullptr, IDC_IBEAM), nullptr);
     RegisterListClasses();
     RegisterScrollClasses();
     RegisterTreeClass();
+    RegisterToolBarClass();
 }
 
 }  // namespace user

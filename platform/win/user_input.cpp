@@ -75,6 +75,7 @@ WPARAM MouseKeys() {
 struct CursorObject {
     int standardId;
     const void* data;
+    DWORD size;
 };
 std::map<uintptr_t, CursorObject>& Cursors() {
     static std::map<uintptr_t, CursorObject> cursors;
@@ -84,7 +85,7 @@ uintptr_t g_nextCursor = 0x30000;
 
 HCURSOR StandardCursor(int id) {
     uintptr_t h = 0x20000 + uintptr_t(id);
-    Cursors()[h] = CursorObject{id, nullptr};
+    Cursors()[h] = CursorObject{id, nullptr, 0};
     return reinterpret_cast<HCURSOR>(h);
 }
 
@@ -96,7 +97,7 @@ HCURSOR ResourceCursor(HINSTANCE instance, LPCSTR name, LPCSTR type, LPCSTR grou
     for (auto& [h, c] : Cursors())
         if (c.data == data) return reinterpret_cast<HCURSOR>(h);
     uintptr_t h = g_nextCursor++;
-    Cursors()[h] = CursorObject{0, data};
+    Cursors()[h] = CursorObject{0, data, size};
     return reinterpret_cast<HCURSOR>(h);
 }
 
@@ -354,8 +355,9 @@ HCURSOR WINAPI SetCursor(HCURSOR cursor) {
     g_cursor = cursor;
     if (cursor != old) {
         auto it = Cursors().find(reinterpret_cast<uintptr_t>(cursor));
-        int shape = !cursor ? 0 : (it != Cursors().end() && it->second.standardId ? it->second.standardId : 32512);
-        TheDisplay().SetCursorShape(shape);
+        if (!cursor || it == Cursors().end()) TheDisplay().SetCursorShape(cursor ? 32512 : 0);
+        else if (it->second.standardId) TheDisplay().SetCursorShape(it->second.standardId);
+        else TheDisplay().SetCursorShape(0, static_cast<const uint8_t*>(it->second.data), it->second.size);
     }
     return old;
 }

@@ -76,6 +76,13 @@ Window* TopLevelOf(Window* w);
 
 // Non-client insets of a window (left, top, right, bottom).
 RECT NonClientInsets(const Window& w);
+// A window's own scroll bars: whether it has one (WS_VSCROLL / WS_HSCROLL, list boxes draw
+// theirs themselves), where it is in window coordinates, and the tracking of a press on it
+// (WM_VSCROLL / WM_HSCROLL to the window, with SB_THUMBTRACK while the thumb is dragged).
+bool HasWindowBar(const Window& w, int bar);
+RECT WindowBarRect(const Window& w, int bar);
+void TrackWindowBar(HWND hwnd, bool vertical, POINT screen);
+void PaintWindowBars(Window& w, HDC windowDC);
 // The client rectangle in the coordinates of the top-level window's surface.
 RECT ClientInSurface(const Window& w);
 // The window rectangle in the top-level surface's coordinates.
@@ -125,6 +132,7 @@ void RegisterSystemClasses();
 void RegisterListClasses();    // user_list.cpp
 void RegisterScrollClasses();  // user_scroll.cpp
 void RegisterTreeClass();      // user_tree.cpp
+void RegisterToolBarClass();   // user_toolbar.cpp
 bool HandleDialogKey(HWND dialog, MSG* msg);
 void DestroyDialogInfo(Window& w);
 // DWLP_MSGRESULT, DWLP_DLGPROC, DWLP_USER of a dialog: read, or set (giving the old value).
@@ -144,6 +152,7 @@ constexpr int kMenuBar = 20;
 constexpr int kBorder = 1;
 constexpr int kDialogFrame = 3;
 constexpr int kThickFrame = 4;
+constexpr int kScrollBar = 16;
 
 // The GBK text of a window as UTF-8 (for the display's titles).
 uint32_t SysColorPixel(int index);  // 0x00RRGGBB

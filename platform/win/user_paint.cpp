@@ -222,6 +222,7 @@ void PaintNonClient(Window& w) {
         RECT bar{frame, y - r.top, (r.right - r.left) - frame, y - r.top + kMenuBar};
         DrawMenuBarInto(w, hdc, bar);
     }
+    PaintWindowBars(w, hdc);
     ReleaseDC(w.handle, hdc);
 }
 
@@ -342,6 +343,20 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     bool erase = w->updatePending && w->erasePending;
     SetUpdatePending(*w, false);
     w->erasePending = false;
+    // the parent paints over its children: whatever of them lies under the update is drawn
+    // again after it, frames included
+    for (HWND k : w->children) {
+        Window* c = Find(k);
+        if (!c || !(c->style & WS_VISIBLE)) continue;
+        RECT overlap;
+        if (!IntersectRect(&overlap, &update, &c->rect)) continue;
+        c->nonClientPending = true;
+        OffsetRect(&overlap, -c->rect.left, -c->rect.top);
+        RECT in = NonClientInsets(*c);
+        OffsetRect(&overlap, -in.left, -in.top);
+        InvalidateWindow(*c, &overlap, true, true);
+        if (!c->updatePending) InvalidateWindow(*c, nullptr, false, false);
+    }
     HDC hdc = MakeWindowDC(*w, false);
     if (!hdc) return nullptr;
     IntersectClipRect(hdc, update.left, update.top, update.right, update.bottom);

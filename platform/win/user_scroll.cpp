@@ -594,7 +594,101 @@ Range* WindowBar(HWND hwnd, int bar, bool create) {
     return &bars[{hwnd, bar}];
 }
 
+// Thumb place and length along a bar of the given length (arrows at both ends).
+void ThumbOf(const Range& r, int length, int* at, int* size) {
+    int track = std::max(0, length - 2 * kArrow);
+    int span = std::max(1, r.max - r.min + 1);
+    int page = r.page > 0 ? r.page : std::max(1, span / 10);
+    *size = std::clamp(int(int64_t(track) * page / span), 8, std::max(8, track));
+    int travel = std::max(1, span - (r.page > 0 ? r.page : 1));
+    *at = kArrow + int(int64_t(std::max(0, track - *size)) * (r.pos - r.min) / travel);
+}
+
 }  // namespace
+
+void PaintWindowBars(Window& w, HDC hdc) {
+    for (int bar : {SB_VERT, SB_HORZ}) {
+        if (!HasWindowBar(w, bar)) continue;
+        RECT br = WindowBarRect(w, bar);
+        FillRect(hdc, &br, GetSysColorBrush(COLOR_SCROLLBAR));
+        bool vertical = bar == SB_VERT;
+        int length = vertical ? br.bottom - br.top : br.right - br.left;
+        RECT a = vertical ? RECT{br.left, br.top, br.right, br.top + kArrow} : RECT{br.left, br.top, br.left + kArrow, br.bottom};
+        RECT b = vertical ? RECT{br.left, br.bottom - kArrow, br.right, br.bottom}
+                          : RECT{br.right - kArrow, br.top, br.right, br.bottom};
+        DrawEdge(hdc, &a, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+        DrawEdge(hdc, &b, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+        Range* r = WindowBar(w.handle, bar, false);
+        if (!r || length <= 2 * kArrow + 8) continue;
+        int at, size;
+        ThumbOf(*r, length, &at, &size);
+        RECT t = vertical ? RECT{br.left, br.top + at, br.right, br.top + at + size}
+                          : RECT{br.left + at, br.top, br.left + at + size, br.bottom};
+        DrawEdge(hdc, &t, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    }
+    if (HasWindowBar(w, SB_VERT) && HasWindowBar(w, SB_HORZ)) {
+        RECT v = WindowBarRect(w, SB_VERT), h = WindowBarRect(w, SB_HORZ);
+        RECT corner{v.left, h.top, v.right, h.bottom};
+        FillRect(hdc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+    }
+}
+
+void TrackWindowBar(HWND hwnd, bool vertical, POINT screen) {
+    Window* w = Find(hwnd);
+    if (!w) return;
+    int bar = vertical ? SB_VERT : SB_HORZ;
+    UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    RECT br = WindowBarRect(*w, bar);
+    int length = vertical ? br.bottom - br.top : br.right - br.left;
+    auto along = [&](POINT s) { return vertical ? s.y - wr.top - br.top : s.x - wr.left - br.left; };
+    int p = along(screen);
+    Range none;
+    Range* r = WindowBar(hwnd, bar, false);
+    Range range = r ? *r : none;
+    int at, size;
+    ThumbOf(range, length, &at, &size);
+    bool thumb = p >= at && p < at + size && p >= kArrow && p < length - kArrow;
+    if (!thumb) {
+        int code = p < kArrow ? SB_LINEUP : p >= length - kArrow ? SB_LINEDOWN : p < at ? SB_PAGEUP : SB_PAGEDOWN;
+        Send(hwnd, message, MAKEWPARAM(code, 0), 0);
+    }
+    // follow the mouse until its button comes up
+    int grab = p - at, pos = range.pos;
+    HWND old = SetCapture(hwnd);
+    MSG m;
+    for (;;) {
+        if (!GetMessageA(&m, nullptr, 0, 0)) {
+            PostQuitMessage(int(m.wParam));
+            break;
+        }
+        bool move = m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE;
+        bool up = m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP;
+        if (!move && !up) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+            if (!IsWindow(hwnd)) return;
+            continue;
+        }
+        if (thumb && move) {
+            int track = std::max(1, length - 2 * kArrow - size);
+            int travel = std::max(1, range.max - range.min + 1 - (range.page > 0 ? range.page : 1));
+            int next = range.Clamp(range.min + int(int64_t(along(m.pt) - grab - kArrow) * travel / track));
+            if (next != pos) {
+                pos = next;
+                Send(hwnd, message, MAKEWPARAM(SB_THUMBTRACK, uint16_t(pos)), 0);
+                if (!IsWindow(hwnd)) return;
+            }
+        }
+        if (up) break;
+    }
+    if (GetCapture() == hwnd) ReleaseCapture();
+    if (old && IsWindow(old)) SetCapture(old);
+    if (!IsWindow(hwnd)) return;
+    if (thumb) Send(hwnd, message, MAKEWPARAM(SB_THUMBPOSITION, uint16_t(pos)), 0);
+    if (IsWindow(hwnd)) Send(hwnd, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+}
 
 void RegisterScrollClasses() {
     WNDCLASSA wc{};
@@ -627,7 +721,10 @@ int WINAPI SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw) {
     if (info->fMask & SIF_PAGE) r->page = int(std::min<UINT>(info->nPage, 0x7FFFFFFF));
     if (info->fMask & SIF_POS) r->pos = info->nPos;
     r->pos = r->Clamp(r->pos);
-    return r->pos;
+    int pos = r->pos;
+    if (redraw)
+        if (Window* w = Find(hwnd)) PaintNonClient(*w);
+    return pos;
 }
 
 BOOL WINAPI GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
@@ -652,6 +749,8 @@ int WINAPI SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
     if (!r) return 0;
     int old = r->pos;
     r->pos = r->Clamp(pos);
+    if (redraw)
+        if (Window* w = Find(hwnd)) PaintNonClient(*w);
     return old;
 }
 
@@ -671,6 +770,8 @@ BOOL WINAPI SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw) {
     r->min = min;
     r->max = std::max(min, max);
     r->pos = r->Clamp(r->pos);
+    if (redraw)
+        if (Window* w = Find(hwnd)) PaintNonClient(*w);
     return TRUE;
 }
 

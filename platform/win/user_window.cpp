@@ -137,6 +137,8 @@ RECT NonClientInsets(const Window& w) {
     in.left = in.right = in.top = in.bottom = frame;
     if ((w.style & WS_CAPTION) == WS_CAPTION) in.top += kCaption;
     if (!w.IsChild() && w.menu) in.top += kMenuBar;
+    if (HasWindowBar(w, SB_VERT)) in.right += kScrollBar;
+    if (HasWindowBar(w, SB_HORZ)) in.bottom += kScrollBar;
     // the insets never exceed the window
     int width = std::max(0, w.Width()), height = std::max(0, w.Height());
     in.left = std::min<LONG>(in.left, width);
@@ -144,6 +146,27 @@ RECT NonClientInsets(const Window& w) {
     in.top = std::min<LONG>(in.top, height);
     in.bottom = std::min<LONG>(in.bottom, height - in.top);
     return in;
+}
+
+bool HasWindowBar(const Window& w, int bar) {
+    DWORD flag = bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
+    if (!(w.style & flag)) return false;
+    // list and combo boxes draw their bar inside themselves
+    if (w.cls) {
+        const std::string& n = w.cls->name;
+        if (!strcasecmp(n.c_str(), "ListBox") || !strcasecmp(n.c_str(), "ComboLBox") || !strcasecmp(n.c_str(), "ComboBox"))
+            return false;
+    }
+    return true;
+}
+
+RECT WindowBarRect(const Window& w, int bar) {
+    RECT in = NonClientInsets(w);
+    int width = w.Width(), height = w.Height();
+    int right = width - in.right + (HasWindowBar(w, SB_VERT) ? kScrollBar : 0);
+    int bottom = height - in.bottom + (HasWindowBar(w, SB_HORZ) ? kScrollBar : 0);
+    if (bar == SB_VERT) return RECT{right - kScrollBar, in.top, right, height - in.bottom};
+    return RECT{in.left, bottom - kScrollBar, width - in.right, bottom};
 }
 
 RECT WindowInSurface(const Window& w) {
@@ -1036,6 +1059,10 @@ LRESULT HitTest(Window& w, POINT screen) {
     int width = wr.right - wr.left;
     if (p.x >= in.left && p.x < width - in.right && p.y >= in.top && p.y < (wr.bottom - wr.top) - in.bottom)
         return HTCLIENT;
+    for (int bar : {SB_VERT, SB_HORZ}) {
+        RECT br = WindowBarRect(w, bar);
+        if (HasWindowBar(w, bar) && PtInRect(&br, p)) return bar == SB_VERT ? HTVSCROLL : HTHSCROLL;
+    }
     int frame = in.left;
     if ((w.style & WS_CAPTION) == WS_CAPTION && p.y >= frame && p.y < frame + kCaption) {
         if ((w.style & WS_SYSMENU) && p.x >= width - frame - kCaption + 2) return HTCLOSE;
@@ -1123,7 +1150,9 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             }
             return MA_ACTIVATE;
         case WM_NCLBUTTONDOWN:
-            if (wParam == HTCLOSE) PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+            if (wParam == HTVSCROLL || wParam == HTHSCROLL)
+                TrackWindowBar(hwnd, wParam == HTVSCROLL, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            else if (wParam == HTCLOSE) PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
             else if (wParam == HTMENU) MenuBarClick(*w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             return 0;
         case WM_SYSCOMMAND:
@@ -1137,6 +1166,13 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         case WM_CONTEXTMENU:
             if (w->IsChild()) Send(w->parent, WM_CONTEXTMENU, wParam, lParam);
             return 0;
+        case WM_RBUTTONUP: {
+            // a right click asks for the context menu, at the screen point
+            POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ClientToScreen(hwnd, &p);
+            Send(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(p.x, p.y));
+            return 0;
+        }
         case WM_MOUSEWHEEL:
             if (w->IsChild()) return Send(w->parent, message, wParam, lParam);
             return 0;

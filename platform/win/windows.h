@@ -7,5 +7,6 @@
 #include "platform/win/user.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/commdlg.h"
+#include "platform/win/richedit.h"
 #include "platform/win/gdi.h"
 #include "platform/serial/serial.h"

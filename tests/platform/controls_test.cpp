@@ -447,3 +447,107 @@ TEST_F(Controls, ImageListsCutStripsMaskThemAndDragAnImage) {
     CImageList::EndDrag();
     EXPECT_EQ(at(150, 120), 0xFFFFFFu);
 }
+
+namespace {
+
+struct Stream {
+    std::string data;
+    size_t at = 0;
+};
+
+DWORD CALLBACK ReadStream(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
+    auto* s = reinterpret_cast<Stream*>(cookie);
+    size_t n = std::min<size_t>(size_t(count), s->data.size() - s->at);
+    std::memcpy(buffer, s->data.data() + s->at, n);
+    s->at += n;
+    *done = LONG(n);
+    return 0;
+}
+
+DWORD CALLBACK WriteStream(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
+    reinterpret_cast<Stream*>(cookie)->data.append(reinterpret_cast<char*>(buffer), size_t(count));
+    *done = count;
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(Controls, RichEditTakesItsFormatEventMaskAndStreams) {
+    HWND re = Make(RICHEDIT_CLASSA, ES_MULTILINE | WS_BORDER, 95, 10, 10, 300, 60);
+    CRichEditCtrl* rich = static_cast<CRichEditCtrl*>(CWnd::FromHandle(re));
+    CHARFORMATA f{};
+    rich->GetDefaultCharFormat(f);
+    f.dwMask = CFM_FACE | CFM_CHARSET;
+    std::strcpy(f.szFaceName, "黑体");
+    f.bCharSet = 134;
+    rich->SetDefaultCharFormat(f);
+    CHARFORMATA back{};
+    rich->GetDefaultCharFormat(back);
+    EXPECT_STREQ(back.szFaceName, "黑体");
+    EXPECT_EQ(back.yHeight, 180);  // the size was not named: kept
+    // no notification until the event mask asks for it
+    SetFocus(re);
+    cgtest::TypeText("字");
+    cgtest::PumpPending();
+    EXPECT_TRUE(Codes(95).empty() || Codes(95) == std::vector<int>{EN_SETFOCUS});
+    rich->SetEventMask(ENM_CHANGE);
+    cgtest::TypeText("幕");
+    cgtest::PumpPending();
+    EXPECT_EQ(Codes(95).back(), EN_CHANGE);
+    EXPECT_TRUE(rich->GetModify());
+    CPoint end = rich->PosFromChar(UINT(rich->GetTextLength()));
+    CPoint start = rich->PosFromChar(0);
+    EXPECT_GT(end.x, start.x + 10);  // two wide characters
+    // RTF in: the text without its control words and font table
+    Stream in{"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\\f0\\fs24 \\'d7\\'d6a\\{b\\par c}"};
+    EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&in), 0, ReadStream};
+    rich->StreamIn(SF_RTF, es);
+    CString text;
+    rich->GetWindowText(text);
+    EXPECT_STREQ(LPCSTR(text), "字a{b\r\nc");
+    Stream out;
+    EDITSTREAM os{reinterpret_cast<DWORD_PTR>(&out), 0, WriteStream};
+    rich->StreamOut(SF_TEXT, os);
+    EXPECT_EQ(out.data, "字a{b\r\nc");
+    Stream rtf;
+    EDITSTREAM rs{reinterpret_cast<DWORD_PTR>(&rtf), 0, WriteStream};
+    rich->StreamOut(SF_RTF, rs);
+    Stream again{rtf.data};
+    EDITSTREAM as{reinterpret_cast<DWORD_PTR>(&again), 0, ReadStream};
+    rich->StreamIn(SF_RTF, as);
+    rich->GetWindowText(text);
+    EXPECT_STREQ(LPCSTR(text), "字a{b\r\nc");  // what goes out as RTF comes back the same
+}
+
+TEST_F(Controls, EditClicksAndDragsLandOnCharacterBoundaries) {
+    HWND e = Make("Edit", WS_BORDER, 33, 10, 10, 200, 22);
+    SetWindowTextA(e, "字幕ab");
+    HDC hdc = GetDC(e);
+    SelectObject(hdc, reinterpret_cast<HFONT>(SendMessageA(e, WM_GETFONT, 0, 0)));
+    SIZE one{0, 0};
+    GetTextExtentPoint32A(hdc, "字", 2, &one);
+    ReleaseDC(e, hdc);
+    int y = 8;
+    cgtest::Click(e, 2 + one.cx + 1, y);  // just past the first character
+    cgtest::PumpPending();
+    DWORD a = 0, b = 0;
+    SendMessageA(e, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    EXPECT_EQ(a, 2u);
+    EXPECT_EQ(b, 2u);
+    // a drag from there to the end selects "幕ab"
+    POINT from{2 + one.cx + 1, y}, to{190, y};
+    ClientToScreen(e, &from);
+    ClientToScreen(e, &to);
+    cgtest::AdvanceClock(1000);
+    cgtest::MouseButton(0, true, from.x, from.y);
+    cgtest::MouseMove(to.x, to.y);
+    cgtest::MouseButton(0, false, to.x, to.y);
+    cgtest::PumpPending();
+    SendMessageA(e, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    EXPECT_EQ(a, 2u);
+    EXPECT_EQ(b, 6u);
+    // typing replaces the selection
+    cgtest::TypeText("x");
+    cgtest::PumpPending();
+    EXPECT_EQ(Text(e), "字x");
+}

@@ -377,7 +377,10 @@ TEST_F(Dialogs, StringsBitmapsAndCursorsComeFromTheModule) {
     EXPECT_EQ(LoadBitmapA(nullptr, MAKEINTRESOURCEA(IDB_TINY + 1)), nullptr);
     EXPECT_NE(LoadCursorA(nullptr, IDC_ARROW), nullptr);
     EXPECT_EQ(LoadCursorA(nullptr, IDC_ARROW), LoadCursorA(nullptr, IDC_ARROW));
-    EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(163)), nullptr);  // no such cursor resource
+    HCURSOR cross = LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_CROSS_CURSOR));
+    EXPECT_NE(cross, nullptr);
+    EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_CROSS_CURSOR)), cross);  // loaded once, shared
+    EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(164)), nullptr);              // no such cursor resource
     EXPECT_NE(LoadAcceleratorsA(nullptr, MAKEINTRESOURCEA(IDR_MAIN_MENU)), nullptr);
 }
 
@@ -460,4 +463,29 @@ TEST_F(Dialogs, PropertyPagesLiveInTheirHostAndSaveWhenLeft) {
     EXPECT_FALSE(page.OnKillActive());  // kept: the value is out of range
     EXPECT_EQ(cgtest::MessageBoxes().back().text, "Please enter an integer between 1 and 10.");
     page.DestroyWindow();
+}
+
+TEST_F(Dialogs, ModelessDialogsNavigateThroughTheThreadsFilter) {
+    CSettingsDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+    dlg.ShowWindow(SW_SHOW);
+    dlg.GetDlgItem(IDC_NAME)->SetFocus();
+    struct Thread : CWinThread {} thread;
+    auto pump = [&] {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+            if (!thread.PreTranslateMessage(&m)) {
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+            }
+    };
+    cgtest::PressKey(VK_TAB);
+    pump();
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_COUNT);
+    SetDlgItemTextA(dlg.m_hWnd, IDC_COUNT, "12");
+    cgtest::PressKey(VK_RETURN);  // the default button: OK saves the fields
+    pump();
+    EXPECT_EQ(dlg.m_count, 12);
+    dlg.DestroyWindow();
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
 }

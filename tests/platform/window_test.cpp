@@ -80,6 +80,19 @@ TEST_F(Windows, FocusCaptureAndMouseRouting) {
     EXPECT_EQ(Of(WM_LBUTTONDOWN, top).size(), 1u);
 }
 
+TEST_F(Windows, RightClicksAskTheParentsForAContextMenu) {
+    HWND top = TopLevel(0, 0, 300, 200);
+    HWND child = Child(top, 4, 20, 30, 50, 50);
+    POINT p{5, 6};
+    ClientToScreen(child, &p);
+    cgtest::MouseButton(1, true, p.x, p.y);
+    cgtest::MouseButton(1, false, p.x, p.y);
+    cgtest::PumpPending();
+    ASSERT_EQ(Of(WM_CONTEXTMENU, top).size(), 1u);  // passed up from the child
+    EXPECT_EQ(Of(WM_CONTEXTMENU, top)[0].wParam, reinterpret_cast<WPARAM>(child));
+    EXPECT_EQ(Of(WM_CONTEXTMENU, top)[0].lParam, MAKELPARAM(p.x, p.y));
+}
+
 TEST_F(Windows, DoubleClicksNeedTheClassStyleAndCloseTiming) {
     HWND w = TopLevel(0, 0, 200, 100);
     cgtest::Click(w, 10, 10);
@@ -227,4 +240,49 @@ TEST_F(Windows, SubclassedControlsGetReflectedNotificationsAndFilterTheirKeys) {
     EXPECT_EQ(watched.UnsubclassWindow(), edit);
     parent.UnsubclassWindow();
     DestroyWindow(top);
+}
+
+TEST_F(Windows, WindowScrollBarsTakeRoomShowTheirValuesAndTrackPresses) {
+    HWND top = TopLevel(0, 0, 300, 250);
+    HWND view = CreateWindowExA(0, "Recorder", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 10, 10, 200, 200, top,
+                                reinterpret_cast<HMENU>(3), nullptr, nullptr);
+    RECT client;
+    GetClientRect(view, &client);
+    EXPECT_EQ(client.right, 200 - 16);  // the bar's room
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 20, 0, 0};
+    SetScrollInfo(view, SB_VERT, &si, TRUE);
+    cgtest::PumpPending();
+    SeenMessages().clear();
+    auto codes = [&] {
+        std::vector<int> out;
+        for (const Seen& s : Of(WM_VSCROLL, view)) out.push_back(LOWORD(s.wParam));
+        return out;
+    };
+    RECT wr;
+    GetWindowRect(view, &wr);
+    // the arrow at the bottom
+    cgtest::MouseButton(0, true, wr.right - 8, wr.bottom - 8);
+    cgtest::MouseButton(0, false, wr.right - 8, wr.bottom - 8);
+    cgtest::PumpPending();
+    EXPECT_EQ(codes(), (std::vector<int>{SB_LINEDOWN, SB_ENDSCROLL}));
+    // the thumb, dragged half way down the track
+    SeenMessages().clear();
+    cgtest::AdvanceClock(1000);
+    int thumbY = wr.top + 16 + 4;
+    cgtest::MouseButton(0, true, wr.right - 8, thumbY);
+    cgtest::MouseMove(wr.right - 8, thumbY + 60);
+    cgtest::MouseButton(0, false, wr.right - 8, thumbY + 60);
+    cgtest::PumpPending();
+    std::vector<int> drag = codes();
+    ASSERT_EQ(drag.size(), 3u);
+    EXPECT_EQ(drag[0], SB_THUMBTRACK);
+    EXPECT_EQ(drag[1], SB_THUMBPOSITION);
+    EXPECT_EQ(drag[2], SB_ENDSCROLL);
+    int pos = HIWORD(Of(WM_VSCROLL, view)[1].wParam);
+    EXPECT_GT(pos, 30);
+    EXPECT_LE(pos, 80);  // max - page + 1
+    // what shows: the bar's face where the client is not
+    int w, h;
+    std::vector<uint32_t> px = cgtest::WindowPixels(view, &w, &h);
+    EXPECT_NE(px[size_t(h / 2) * w + w - 8], 0xFFFFFFu);
 }

@@ -150,6 +150,11 @@ TEST_F(X11Display, ShowsAWindowAndTurnsXInputIntoMessages) {
     EXPECT_EQ(GET_Y_LPARAM(downs[0].lParam), 30);
     EXPECT_EQ(Of(WM_KEYDOWN, w).front().wParam, WPARAM('H'));
 
+    // a cursor resource becomes an X cursor of its shape; a standard one a font cursor
+    SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(163)));
+    SetCursor(LoadCursorA(nullptr, IDC_IBEAM));
+    cgtest::PumpPending();
+
     // what the server shows is the window's surface
     InvalidateRect(w, nullptr, TRUE);
     cgtest::PumpPending();

@@ -196,6 +196,14 @@ TEST_F(AviTest, AFileThatCannotBeMadeIsReportedAndAnOldOneIsKept) {
     in >> text;
     EXPECT_EQ(text, "old");
     EXPECT_FALSE(fs::exists(Path("old.avi.part")));
+    // a clip that is written replaces the old file only when it is whole
+    Options().fccHandler = 0;
+    ASSERT_TRUE(avi.OpenWrite(WinName("old.avi").c_str(), 64, 48, 24, 25));
+    ASSERT_TRUE(avi.WriteFrame(0, MakeFrame(64, 48, 24, 0).data()));
+    EXPECT_EQ(fs::file_size(Path("old.avi")), 3u);
+    avi.Close();
+    EXPECT_EQ(ReadClip(Path("old.avi"), 24).frames.size(), 1u);
+    EXPECT_FALSE(fs::exists(Path("old.avi.part")));
 }
 
 TEST_F(AviTest, KeyFrameIntervalAppliesOnlyToSamplesWrittenWithoutTheFlag) {

@@ -146,6 +146,49 @@ TEST(CastShadow, ExtrudedCopiesStepTowardsTheCharacter) {
     EXPECT_EQ(none.nonZero(1), 0);
 }
 
+// The extruded shadows against their rule copy by copy, byte by byte, on random codes.
+TEST(CastShadow, ExtrudedCopiesMatchTheirRuleOnRandomCodes) {
+    std::mt19937 random(31);
+    const int w = 45, h = 21;
+    for (int round = 0; round < 60; ++round) {
+        const uint32_t flags = round % 3 == 0 ? 0x311u : round % 3 == 1 ? 0x111u : 0x40011u;
+        const int dx = int(random() % 17) - 8, dy = int(random() % 13) - 6;
+        Planes p(w, h, flags);
+        for (int y = 2; y < h - 2; ++y)
+            for (int x = 3; x < w - 3; ++x)
+                if (random() % 3 != 0) p.at(0, x, y) = uint8_t(random());
+        std::vector<uint8_t> expected(size_t(w) * h, 0);
+        const int n = std::max(std::abs(dx), std::abs(dy));
+        auto copyAt = [&](float ox, float oy, int k) {
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const int c = p.at(0, x, y), tx = x + int(ox), ty = y + int(oy);
+                    if (c == 0 || tx < 0 || ty < 0 || tx >= w || ty >= h) continue;
+                    uint8_t& t = expected[size_t(ty) * w + tx];
+                    if (t == 0)
+                        t = uint8_t(c >= 64 && c < 128 ? k + 65 : c);
+                    else if (c < 128)
+                        t = uint8_t(k + 65);
+                    else if (t > c)
+                        t = uint8_t(c);
+                }
+        };
+        if (n >= 2) {
+            const float sx = float(dx) / float(n), sy = float(dy) / float(n);
+            if (flags & 0x200)
+                copyAt(float(dx), float(dy), 1);
+            else
+                for (int i = 0; i <= n - 2; ++i)
+                    copyAt(float(dx) + 0.5f - float(i) * sx, float(dy) + 0.5f - float(i) * sy, n - 1 - i);
+        }
+        p.r->CastShadow(dx, dy);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(p.at(1, x, y), expected[size_t(y) * w + x])
+                    << "round " << round << " offset " << dx << "," << dy << " at " << x << "," << y;
+    }
+}
+
 TEST(CastShadow, CopiesFallingOutsideTheBufferAreDropped) {
     Planes p(16, 8, 0x111);
     p.at(0, 14, 3) = 64;
@@ -242,7 +285,7 @@ TEST(BlurPlane, RunningCountMatchesTheBoxCount) {
     // whatever plane 3 held before is overwritten
     for (bool blob : {false, true}) {
         for (uint32_t flags : {0x10011u, 0x30011u}) {
-            for (int r : {0, 2, 5, 40}) {
+            for (int r : {0, 1, 2, 3, 5, 40}) {
                 Planes p(w, h, flags);
                 for (int i = 0; i < w * h; i++) {
                     const int x = i % w, y = i / w;

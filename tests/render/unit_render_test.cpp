@@ -552,6 +552,8 @@ TEST_F(Composer, FlatLayersMatchThePlainLoop) {
         g_glyphRenderer.m_shadowLength = 2 + int(random() % 9);
         g_glyphRenderer.m_edgeSize = 3 + 2 * int(random() % 4);
         for (bool marked : {true, false}) {
+            std::vector<uint32_t>& out = marked ? fast : plain;
+            std::fill(out.begin(), out.end(), 0xDEADBEEFu);  // whatever the image held goes
             for (int k = 0; k < 4; ++k) unit->m_patterns[k] = {w, h, flat[k].data(), marked};
             g_glyphRenderer.m_flags.SetFlags(word);
             unit->m_currentImage = marked ? fast.data() : plain.data();

@@ -23,3 +23,7 @@
 #define IDC_ALL_EDIT 1107
 #define IDD_PAGE 302
 #define IDC_PAGE_SPEED 1201
+#define IDR_TOOLS 400
+#define IDD_BAR 303
+#define IDC_BAR_FACE 1301
+#define IDC_CROSS_CURSOR 163

@@ -1,0 +1,132 @@
+// Tool bars and dialog bars in a frame: buttons from resources, commands to the frame,
+// updates before idle, docking in rows and floating.
+#include "platform/afx/afx.h"
+#include "templates/test_ids.h"
+#include "window_fixture.h"
+
+namespace {
+
+class CBarFrame : public CFrameWnd {
+public:
+    static inline std::vector<UINT> commands;
+    CToolBar tools;
+    CDialogBar face;
+    CToolBar second;
+    DECLARE_MESSAGE_MAP()
+    afx_msg void OnOpen() { commands.push_back(ID_FILE_OPEN); }
+    afx_msg void OnPlay() { commands.push_back(ID_TITLE_PLAY); }
+    afx_msg void OnUpdatePlay(CCmdUI* ui) { ui->Enable(FALSE); }
+};
+
+BEGIN_MESSAGE_MAP(CBarFrame, CFrameWnd)
+    ON_COMMAND(ID_FILE_OPEN, OnOpen)
+    ON_COMMAND(ID_TITLE_PLAY, OnPlay)
+    ON_UPDATE_COMMAND_UI(ID_TITLE_PLAY, OnUpdatePlay)
+END_MESSAGE_MAP()
+
+using ControlBars = WindowTest;
+
+void ClickButton(CToolBar& bar, int index) {
+    RECT r;
+    bar.GetItemRect(index, &r);
+    cgtest::Click(bar.m_hWnd, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+}  // namespace
+
+TEST_F(ControlBars, ToolBarsCommandTheFrameAndDockInRows) {
+    CBarFrame::commands.clear();
+    auto* frame = new CBarFrame;
+    ASSERT_TRUE(frame->LoadFrame(IDR_MAIN_MENU));
+    frame->MoveWindow(0, 0, 600, 400);
+    frame->ShowWindow(SW_SHOW);
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(frame->tools.CreateEx(frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS));
+    ASSERT_TRUE(frame->tools.LoadToolBar(IDR_TOOLS));
+    EXPECT_EQ(frame->tools.GetCount(), 4);
+    EXPECT_EQ(frame->tools.GetItemID(0), UINT(ID_FILE_OPEN));
+    EXPECT_EQ(frame->tools.GetItemID(1), 0u);  // the separator
+    frame->tools.EnableDocking(CBRS_ALIGN_TOP);
+    frame->DockControlBar(&frame->tools);
+    ASSERT_TRUE(frame->face.Create(frame, IDD_BAR, CBRS_TOP | WS_VISIBLE, 302));
+    // right of the tool bar on its row, as the main frame docks its bars
+    frame->RecalcLayout();
+    CRect toolsRect;
+    frame->tools.GetWindowRect(&toolsRect);
+    CRect at = toolsRect;
+    at.OffsetRect(1, 0);
+    frame->DockControlBar(&frame->face, AFX_IDW_DOCKBAR_TOP, &at);
+    CRect faceRect;
+    frame->face.GetWindowRect(&faceRect);
+    EXPECT_EQ(faceRect.left, toolsRect.right);
+    EXPECT_EQ(faceRect.top, toolsRect.top);
+    // a bar docked without a place opens a row below
+    ASSERT_TRUE(frame->second.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 303));
+    ASSERT_TRUE(frame->second.LoadToolBar(IDR_TOOLS));
+    frame->DockControlBar(&frame->second);
+    CRect secondRect;
+    frame->second.GetWindowRect(&secondRect);
+    EXPECT_GE(secondRect.top, std::max(toolsRect.bottom, faceRect.bottom));
+    CPoint origin(0, 0);
+    frame->ClientToScreen(&origin);
+    EXPECT_EQ(frame->m_rectFree.top, secondRect.bottom - origin.y);
+    // the buttons command the frame; the update pass before idle greys the refused command
+    cgtest::PumpPending();
+    ClickButton(frame->tools, 0);
+    cgtest::PumpPending();
+    struct Thread : CWinThread {} thread;
+    thread.m_pMainWnd = frame;
+    thread.OnIdle(0);
+    EXPECT_FALSE(frame->tools.SendMessage(TB_ISBUTTONENABLED, ID_TITLE_PLAY));
+    EXPECT_TRUE(frame->tools.SendMessage(TB_ISBUTTONENABLED, ID_FILE_OPEN));
+    EXPECT_FALSE(frame->tools.SendMessage(TB_ISBUTTONENABLED, ID_VIEW_GRID));  // nobody handles it
+    ClickButton(frame->tools, 2);  // disabled: nothing
+    cgtest::PumpPending();
+    EXPECT_EQ(CBarFrame::commands, (std::vector<UINT>{ID_FILE_OPEN}));
+    // a check group keeps one button down
+    frame->second.SetButtonStyle(2, TBBS_CHECKGROUP);
+    frame->second.SetButtonStyle(3, TBBS_CHECKGROUP);
+    ClickButton(frame->second, 2);
+    ClickButton(frame->second, 3);
+    cgtest::PumpPending();
+    EXPECT_FALSE(frame->second.SendMessage(TB_ISBUTTONCHECKED, ID_TITLE_PLAY));
+    EXPECT_TRUE(frame->second.SendMessage(TB_ISBUTTONCHECKED, ID_VIEW_GRID));
+    EXPECT_EQ(CBarFrame::commands, (std::vector<UINT>{ID_FILE_OPEN, ID_TITLE_PLAY}));
+    // floating: the bar leaves the rows, its commands still reach the frame, and it docks again
+    frame->FloatControlBar(&frame->second, CPoint(300, 300));
+    EXPECT_TRUE(frame->second.IsFloating());
+    EXPECT_NE(GetParent(frame->second.m_hWnd), frame->m_hWnd);
+    EXPECT_EQ(frame->m_rectFree.top, std::max(toolsRect.bottom, faceRect.bottom) - origin.y);
+    ClickButton(frame->second, 0);
+    cgtest::PumpPending();
+    EXPECT_EQ(CBarFrame::commands.back(), UINT(ID_FILE_OPEN));
+    EXPECT_EQ(CBarFrame::commands.size(), 3u);
+    frame->DockControlBar(&frame->second);
+    EXPECT_FALSE(frame->second.IsFloating());
+    EXPECT_EQ(GetParent(frame->second.m_hWnd), frame->m_hWnd);
+    // resting on a button shows its tip, the part of its command's string after the line break
+    RECT first;
+    frame->tools.GetItemRect(0, &first);
+    POINT over{(first.left + first.right) / 2, (first.top + first.bottom) / 2};
+    frame->tools.ClientToScreen(&over);
+    cgtest::MouseMove(over.x, over.y);
+    cgtest::PumpPending();
+    cgtest::AdvanceClock(500);
+    cgtest::PumpPending();
+    HWND tip = FindWindowA(TOOLTIPS_CLASSA, nullptr);
+    ASSERT_TRUE(tip);
+    char tipText[64];
+    GetWindowTextA(tip, tipText, sizeof tipText);
+    EXPECT_STREQ(tipText, "打开节目");
+    EXPECT_TRUE(IsWindowVisible(tip));
+    cgtest::MouseMove(over.x, over.y + 200);  // off the bar: the tip goes
+    cgtest::PumpPending();
+    EXPECT_FALSE(IsWindow(tip));
+
+    // the dialog bar's fields take part in data exchange
+    frame->face.SetDlgItemText(IDC_BAR_FACE, "宋体");
+    CString face;
+    frame->face.GetDlgItemText(IDC_BAR_FACE, face);
+    EXPECT_STREQ(LPCSTR(face), "宋体");
+    frame->DestroyWindow();
+}

@@ -1,0 +1,112 @@
+// The in-place text box that a text unit opens over itself in the title window.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "common/model_reset.h"
+#include "model/shell_services.h"
+#include "model/title_model.h"
+#include "model/title_unit.h"
+#include "platform/win/user.h"
+#include "shell/inplace_edit.h"
+#include "shell/title_wnd.h"
+
+namespace {
+
+class TextEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cgtest::ResetTitleModel();
+        cgtest::ResetWindows();
+        ASSERT_TRUE(title.CreateEx(0, AfxRegisterWndClass(0), "title", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800,
+                                   600, nullptr, nullptr));
+    }
+    void TearDown() override {
+        delete g_inplaceEdit;
+        g_inplaceEdit = nullptr;
+        g_viewOriginX = g_viewOriginY = 0;
+        title.DestroyWindow();
+        cgtest::ResetWindows();
+        cgtest::ResetTitleModel();
+    }
+    static void TextUnit(CTitleUnit& u, const char* text) {
+        u.m_kind = 1;
+        std::snprintf(u.m_text, sizeof u.m_text, "%s", text);
+        std::snprintf(u.m_faceWestern, sizeof u.m_faceWestern, "Arial");
+        std::snprintf(u.m_faceChinese, sizeof u.m_faceChinese, "\xBA\xDA\xCC\xE5");  // 黑体
+        u.m_charsetWestern = 0, u.m_pitchWestern = 34;
+        u.m_charsetChinese = 134, u.m_pitchChinese = 2;
+        u.m_charHeight = 40;
+    }
+    static CHARFORMATA Format() {
+        CHARFORMATA f{};
+        g_inplaceEdit->GetDefaultCharFormat(f);
+        return f;
+    }
+    CTitleWnd title;
+};
+
+TEST_F(TextEditTest, TheBoxOpensOverTheUnitWithItsTextFaceAndFocus) {
+    CTitleUnit u(&title, RECT{100, 100, 300, 150});
+    TextUnit(u, "Hello");
+    g_viewOriginX = 10, g_viewOriginY = 20;
+    u.BeginTextEdit(RGB(200, 200, 200), 0x41);
+    ASSERT_NE(g_inplaceEdit, nullptr);
+    HWND box = g_inplaceEdit->m_hWnd;
+    EXPECT_EQ(GetParent(box), title.m_hWnd);
+    EXPECT_EQ(GetDlgCtrlID(box), 161);
+    EXPECT_TRUE(IsWindowVisible(box));
+    EXPECT_EQ(GetFocus(), box);
+    EXPECT_NE(GetWindowLongA(box, GWL_STYLE) & ES_AUTOHSCROLL, 0);
+    EXPECT_EQ(g_inplaceEdit->GetFlags(), 0x41u);
+    // the rectangle less the view origin, widened by its size in hundredths: 2 across, 0 down
+    RECT r{};
+    GetWindowRect(box, &r);
+    MapWindowPoints(nullptr, title.m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, 98);
+    EXPECT_EQ(r.top, 80);
+    EXPECT_EQ(r.right, 314);
+    EXPECT_EQ(r.bottom, 130);
+    char text[32] = {};
+    GetWindowTextA(box, text, sizeof text);
+    EXPECT_STREQ(text, "Hello");
+    const CHARFORMATA f = Format();
+    EXPECT_STREQ(f.szFaceName, "Arial");
+    EXPECT_EQ(f.bCharSet, 0);
+    EXPECT_EQ(f.bPitchAndFamily, 34);
+    EXPECT_EQ(f.yHeight, 40 * 14);
+    EXPECT_EQ(f.crTextColor, RGB(0x20, 0x20, 0x20));  // luminance 200 on a light background
+}
+
+TEST_F(TextEditTest, ChineseTextOnADarkBackgroundAndOneBoxAtATime) {
+    CTitleUnit u(&title, RECT{0, 0, 400, 300});
+    TextUnit(u, "\xD6\xD0\xCE\xC4");  // 中文
+    u.BeginTextEdit(RGB(255, 120, 0), kEditShiftLeft);
+    ASSERT_NE(g_inplaceEdit, nullptr);
+    HWND first = g_inplaceEdit->m_hWnd;
+    CHARFORMATA f = Format();
+    EXPECT_STREQ(f.szFaceName, "\xBA\xDA\xCC\xE5");
+    EXPECT_EQ(f.bCharSet, 134);
+    EXPECT_EQ(f.yHeight, 40 * 15);
+    EXPECT_EQ(f.crTextColor, RGB(255, 255, 255));  // luminance 147
+    EXPECT_EQ(GetWindowLongA(first, GWL_STYLE) & ES_AUTOHSCROLL, 0);
+
+    // an empty text is western; a second box replaces the first
+    TextUnit(u, "");
+    u.BeginTextEdit(RGB(255, 130, 0), 0);
+    EXPECT_FALSE(IsWindow(first));
+    f = Format();
+    EXPECT_STREQ(f.szFaceName, "Arial");
+    EXPECT_EQ(f.crTextColor, RGB(0x20, 0x20, 0x20));  // luminance 153
+
+    // a unit without a title window opens nothing
+    delete g_inplaceEdit;
+    g_inplaceEdit = nullptr;
+    CTitleUnit orphan(nullptr, RECT{0, 0, 50, 50});
+    TextUnit(orphan, "x");
+    orphan.BeginTextEdit(0, 0);
+    EXPECT_EQ(g_inplaceEdit, nullptr);
+}
+
+}  // namespace
