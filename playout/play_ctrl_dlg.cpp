@@ -451,13 +451,12 @@ void CPlayCtrlDlg::PlayCurrentItem() {
     const int screen = g_playScreen, item = g_playItem, kind = KindOf(screen);
     if (kind != SK_LYRICS) engine.ClearPersonCaptionFlags(100);
     if (Hosted()) {
-        if (kind == SK_CRAWL || kind == SK_ROLL || kind == SK_LYRICS)
+        // karaoke screens cannot go to a host; a title cut goes out as a still; the rest plays
+        // on the editor's canvas
+        const bool still = kind == SK_TITLE && g_screenTable[screen].wipeInKind == SW_CUT;
+        if (kind == SK_CRAWL || kind == SK_ROLL || kind == SK_LYRICS || still)
             CueHostScreen(screen, item);
-        else if (kind == SK_KARAOKE)
-            ;
-        else if (kind == SK_TITLE && g_screenTable[screen].wipeInKind == SW_CUT)
-            CueHostScreen(screen, item);
-        else
+        else if (kind != SK_KARAOKE)
             engine.PreviewItem(screen, item);
     } else if (!engine.IsTimedItem(screen, item)) {
         if (g_outputMode != 2)
