@@ -348,7 +348,9 @@ TEST_F(PlayCtrlTest, HostPlayParamsByKindAndSpeed) {
         EXPECT_EQ(p.mode, c.mode);
         EXPECT_EQ(p.speed, c.expectedSpeed);
         EXPECT_EQ(p.value16, c.value16);
-        if (c.kind != SK_CRAWL) EXPECT_EQ(p.value24, 0);
+        if (c.kind != SK_CRAWL) {
+            EXPECT_EQ(p.value24, 0);
+        }
     }
 }
 
