@@ -377,7 +377,10 @@ public:
     BOOL SetSelectionCharFormat(CHARFORMATA& f) {
         return BOOL(SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&f)));
     }
-    DWORD GetSelectionCharFormat(CHARFORMATA& f) const { return GetDefaultCharFormat(f); }
+    DWORD GetSelectionCharFormat(CHARFORMATA& f) const {
+        f.cbSize = sizeof f;
+        return DWORD(SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&f)));
+    }
     COLORREF SetBackgroundColor(BOOL system, COLORREF colour) {
         return COLORREF(SendMessage(EM_SETBKGNDCOLOR, system, LPARAM(colour)));
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "platform/win/kernel.h"
 #include "platform/win/richedit.h"
@@ -365,97 +366,319 @@ struct EditState {
     char pendingLead = 0;  // the lead byte of a double-byte character being typed
     // rich edit controls
     bool rich = false;
-    CHARFORMATA format{};
+    // formats[0] is the default format; a byte of the text whose run index is 0 follows it
+    std::vector<CHARFORMATA> formats = std::vector<CHARFORMATA>(1);
+    std::vector<uint16_t> runs;  // per byte of the text: its index in formats
+    std::vector<HFONT> fonts;    // per format, made on first use
+    int pending = -1;            // a format set on an empty selection, for what is typed there
+    size_t pendingAt = 0;
     COLORREF background = 0xFFFFFF;
     bool systemBackground = true;
     DWORD eventMask = 0;
-    HFONT font = nullptr;  // made from the format
-    ~EditState() {
-        if (font) DeleteObject(font);
+    ~EditState() { DropFonts(); }
+    void DropFonts() {
+        for (HFONT f : fonts)
+            if (f) DeleteObject(f);
+        fonts.clear();
     }
 };
 
-HFONT FormatFont(EditState& e) {
-    if (!e.font) {
-        int px = int(int64_t(e.format.yHeight) * 96 / 1440);
-        e.font = CreateFontA(-std::clamp(px, 1, 1000), 0, 0, 0, (e.format.dwEffects & CFE_BOLD) ? FW_BOLD : FW_NORMAL,
-                             (e.format.dwEffects & CFE_ITALIC) != 0, (e.format.dwEffects & CFE_UNDERLINE) != 0, 0,
-                             e.format.bCharSet, 0, 0, 0, e.format.bPitchAndFamily, e.format.szFaceName);
+HFONT FontFor(EditState& e, size_t index) {
+    if (index >= e.formats.size()) index = 0;
+    if (e.fonts.size() < e.formats.size()) e.fonts.resize(e.formats.size(), nullptr);
+    if (!e.fonts[index]) {
+        const CHARFORMATA& f = e.formats[index];
+        int px = int(int64_t(f.yHeight) * 96 / 1440);
+        e.fonts[index] = CreateFontA(-std::clamp(px, 1, 1000), 0, 0, 0, (f.dwEffects & CFE_BOLD) ? FW_BOLD : FW_NORMAL,
+                                     (f.dwEffects & CFE_ITALIC) != 0, (f.dwEffects & CFE_UNDERLINE) != 0,
+                                     (f.dwEffects & CFE_STRIKEOUT) != 0, f.bCharSet, 0, 0, 0, f.bPitchAndFamily,
+                                     f.szFaceName);
     }
-    return e.font;
+    return e.fonts[index];
 }
 
-// The text of an RTF document: control words and destination groups dropped.
-std::string RtfToText(const std::string& rtf) {
-    std::string out;
-    std::vector<bool> skipping{false};
+HFONT FormatFont(EditState& e) { return FontFor(e, 0); }
+
+bool SameFormat(const CHARFORMATA& a, const CHARFORMATA& b) {
+    return a.dwEffects == b.dwEffects && a.yHeight == b.yHeight && a.yOffset == b.yOffset &&
+           a.crTextColor == b.crTextColor && a.bCharSet == b.bCharSet && a.bPitchAndFamily == b.bPitchAndFamily &&
+           std::strncmp(a.szFaceName, b.szFaceName, LF_FACESIZE_RE) == 0;
+}
+
+// The parts of `to` that `change` names, taken from it.
+CHARFORMATA Merged(CHARFORMATA to, const CHARFORMATA& change) {
+    DWORD m = change.dwMask;
+    if (m & CFM_FACE) {  // the face and its pitch and family go together
+        std::memcpy(to.szFaceName, change.szFaceName, sizeof to.szFaceName);
+        to.szFaceName[LF_FACESIZE_RE - 1] = 0;
+        to.bPitchAndFamily = change.bPitchAndFamily;
+    }
+    if (m & CFM_CHARSET) to.bCharSet = change.bCharSet;
+    if (m & CFM_SIZE) to.yHeight = std::clamp<LONG>(change.yHeight, 20, 20000);
+    if (m & CFM_OFFSET) to.yOffset = std::clamp<LONG>(change.yOffset, -20000, 20000);
+    if (m & CFM_COLOR) {
+        to.crTextColor = change.crTextColor;
+        to.dwEffects = (to.dwEffects & ~CFE_AUTOCOLOR) | (change.dwEffects & CFE_AUTOCOLOR);
+    }
+    DWORD effects = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
+    to.dwEffects = (to.dwEffects & ~(m & effects)) | (change.dwEffects & m & effects);
+    to.dwMask |= m;
+    to.cbSize = sizeof to;
+    return to;
+}
+
+// Drops the run formats no byte uses, once the table has grown large.
+void Pack(EditState& e) {
+    if (e.formats.size() < 2048) return;
+    std::vector<int> map(e.formats.size(), -1);
+    map[0] = 0;
+    for (uint16_t r : e.runs) map[r] = 1;
+    if (e.pending > 0) map[size_t(e.pending)] = 1;
+    std::vector<CHARFORMATA> kept{e.formats[0]};
+    for (size_t i = 1; i < map.size(); ++i)
+        if (map[i] > 0) {
+            map[i] = int(kept.size());
+            kept.push_back(e.formats[i]);
+        }
+    for (uint16_t& r : e.runs) r = uint16_t(map[r]);
+    if (e.pending > 0) e.pending = map[size_t(e.pending)];
+    e.formats = std::move(kept);
+    e.DropFonts();
+}
+
+// The index of a run format equal to f, added when there is none; `full` when the table
+// has no room left.
+uint16_t Intern(EditState& e, const CHARFORMATA& f, uint16_t full) {
+    for (size_t i = 1; i < e.formats.size(); ++i)
+        if (SameFormat(e.formats[i], f)) return uint16_t(i);
+    if (e.formats.size() >= 4096) return full;
+    e.formats.push_back(f);
+    return uint16_t(e.formats.size() - 1);
+}
+
+// The format that text typed at `at` takes: a format set there on an empty selection, else
+// that of the character before, else that of the one after.
+uint16_t InsertionFormat(const EditState& e, size_t at) {
+    if (e.pending >= 0 && e.pendingAt == at) return uint16_t(e.pending);
+    if (at > 0 && at <= e.runs.size()) return e.runs[at - 1];
+    if (at < e.runs.size()) return e.runs[at];
+    return 0;
+}
+
+// An RTF document read: its text and the format of each run of it. Control words outside
+// the ones below and groups of other destinations are dropped.
+struct RtfText {
+    std::string text;
+    std::vector<std::pair<size_t, CHARFORMATA>> runs;  // start offset, format
+};
+
+RtfText ParseRtf(const std::string& rtf, const CHARFORMATA& base) {
+    struct Font {
+        std::string face;
+        BYTE charset = DEFAULT_CHARSET;
+    };
+    enum Dest { BODY, SKIP, FONTS, COLOURS };
+    struct Group {
+        Dest dest;
+        CHARFORMATA format;
+    };
+    std::map<long, Font> fonts;
+    std::vector<LONG> colours;  // -1: an empty entry, the automatic colour
+    long fontNumber = 0;
+    int red = 0, green = 0, blue = 0;
+    bool colourNamed = false;
+    std::string fontName;
+    RtfText out;
+    std::vector<Group> stack{{BODY, base}};
+    auto emit = [&](char c) {
+        Group& g = stack.back();
+        if (g.dest == FONTS) {
+            if (c == ';') {
+                fonts[fontNumber].face = fontName;
+                fontName.clear();
+            } else if (fontName.size() < LF_FACESIZE_RE - 1) {
+                fontName.push_back(c);
+            }
+            return;
+        }
+        if (g.dest == COLOURS) {
+            if (c == ';') {
+                if (colours.size() < 4096) colours.push_back(colourNamed ? LONG(RGB(red, green, blue)) : -1);
+                red = green = blue = 0;
+                colourNamed = false;
+            }
+            return;
+        }
+        if (g.dest != BODY) return;
+        if (out.runs.empty() || !SameFormat(out.runs.back().second, g.format)) {
+            if (!out.runs.empty() && out.runs.back().first == out.text.size()) out.runs.back().second = g.format;
+            else out.runs.emplace_back(out.text.size(), g.format);
+        }
+        out.text.push_back(c);
+    };
     for (size_t i = 0; i < rtf.size();) {
         char c = rtf[i];
         if (c == '{') {
-            bool skip = skipping.back();
-            if (i + 2 < rtf.size() && rtf[i + 1] == '\\' && rtf[i + 2] == '*') skip = true;
-            skipping.push_back(skip);
+            Group g = stack.back();
+            if (i + 2 < rtf.size() && rtf[i + 1] == '\\' && rtf[i + 2] == '*') g.dest = SKIP;
+            if (stack.size() < 256) stack.push_back(g);
             ++i;
             continue;
         }
         if (c == '}') {
-            if (skipping.size() > 1) skipping.pop_back();
+            if (stack.size() > 1) stack.pop_back();
             ++i;
             continue;
         }
         if (c == '\\' && i + 1 < rtf.size()) {
             char n = rtf[i + 1];
             if (n == '\\' || n == '{' || n == '}') {
-                if (!skipping.back()) out.push_back(n);
+                emit(n);
                 i += 2;
                 continue;
             }
             if (n == '\'') {
-                if (i + 3 < rtf.size() && !skipping.back()) {
+                if (i + 3 < rtf.size()) {
                     char hex[3] = {rtf[i + 2], rtf[i + 3], 0};
-                    out.push_back(char(std::strtol(hex, nullptr, 16)));
+                    emit(char(std::strtol(hex, nullptr, 16)));
                 }
                 i += 4;
                 continue;
             }
             size_t j = i + 1;
             std::string word;
-            while (j < rtf.size() && std::isalpha(uint8_t(rtf[j]))) word.push_back(rtf[j++]);
+            while (j < rtf.size() && std::isalpha(uint8_t(rtf[j])) && word.size() < 32) word.push_back(rtf[j++]);
+            bool hasValue = false;
+            long value = 0;
             if (j < rtf.size() && (rtf[j] == '-' || std::isdigit(uint8_t(rtf[j])))) {
-                ++j;
-                while (j < rtf.size() && std::isdigit(uint8_t(rtf[j]))) ++j;
+                bool negative = rtf[j] == '-';
+                if (negative) ++j;
+                while (j < rtf.size() && std::isdigit(uint8_t(rtf[j]))) {
+                    if (value < 100000000) value = value * 10 + (rtf[j] - '0');
+                    hasValue = true;
+                    ++j;
+                }
+                if (negative) value = -value;
             }
             if (j < rtf.size() && rtf[j] == ' ') ++j;
-            static const char* destinations[] = {"fonttbl", "colortbl", "stylesheet", "info", "pict", "object",
-                                                 "header", "footer", "listtable", "generator"};
-            for (const char* d : destinations)
-                if (word == d) skipping.back() = true;
-            if (!skipping.back()) {
-                if (word == "par" || word == "line") out += "\r\n";
-                else if (word == "tab") out.push_back('\t');
-            }
             i = j;
+            Group& g = stack.back();
+            static const char* skipped[] = {"stylesheet", "info", "pict", "object", "header", "footer", "listtable", "generator"};
+            for (const char* d : skipped)
+                if (word == d) g.dest = SKIP;
+            if (word == "fonttbl") g.dest = FONTS;
+            else if (word == "colortbl") g.dest = COLOURS;
+            if (g.dest == FONTS) {
+                if (word == "f") fontNumber = value;
+                else if (word == "fcharset") fonts[fontNumber].charset = BYTE(std::clamp<long>(value, 0, 255));
+                continue;
+            }
+            if (g.dest == COLOURS) {
+                int v = int(std::clamp<long>(value, 0, 255));
+                if (word == "red") red = v;
+                else if (word == "green") green = v;
+                else if (word == "blue") blue = v;
+                colourNamed = colourNamed || word == "red" || word == "green" || word == "blue";
+                continue;
+            }
+            if (g.dest != BODY) continue;
+            CHARFORMATA& f = g.format;
+            bool on = !hasValue || value != 0;
+            auto effect = [&](DWORD bit, bool set) { f.dwEffects = set ? (f.dwEffects | bit) : (f.dwEffects & ~bit); };
+            if (word == "par" || word == "line") emit('\r'), emit('\n');
+            else if (word == "tab") emit('\t');
+            else if (word == "plain") f = base;
+            else if (word == "f") {
+                auto it = fonts.find(value);
+                if (it != fonts.end()) {
+                    std::memset(f.szFaceName, 0, sizeof f.szFaceName);
+                    std::memcpy(f.szFaceName, it->second.face.data(), std::min<size_t>(it->second.face.size(), LF_FACESIZE_RE - 1));
+                    f.bCharSet = it->second.charset;
+                }
+            } else if (word == "fs" && hasValue) f.yHeight = std::clamp<LONG>(LONG(value) * 10, 20, 20000);
+            else if (word == "cf") {
+                if (value >= 0 && size_t(value) < colours.size() && colours[size_t(value)] >= 0) {
+                    f.crTextColor = COLORREF(colours[size_t(value)]);
+                    f.dwEffects &= ~CFE_AUTOCOLOR;
+                } else {
+                    f.dwEffects |= CFE_AUTOCOLOR;
+                }
+            } else if (word == "b") effect(CFE_BOLD, on);
+            else if (word == "i") effect(CFE_ITALIC, on);
+            else if (word == "ul") effect(CFE_UNDERLINE, on);
+            else if (word == "ulnone") effect(CFE_UNDERLINE, false);
+            else if (word == "strike") effect(CFE_STRIKEOUT, on);
             continue;
         }
-        if (c != '\r' && c != '\n' && !skipping.back()) out.push_back(c);
+        if (c != '\r' && c != '\n') emit(c);
         ++i;
     }
     return out;
 }
 
-std::string TextToRtf(const std::string& text, const CHARFORMATA& f) {
-    std::string out = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fcharset" + std::to_string(f.bCharSet) + " " +
-                      f.szFaceName + ";}}\\f0\\fs" + std::to_string(std::max<LONG>(1, f.yHeight / 10)) + " ";
+// Text and its run formats as an RTF document: a font table of the faces used, a colour
+// table of the colours used, and a \plain group of control words where the format changes.
+std::string TextToRtf(const std::string& text, const std::vector<uint16_t>& runs, const std::vector<CHARFORMATA>& formats) {
+    std::vector<std::pair<std::string, BYTE>> faces;
+    std::vector<COLORREF> colours;
+    std::vector<int> faceOf(formats.size(), -1), colourOf(formats.size(), 0);
+    std::vector<bool> used(formats.size(), false);
+    used[0] = true;
+    for (uint16_t r : runs) used[r < formats.size() ? r : 0] = true;
+    for (size_t k = 0; k < formats.size(); ++k) {
+        if (!used[k]) continue;
+        const CHARFORMATA& f = formats[k];
+        std::pair<std::string, BYTE> face{std::string(f.szFaceName, strnlen(f.szFaceName, LF_FACESIZE_RE)), f.bCharSet};
+        auto it = std::find(faces.begin(), faces.end(), face);
+        faceOf[k] = int(it - faces.begin());
+        if (it == faces.end()) faces.push_back(face);
+        if (!(f.dwEffects & CFE_AUTOCOLOR)) {
+            auto c = std::find(colours.begin(), colours.end(), f.crTextColor);
+            colourOf[k] = int(c - colours.begin()) + 1;
+            if (c == colours.end()) colours.push_back(f.crTextColor);
+        }
+    }
+    auto escaped = [](const std::string& s) {
+        std::string o;
+        for (unsigned char c : s) {
+            if (c == '\\' || c == '{' || c == '}') o += std::string("\\") + char(c);
+            else if (c >= 0x80) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\'%02x", c);
+                o += hex;
+            } else o.push_back(char(c));
+        }
+        return o;
+    };
+    std::string out = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl";
+    for (size_t k = 0; k < faces.size(); ++k)
+        out += "{\\f" + std::to_string(k) + "\\fcharset" + std::to_string(faces[k].second) + " " + escaped(faces[k].first) + ";}";
+    out += "}";
+    if (!colours.empty()) {
+        out += "{\\colortbl;";
+        for (COLORREF c : colours)
+            out += "\\red" + std::to_string(GetRValue(c)) + "\\green" + std::to_string(GetGValue(c)) + "\\blue" +
+                   std::to_string(GetBValue(c)) + ";";
+        out += "}";
+    }
+    int current = -1;
     for (size_t i = 0; i < text.size(); ++i) {
+        int k = i < runs.size() && runs[i] < formats.size() ? runs[i] : 0;
+        if (k != current) {
+            const CHARFORMATA& f = formats[size_t(k)];
+            out += "\\plain\\f" + std::to_string(faceOf[size_t(k)]) + "\\fs" + std::to_string(std::max<LONG>(1, f.yHeight / 10));
+            if (colourOf[size_t(k)]) out += "\\cf" + std::to_string(colourOf[size_t(k)]);
+            if (f.dwEffects & CFE_BOLD) out += "\\b";
+            if (f.dwEffects & CFE_ITALIC) out += "\\i";
+            if (f.dwEffects & CFE_UNDERLINE) out += "\\ul";
+            if (f.dwEffects & CFE_STRIKEOUT) out += "\\strike";
+            out += " ";
+            current = k;
+        }
         unsigned char c = uint8_t(text[i]);
         if (c == '\r') continue;
         if (c == '\n') out += "\\par\r\n";
-        else if (c == '\\' || c == '{' || c == '}') out += std::string("\\") + char(c);
-        else if (c >= 0x80) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\'%02x", c);
-            out += hex;
-        } else out.push_back(char(c));
+        else out += escaped(std::string(1, char(c)));
     }
     return out + "}";
 }
@@ -511,6 +734,12 @@ void ReplaceSelection(HWND hwnd, const std::string& with, bool notify) {
         insert.resize(Boundary(insert, room));
         Notify(hwnd, EN_MAXTEXT);
     }
+    if (e.rich) {
+        uint16_t format = InsertionFormat(e, a);
+        e.runs.erase(e.runs.begin() + ptrdiff_t(a), e.runs.begin() + ptrdiff_t(b));
+        e.runs.insert(e.runs.begin() + ptrdiff_t(a), insert.size(), format);
+        e.pending = -1;
+    }
     w->text.replace(a, b - a, insert);
     e.caret = e.anchor = a + insert.size();
     if (notify) Changed(hwnd);
@@ -547,12 +776,31 @@ int ExtentOf(HDC hdc, const std::string& s, size_t a, size_t b) {
     return size.cx;
 }
 
+// The width of bytes a..b of a rich edit's text, each run in its own font; the font selected
+// in hdc is left as it was.
+int ExtentOf(HDC hdc, EditState& e, const std::string& s, size_t a, size_t b) {
+    if (!e.rich || e.runs.size() != s.size()) return ExtentOf(hdc, s, a, b);
+    int width = 0;
+    HGDIOBJ old = nullptr;
+    for (size_t i = a; i < b;) {
+        size_t j = i + 1;
+        while (j < b && e.runs[j] == e.runs[i]) ++j;
+        HGDIOBJ was = SelectObject(hdc, FontFor(e, e.runs[i]));
+        if (!old) old = was;
+        width += ExtentOf(hdc, s, i, j);
+        i = j;
+    }
+    if (old) SelectObject(hdc, old);
+    return width;
+}
+
 // The shown text (stars for a password), the line height and the horizontal scroll that keeps
 // the caret in view.
 struct EditView {
     std::string shown;
     std::vector<EditLine> lines;
     int lineHeight;
+    int ascent;  // of the line, from its top to the base line
     int scroll;
     int top;
 };
@@ -569,13 +817,27 @@ EditView ViewOf(HWND hwnd, HDC hdc) {
     TEXTMETRICA tm{};
     GetTextMetricsA(hdc, &tm);
     v.lineHeight = std::max<int>(1, tm.tmHeight);
+    v.ascent = tm.tmAscent;
+    if (e.rich && e.formats.size() > 1) {  // the tallest font of the text sets the line
+        std::vector<bool> used(e.formats.size(), false);
+        for (uint16_t r : e.runs) used[r] = true;
+        HGDIOBJ old = GetCurrentObject(hdc, OBJ_FONT);
+        for (size_t k = 1; k < used.size(); ++k) {
+            if (!used[k]) continue;
+            SelectObject(hdc, FontFor(e, k));
+            GetTextMetricsA(hdc, &tm);
+            v.ascent = std::max<int>(v.ascent, tm.tmAscent);
+            v.lineHeight = std::max<int>(v.lineHeight, v.ascent + tm.tmDescent);
+        }
+        SelectObject(hdc, old);
+    }
     RECT r;
     GetClientRect(hwnd, &r);
     v.top = (w->style & ES_MULTILINE) ? 1 : std::max<int>(0, (r.bottom - v.lineHeight) / 2);
     size_t line = 0;
     for (size_t i = 0; i < v.lines.size(); ++i)
         if (e.caret >= v.lines[i].start) line = i;
-    int caretX = ExtentOf(hdc, v.shown, v.lines[line].start, std::min(e.caret, v.lines[line].end));
+    int caretX = ExtentOf(hdc, e, v.shown, v.lines[line].start, std::min(e.caret, v.lines[line].end));
     int room = std::max<int>(1, r.right - 6);
     v.scroll = caretX > room ? caretX - room : 0;
     return v;
@@ -584,6 +846,7 @@ EditView ViewOf(HWND hwnd, HDC hdc) {
 // The character boundary nearest a client point.
 size_t OffsetAt(HWND hwnd, POINT p) {
     Window* w = Self(hwnd);
+    EditState& e = EditOf(*w);
     HDC hdc = GetDC(nullptr);
     SelectObject(hdc, EditFont(*w));
     EditView v = ViewOf(hwnd, hdc);
@@ -593,7 +856,7 @@ size_t OffsetAt(HWND hwnd, POINT p) {
     size_t best = l.start;
     for (size_t i = l.start; i < l.end;) {
         size_t n = NextChar(v.shown, i);
-        int left = ExtentOf(hdc, v.shown, l.start, i), right = ExtentOf(hdc, v.shown, l.start, std::min(n, l.end));
+        int left = ExtentOf(hdc, e, v.shown, l.start, i), right = ExtentOf(hdc, e, v.shown, l.start, std::min(n, l.end));
         if (x < (left + right) / 2) break;
         best = std::min(n, l.end);
         i = n;
@@ -613,7 +876,7 @@ void PaintEdit(HWND hwnd, HDC hdc) {
         HBRUSH b = CreateSolidBrush(e.systemBackground ? GetSysColor(COLOR_WINDOW) : e.background);
         FillRect(hdc, &r, b);
         DeleteObject(b);
-        if (!(e.format.dwEffects & CFE_AUTOCOLOR)) textColour = e.format.crTextColor;
+        if (!(e.formats[0].dwEffects & CFE_AUTOCOLOR)) textColour = e.formats[0].crTextColor;
     } else {
         HBRUSH back = ColourFromParent(hwnd, hdc, readOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
         FillRect(hdc, &r, back ? back : GetSysColorBrush(COLOR_WINDOW));
@@ -630,24 +893,44 @@ void PaintEdit(HWND hwnd, HDC hdc) {
         const EditLine& l = v.lines[i];
         int y = v.top + int(i) * v.lineHeight;
         if (y >= r.bottom) break;
-        int width = ExtentOf(hdc, v.shown, l.start, l.end);
+        int width = ExtentOf(hdc, e, v.shown, l.start, l.end);
         int x = 2 - v.scroll;
         if ((w->style & 3) == ES_CENTER) x = (r.right - width) / 2;
         else if ((w->style & 3) == ES_RIGHT) x = r.right - 2 - width;
         size_t a = std::clamp(selA, l.start, l.end), b = std::clamp(selB, l.start, l.end);
         if (focused && b > a) {
-            RECT sel{x + ExtentOf(hdc, v.shown, l.start, a), y, x + ExtentOf(hdc, v.shown, l.start, b), y + v.lineHeight};
+            RECT sel{x + ExtentOf(hdc, e, v.shown, l.start, a), y, x + ExtentOf(hdc, e, v.shown, l.start, b), y + v.lineHeight};
             FillRect(hdc, &sel, GetSysColorBrush(COLOR_HIGHLIGHT));
         }
-        // the text in three runs: before, inside and after the selection
-        size_t cuts[4] = {l.start, focused ? a : l.start, focused ? b : l.start, l.end};
-        for (int k = 0; k < 3; ++k) {
-            if (cuts[k + 1] <= cuts[k]) continue;
-            SetTextColor(hdc, k == 1 ? GetSysColor(COLOR_HIGHLIGHTTEXT) : textColour);
-            TextOutA(hdc, x + ExtentOf(hdc, v.shown, l.start, cuts[k]), y, v.shown.data() + cuts[k], int(cuts[k + 1] - cuts[k]));
+        // the text in runs cut at the selection's ends and, in a rich edit, where the format changes
+        bool runs = e.rich && e.runs.size() == v.shown.size();
+        for (size_t i = l.start; i < l.end;) {
+            size_t j = l.end;
+            if (focused && a > i && a < j) j = a;
+            if (focused && b > i && b < j) j = b;
+            COLORREF colour = textColour;
+            int lift = 0;
+            if (runs) {
+                for (size_t k = i + 1; k < j; ++k)
+                    if (e.runs[k] != e.runs[i]) {
+                        j = k;
+                        break;
+                    }
+                const CHARFORMATA& f = e.formats[e.runs[i]];
+                colour = (f.dwEffects & CFE_AUTOCOLOR) ? GetSysColor(COLOR_WINDOWTEXT) : f.crTextColor;
+                SelectObject(hdc, FontFor(e, e.runs[i]));
+                TEXTMETRICA tm{};
+                GetTextMetricsA(hdc, &tm);
+                lift = v.ascent - tm.tmAscent;  // base lines line up
+            }
+            bool selected = focused && i >= a && i < b;
+            SetTextColor(hdc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : colour);
+            int left = ExtentOf(hdc, e, v.shown, l.start, i);
+            TextOutA(hdc, x + left, y + lift, v.shown.data() + i, int(j - i));
+            i = j;
         }
         if (focused && e.caret >= l.start && e.caret <= l.end && (i + 1 == v.lines.size() || e.caret < v.lines[i + 1].start)) {
-            int cx = x + ExtentOf(hdc, v.shown, l.start, e.caret);
+            int cx = x + ExtentOf(hdc, e, v.shown, l.start, e.caret);
             RECT bar{cx, y, cx + 1, y + v.lineHeight};
             FillRect(hdc, &bar, GetSysColorBrush(COLOR_WINDOWTEXT));
         }
@@ -659,6 +942,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     Window* w = Self(hwnd);
     if (!w) return 0;
     EditState& e = EditOf(*w);
+    if (e.rich && e.runs.size() != w->text.size()) e.runs.assign(w->text.size(), 0);
     bool readOnly = (w->style & ES_READONLY) != 0;
     switch (message) {
         case WM_NCCREATE:
@@ -670,12 +954,14 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             e.caret = e.anchor = w->text.size();
             e.rich = strcasecmp(w->cls->name.c_str(), "Edit") != 0;
             if (e.rich) {
-                e.format.cbSize = sizeof e.format;
-                e.format.dwMask = CFM_FACE | CFM_SIZE | CFM_CHARSET | CFM_COLOR;
-                e.format.dwEffects = CFE_AUTOCOLOR;
-                e.format.yHeight = 180;  // 9 points
-                e.format.bCharSet = GB2312_CHARSET;
-                std::strcpy(e.format.szFaceName, "宋体");
+                CHARFORMATA& f = e.formats[0];
+                f.cbSize = sizeof f;
+                f.dwMask = CFM_FACE | CFM_SIZE | CFM_CHARSET | CFM_COLOR;
+                f.dwEffects = CFE_AUTOCOLOR;
+                f.yHeight = 180;  // 9 points
+                f.bCharSet = GB2312_CHARSET;
+                std::strcpy(f.szFaceName, "宋体");
+                e.runs.assign(w->text.size(), 0);
                 e.limit = 32767;
             }
             return TRUE;
@@ -698,6 +984,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_SETTEXT: {
             const char* t = reinterpret_cast<const char*>(lParam);
             w->text = t ? t : "";
+            e.runs.assign(e.rich ? w->text.size() : 0, 0);  // new text takes the default format
+            e.pending = -1;
             e.caret = e.anchor = 0;
             e.modified = false;
             InvalidateRect(hwnd, nullptr, TRUE);
@@ -916,28 +1204,68 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return EditProc(hwnd, EM_SETSEL, WPARAM(intptr_t(range->cpMin)), LPARAM(range->cpMax));
         }
         case EM_EXLIMITTEXT: e.limit = lParam ? size_t(lParam) : 32767; return 0;
-        case EM_GETCHARFORMAT:
-            if (lParam) *reinterpret_cast<CHARFORMATA*>(lParam) = e.format;
-            return e.format.dwMask;
+        case EM_GETCHARFORMAT: {
+            auto* f = reinterpret_cast<CHARFORMATA*>(lParam);
+            if (!f) return 0;
+            if (!(wParam & SCF_SELECTION)) {
+                *f = e.formats[0];
+                return f->dwMask;
+            }
+            // the selection's first character, with the parts that differ over it left out
+            size_t a = std::min(e.caret, e.anchor), b = std::max(e.caret, e.anchor);
+            DWORD all = CFM_FACE | CFM_SIZE | CFM_CHARSET | CFM_COLOR | CFM_OFFSET | CFM_BOLD | CFM_ITALIC |
+                        CFM_UNDERLINE | CFM_STRIKEOUT;
+            DWORD mask = all;
+            uint16_t first = a == b || a >= e.runs.size() ? InsertionFormat(e, a) : e.runs[a];
+            const CHARFORMATA& head = e.formats[first];
+            for (size_t i = a + 1; i < b && i < e.runs.size(); ++i) {
+                if (e.runs[i] == first) continue;
+                const CHARFORMATA& o = e.formats[e.runs[i]];
+                if (std::strncmp(o.szFaceName, head.szFaceName, LF_FACESIZE_RE) || o.bPitchAndFamily != head.bPitchAndFamily)
+                    mask &= ~CFM_FACE;
+                if (o.yHeight != head.yHeight) mask &= ~CFM_SIZE;
+                if (o.bCharSet != head.bCharSet) mask &= ~CFM_CHARSET;
+                if (o.yOffset != head.yOffset) mask &= ~CFM_OFFSET;
+                if (o.crTextColor != head.crTextColor || ((o.dwEffects ^ head.dwEffects) & CFE_AUTOCOLOR)) mask &= ~CFM_COLOR;
+                mask &= ~((o.dwEffects ^ head.dwEffects) & (CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT));
+            }
+            *f = head;
+            f->cbSize = sizeof *f;
+            f->dwMask = mask;
+            return mask;
+        }
         case EM_SETCHARFORMAT: {
             auto* f = reinterpret_cast<const CHARFORMATA*>(lParam);
             if (!f) return FALSE;
-            // one format for the whole text, whatever part the caller names
-            if (f->dwMask & CFM_FACE) {  // the face and its pitch and family go together
-                std::memcpy(e.format.szFaceName, f->szFaceName, sizeof e.format.szFaceName);
-                e.format.szFaceName[LF_FACESIZE_RE - 1] = 0;
-                e.format.bPitchAndFamily = f->bPitchAndFamily;
+            size_t a = std::min(e.caret, e.anchor), b = std::max(e.caret, e.anchor);
+            if (wParam & SCF_ALL) {
+                a = 0;
+                b = w->text.size();
             }
-            if (f->dwMask & CFM_CHARSET) e.format.bCharSet = f->bCharSet;
-            if (f->dwMask & CFM_SIZE) e.format.yHeight = std::clamp<LONG>(f->yHeight, 20, 20000);
-            if (f->dwMask & CFM_COLOR) {
-                e.format.crTextColor = f->crTextColor;
-                e.format.dwEffects = (e.format.dwEffects & ~CFE_AUTOCOLOR) | (f->dwEffects & CFE_AUTOCOLOR);
+            if (wParam & (SCF_SELECTION | SCF_ALL)) {
+                if (a == b && !(wParam & SCF_ALL)) {  // nothing selected: the format of what is typed next
+                    Pack(e);
+                    uint16_t at = InsertionFormat(e, a);
+                    e.pending = Intern(e, Merged(e.formats[at], *f), at);
+                    e.pendingAt = a;
+                    return TRUE;
+                }
+                Pack(e);
+                std::vector<int> changed(e.formats.size(), -1);  // old index -> new
+                for (size_t i = a; i < b && i < e.runs.size(); ++i) {
+                    uint16_t r = e.runs[i];
+                    if (r < changed.size() && changed[r] < 0) changed[r] = Intern(e, Merged(e.formats[r], *f), r);
+                    if (r < changed.size()) e.runs[i] = uint16_t(changed[r]);
+                }
+                e.pending = -1;
+                if (!(wParam & SCF_ALL)) {
+                    InvalidateRect(hwnd, nullptr, TRUE);
+                    return TRUE;
+                }
             }
-            DWORD effects = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
-            e.format.dwEffects = (e.format.dwEffects & ~(f->dwMask & effects)) | (f->dwEffects & f->dwMask & effects);
-            e.format.dwMask |= f->dwMask;
-            if (e.font) DeleteObject(e.font), e.font = nullptr;
+            // the default format: the text that has no format of its own follows it
+            e.formats[0] = Merged(e.formats[0], *f);
+            if (!e.fonts.empty() && e.fonts[0]) DeleteObject(e.fonts[0]), e.fonts[0] = nullptr;
             InvalidateRect(hwnd, nullptr, TRUE);
             return TRUE;
         }
@@ -961,10 +1289,9 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             index = std::min(index, w->text.size());
             HDC hdc = GetDC(hwnd);
             SelectObject(hdc, e.rich ? FormatFont(e) : FontOf(*w));
-            SIZE size{0, 0};
-            if (index) GetTextExtentPoint32A(hdc, w->text.data(), int(index), &size);
+            int x = ExtentOf(hdc, e, w->text, 0, index);
             ReleaseDC(hwnd, hdc);
-            POINT p{2 + size.cx, 1};
+            POINT p{2 + x, 1};
             if (e.rich) {
                 if (wParam) *reinterpret_cast<POINT*>(wParam) = p;
                 return 0;
@@ -993,23 +1320,40 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                 data.append(reinterpret_cast<char*>(buffer), size_t(std::min<LONG>(done, LONG(sizeof buffer))));
                 if (data.size() > (size_t(16) << 20)) break;  // no text box holds more
             }
-            std::string text = (wParam & SF_RTF) ? RtfToText(data) : data;
+            RtfText parsed;
+            if (wParam & SF_RTF) parsed = ParseRtf(data, e.formats[InsertionFormat(e, std::min(e.caret, e.anchor))]);
+            std::string text = (wParam & SF_RTF) ? parsed.text : data;
             if (!(wParam & SFF_SELECTION)) {
                 e.anchor = 0;
                 e.caret = w->text.size();
             }
-            ReplaceSelection(hwnd, text, true);
-            return LRESULT(text.size());
+            size_t start = std::min(e.caret, e.anchor);
+            ReplaceSelection(hwnd, text, false);
+            if (!(w = Self(hwnd))) return 0;
+            // the runs of the document, over what the limit let in
+            size_t end = std::min(EditOf(*w).caret, e.runs.size());
+            Pack(e);
+            for (size_t k = 0; k < parsed.runs.size(); ++k) {
+                uint16_t format = Intern(e, parsed.runs[k].second, 0);
+                size_t from = start + parsed.runs[k].first;
+                size_t to = k + 1 < parsed.runs.size() ? start + parsed.runs[k + 1].first : end;
+                for (size_t i = from; i < to && i < end; ++i) e.runs[i] = format;
+            }
+            Changed(hwnd);
+            return LRESULT(end - start);
         }
         case EM_STREAMOUT: {
             auto* es = reinterpret_cast<EDITSTREAM*>(lParam);
             if (!es || !es->pfnCallback) return 0;
             std::string text = w->text;
+            std::vector<uint16_t> runs = e.runs;
             if (wParam & SFF_SELECTION) {
                 size_t a = std::min(e.caret, e.anchor), b = std::max(e.caret, e.anchor);
                 text = text.substr(a, b - a);
+                runs = b <= runs.size() ? std::vector<uint16_t>(runs.begin() + ptrdiff_t(a), runs.begin() + ptrdiff_t(b))
+                                        : std::vector<uint16_t>();
             }
-            std::string data = (wParam & SF_RTF) ? TextToRtf(text, e.format) : text;
+            std::string data = (wParam & SF_RTF) ? TextToRtf(text, runs, e.formats) : text;
             size_t at = 0;
             while (at < data.size()) {
                 LONG n = LONG(std::min<size_t>(data.size() - at, 4096)), done = 0;

@@ -519,6 +519,179 @@ TEST_F(Controls, RichEditTakesItsFormatEventMaskAndStreams) {
     EXPECT_STREQ(LPCSTR(text), "字a{b\r\nc");  // what goes out as RTF comes back the same
 }
 
+// Rich edits keep a format per character: set on the selection, read back from it, taken by
+// what is typed, drawn run by run and carried through RTF.
+class RichFormats : public Controls {
+protected:
+    void SetUp() override {
+        Controls::SetUp();
+        re = Make(RICHEDIT_CLASSA, ES_MULTILINE, 96, 10, 10, 360, 80);
+        rich = static_cast<CRichEditCtrl*>(CWnd::FromHandle(re));
+        SetWindowTextA(re, "字幕ab");
+    }
+    CHARFORMATA Change(DWORD mask) {
+        CHARFORMATA f{};
+        f.cbSize = sizeof f;
+        f.dwMask = mask;
+        return f;
+    }
+    void Red(long a, long b, LONG height) {
+        rich->SetSel(a, b);
+        CHARFORMATA f = Change(CFM_COLOR | CFM_SIZE);
+        f.crTextColor = RGB(255, 0, 0);
+        f.yHeight = height;
+        ASSERT_TRUE(rich->SetSelectionCharFormat(f));
+    }
+    CHARFORMATA Selected(long a, long b) {
+        rich->SetSel(a, b);
+        CHARFORMATA f{};
+        rich->GetSelectionCharFormat(f);
+        return f;
+    }
+    HWND re;
+    CRichEditCtrl* rich;
+};
+
+TEST_F(RichFormats, SelectionTakesAndReportsItsOwnFormat) {
+    Red(0, 2, 400);  // 字
+    rich->SetSel(2, 6);
+    CHARFORMATA face = Change(CFM_FACE | CFM_CHARSET);
+    std::strcpy(face.szFaceName, "黑体");
+    face.bCharSet = GB2312_CHARSET;
+    rich->SetSelectionCharFormat(face);
+
+    CHARFORMATA first = Selected(0, 2);
+    EXPECT_EQ(first.crTextColor, RGB(255, 0, 0));
+    EXPECT_FALSE(first.dwEffects & CFE_AUTOCOLOR);
+    EXPECT_EQ(first.yHeight, 400);
+    EXPECT_STREQ(first.szFaceName, "宋体");
+    EXPECT_TRUE((first.dwMask & (CFM_COLOR | CFM_SIZE | CFM_FACE)) == (CFM_COLOR | CFM_SIZE | CFM_FACE));
+    CHARFORMATA rest = Selected(2, 6);
+    EXPECT_STREQ(rest.szFaceName, "黑体");
+    EXPECT_TRUE(rest.dwEffects & CFE_AUTOCOLOR);
+    EXPECT_EQ(rest.yHeight, 180);
+    // over both runs: what differs is left out of the mask, what they share stays
+    CHARFORMATA both = Selected(0, 6);
+    EXPECT_FALSE(both.dwMask & CFM_COLOR);
+    EXPECT_FALSE(both.dwMask & CFM_SIZE);
+    EXPECT_FALSE(both.dwMask & CFM_FACE);
+    EXPECT_TRUE(both.dwMask & CFM_CHARSET);
+    // the default format is untouched by selection formats
+    CHARFORMATA def{};
+    rich->GetDefaultCharFormat(def);
+    EXPECT_STREQ(def.szFaceName, "宋体");
+    EXPECT_EQ(def.yHeight, 180);
+    EXPECT_TRUE(def.dwEffects & CFE_AUTOCOLOR);
+    // a later default leaves a selection format alone
+    CHARFORMATA big = Change(CFM_SIZE);
+    big.yHeight = 600;
+    rich->SetDefaultCharFormat(big);
+    EXPECT_EQ(Selected(0, 2).yHeight, 400);
+}
+
+TEST_F(RichFormats, TypedTextTakesTheFormatBeforeItOrTheOneSetAtTheCaret) {
+    Red(0, 2, 400);
+    SetFocus(re);
+    rich->SetSel(2, 2);  // just after the red character
+    cgtest::TypeText("x");
+    cgtest::PumpPending();
+    CString text;
+    rich->GetWindowText(text);
+    EXPECT_STREQ(LPCSTR(text), "字x幕ab");
+    EXPECT_EQ(Selected(2, 3).crTextColor, RGB(255, 0, 0));
+    // a format set on an empty selection is the one of the next character typed there
+    rich->SetSel(7, 7);
+    CHARFORMATA bold = Change(CFM_BOLD);
+    bold.dwEffects = CFE_BOLD;
+    rich->SetSelectionCharFormat(bold);
+    EXPECT_TRUE(Selected(7, 7).dwEffects & CFE_BOLD);
+    cgtest::TypeText("字");
+    cgtest::PumpPending();
+    EXPECT_TRUE(Selected(7, 9).dwEffects & CFE_BOLD);
+    EXPECT_FALSE(Selected(6, 7).dwEffects & CFE_BOLD);
+    // deleting the red run leaves the rest as it was; new text replaces the runs
+    rich->SetSel(0, 3);
+    rich->ReplaceSel("");
+    EXPECT_TRUE(Selected(0, 2).dwEffects & CFE_AUTOCOLOR);
+    SetWindowTextA(re, "新");
+    EXPECT_TRUE(Selected(0, 2).dwEffects & CFE_AUTOCOLOR);
+    EXPECT_EQ(Selected(0, 2).yHeight, 180);
+}
+
+TEST_F(RichFormats, RunsAreDrawnInTheirOwnColourAndSize) {
+    Red(0, 2, 400);
+    CPoint split = rich->PosFromChar(2), end = rich->PosFromChar(6);
+    // the red character is drawn at 20 points, wider than the default 9-point text after it
+    EXPECT_GT(split.x - 2, (end.x - split.x) / 2);
+    cgtest::PumpPending();
+    UpdateWindow(re);
+    int w, h;
+    std::vector<uint32_t> px = cgtest::WindowPixels(re, &w, &h);
+    bool redLeft = false, redRight = false, darkRight = false;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t c = px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF;
+            bool red = ((c >> 16) & 0xFF) > 160 && ((c >> 8) & 0xFF) < 100 && (c & 0xFF) < 100;
+            bool dark = ((c >> 16) & 0xFF) < 100 && ((c >> 8) & 0xFF) < 100;
+            if (red && x < split.x) redLeft = true;
+            if (red && x >= split.x) redRight = true;
+            if (dark && x >= split.x) darkRight = true;
+        }
+    EXPECT_TRUE(redLeft);
+    EXPECT_FALSE(redRight);
+    EXPECT_TRUE(darkRight);
+}
+
+TEST_F(RichFormats, RtfCarriesFacesSizesColoursAndEffects) {
+    Red(0, 2, 400);
+    rich->SetSel(4, 6);
+    CHARFORMATA face = Change(CFM_FACE | CFM_BOLD | CFM_UNDERLINE);
+    std::strcpy(face.szFaceName, "黑体");
+    face.dwEffects = CFE_BOLD | CFE_UNDERLINE;
+    rich->SetSelectionCharFormat(face);
+    Stream rtf;
+    EDITSTREAM os{reinterpret_cast<DWORD_PTR>(&rtf), 0, WriteStream};
+    rich->StreamOut(SF_RTF, os);
+    SetWindowTextA(re, "");
+    Stream in{rtf.data};
+    EDITSTREAM is{reinterpret_cast<DWORD_PTR>(&in), 0, ReadStream};
+    rich->StreamIn(SF_RTF, is);
+    CString text;
+    rich->GetWindowText(text);
+    EXPECT_STREQ(LPCSTR(text), "字幕ab");
+    CHARFORMATA red = Selected(0, 2);
+    EXPECT_EQ(red.crTextColor, RGB(255, 0, 0));
+    EXPECT_EQ(red.yHeight, 400);
+    EXPECT_STREQ(red.szFaceName, "宋体");
+    CHARFORMATA plain = Selected(2, 4);
+    EXPECT_TRUE(plain.dwEffects & CFE_AUTOCOLOR);
+    EXPECT_EQ(plain.yHeight, 180);
+    EXPECT_FALSE(plain.dwEffects & CFE_BOLD);
+    CHARFORMATA hei = Selected(4, 6);
+    EXPECT_STREQ(hei.szFaceName, "黑体");
+    EXPECT_EQ(hei.dwEffects & (CFE_BOLD | CFE_UNDERLINE), DWORD(CFE_BOLD | CFE_UNDERLINE));
+    EXPECT_TRUE(hei.dwMask & CFM_FACE);
+
+    // a document of another writer: a colour table with its empty first entry, \cf0 automatic
+    Stream other{"{\\rtf1{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset134 \\'ba\\'da\\'cc\\'e5;}}"
+                 "{\\colortbl;\\red0\\green0\\blue255;}\\f0\\fs20 a{\\f1\\cf1\\fs48\\b \\'d7\\'d6}\\cf0 b}"};
+    EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&other), 0, ReadStream};
+    rich->StreamIn(SF_RTF, es);
+    rich->GetWindowText(text);
+    EXPECT_STREQ(LPCSTR(text), "a字b");
+    CHARFORMATA a = Selected(0, 1), zi = Selected(1, 3), b = Selected(3, 4);
+    EXPECT_STREQ(a.szFaceName, "Arial");
+    EXPECT_EQ(a.yHeight, 200);
+    EXPECT_STREQ(zi.szFaceName, "黑体");
+    EXPECT_EQ(zi.bCharSet, 134);
+    EXPECT_EQ(zi.yHeight, 480);
+    EXPECT_EQ(zi.crTextColor, RGB(0, 0, 255));
+    EXPECT_TRUE(zi.dwEffects & CFE_BOLD);
+    EXPECT_FALSE(b.dwEffects & CFE_BOLD);  // the group's end took its format back
+    EXPECT_TRUE(b.dwEffects & CFE_AUTOCOLOR);
+    EXPECT_STREQ(b.szFaceName, "Arial");
+}
+
 TEST_F(Controls, EditClicksAndDragsLandOnCharacterBoundaries) {
     HWND e = Make("Edit", WS_BORDER, 33, 10, 10, 200, 22);
     SetWindowTextA(e, "字幕ab");
