@@ -206,7 +206,10 @@ void CPlayCtrlDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CPlayCtrlDlg::OnInitDialog() {
+    // the timeline edits show whole seconds; writing them must not round the points
+    m_filling = true;
     CDialog::OnInitDialog();
+    m_filling = false;
     m_strip.SubclassDlgItem(IDC_PLAY_STRIP, this);
     m_items.SubclassDlgItem(IDC_PLAY_ITEMS, this);
     m_spin.SubclassDlgItem(IDC_PLAY_COUNT_SPIN, this);
@@ -448,13 +451,12 @@ void CPlayCtrlDlg::PlayCurrentItem() {
     const int screen = g_playScreen, item = g_playItem, kind = KindOf(screen);
     if (kind != SK_LYRICS) engine.ClearPersonCaptionFlags(100);
     if (Hosted()) {
-        if (kind == SK_CRAWL || kind == SK_ROLL || kind == SK_LYRICS)
+        // karaoke screens cannot go to a host; a title cut goes out as a still; the rest plays
+        // on the editor's canvas
+        const bool still = kind == SK_TITLE && g_screenTable[screen].wipeInKind == SW_CUT;
+        if (kind == SK_CRAWL || kind == SK_ROLL || kind == SK_LYRICS || still)
             CueHostScreen(screen, item);
-        else if (kind == SK_KARAOKE)
-            ;
-        else if (kind == SK_TITLE && g_screenTable[screen].wipeInKind == SW_CUT)
-            CueHostScreen(screen, item);
-        else
+        else if (kind != SK_KARAOKE)
             engine.PreviewItem(screen, item);
     } else if (!engine.IsTimedItem(screen, item)) {
         if (g_outputMode != 2)
@@ -769,6 +771,7 @@ void CPlayCtrlDlg::OnLoopPlay() { m_loopPlay = IsDlgButtonChecked(IDC_LOOP_PLAY)
 void CPlayCtrlDlg::OnTimelineLoop() { m_timelineLoop = IsDlgButtonChecked(IDC_TIMELINE_LOOP) ? 1 : 0; }
 
 void CPlayCtrlDlg::OnTimelineEdit() {
+    if (m_filling) return;
     BOOL okIn = FALSE, okOut = FALSE;
     const UINT in = GetDlgItemInt(IDC_TIMELINE_IN, &okIn, FALSE);
     const UINT out = GetDlgItemInt(IDC_TIMELINE_OUT, &okOut, FALSE);

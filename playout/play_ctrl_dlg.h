@@ -112,6 +112,7 @@ public:
     int m_timelineLoop = 0;
     int m_autoPlay = 0;
     int m_loopPlay = 0;
+    bool m_filling = false;  // the dialog writes its own edits: no operator's change
     CBitmap m_background;
     CBitmap m_kindPicture;
 

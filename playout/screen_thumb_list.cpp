@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "model/title_model.h"
+#include "model/shell_services.h"
 #include "playout/play_engine.h"
+#include "render/frame_canvas.h"
+#include "render/image_util.h"
 
 namespace {
 
@@ -51,9 +55,29 @@ bool CScreenThumbList::BuildThumbnails(int width, int rowHeight, int rowCount, C
     const size_t cell = size_t(m_thumbWidth) * m_thumbHeight;
     m_pixels = new (std::nothrow) uint32_t[cell * rowCount]();
     if (!m_pixels) return false;
-    for (int s = 0; s < rowCount; ++s)
-        CPlayEngine().RenderScreenStill(s, g_screenTable[s].startItem, 0, m_pixels + cell * s, m_thumbWidth,
-                                        m_thumbHeight);
+    // Each screen is rendered at the frame size into one buffer and shrunk from there; the
+    // importer path has no canvas, so one stands in for the whole strip rather than per screen.
+    const int W = g_frameWidth, H = g_frameHeight;
+    if (W < 1 || H < 1) {
+        Release();
+        return false;
+    }
+    std::unique_ptr<uint32_t[]> frame(new (std::nothrow) uint32_t[size_t(W) * H]);
+    if (!frame) {
+        Release();
+        return false;
+    }
+    std::unique_ptr<CFrameCanvas> standIn;
+    if (!g_frameCanvas) {
+        standIn = std::make_unique<CFrameCanvas>(W, H, nullptr, nullptr);
+        g_frameCanvas = standIn.get();
+    }
+    for (int s = 0; s < rowCount; ++s) {
+        std::fill_n(frame.get(), size_t(W) * H, 0u);
+        CPlayEngine().RenderScreenStill(s, g_screenTable[s].startItem, 0, frame.get(), W, H);
+        CImageUtil::ResampleImage(W, H, frame.get(), m_thumbWidth, m_thumbHeight, m_pixels + cell * s, 0);
+    }
+    if (standIn) g_frameCanvas = nullptr;
     m_cells = rowCount;
 
     // the cells as one picture, rows top-down, for the row drawing to copy from

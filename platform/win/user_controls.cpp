@@ -106,7 +106,8 @@ void PaintButton(HWND hwnd, HDC hdc) {
     }
     HBRUSH back = ColourFromParent(hwnd, hdc, WM_CTLCOLORBTN);
     if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) back = ColourFromParent(hwnd, hdc, WM_CTLCOLORSTATIC);
-    FillRect(hdc, &r, back ? back : GetSysColorBrush(COLOR_BTNFACE));
+    // a group box is drawn over the controls it holds: only its frame and label are painted
+    if (type != BS_GROUPBOX) FillRect(hdc, &r, back ? back : GetSysColorBrush(COLOR_BTNFACE));
     SelectObject(hdc, FontOf(*w));
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));

@@ -33,8 +33,16 @@ struct HostRecorder {
     }
     static int Callback(int selector, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4) {
         HostRecorder* r = Current();
-        HostCall c{selector, p1, p2, p3, p4, g_playScreen, g_playItem, g_playReady,
-                   CPlayEngine().ElapsedCentiseconds(g_playStartTime)};
+        HostCall c{};
+        c.selector = selector;
+        c.p1 = p1;
+        c.p2 = p2;
+        c.p3 = p3;
+        c.p4 = p4;
+        c.playScreen = g_playScreen;
+        c.playItem = g_playItem;
+        c.ready = g_playReady;
+        c.elapsed = CPlayEngine().ElapsedCentiseconds(g_playStartTime);
         if (selector == HOST_CUE_CLIP) {
             c.clip = reinterpret_cast<const char*>(p1);
             std::memcpy(&c.params, reinterpret_cast<const void*>(p4), sizeof c.params);

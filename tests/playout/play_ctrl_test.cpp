@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 
 #include "card_fixture.h"
@@ -258,16 +259,16 @@ TEST_F(PlayCtrlTest, FilmStripHasARowPerScreenAndAtLeastEight) {
 TEST_F(PlayCtrlTest, CrawlExportsCycleThroughTenNames) {
     cgtest::HostRecorder host;
     Hosted();
-    Screen(0, SK_CRAWL, 1);
+    Screen(0, SK_TITLE, 1);  // the run starts on a screen that exports nothing
+    Screen(1, SK_CRAWL, 1);
     CPlayCtrlDlg& d = Open();
     std::vector<std::string> names;
     for (int k = 0; k < 11; ++k) {
-        d.ExportDpt(0, 0);
+        d.ExportDpt(1, 0);
         names.push_back(d.m_clipName.substr(d.m_clipName.find_last_of('\\') + 1));
     }
-    // the run's start and the item's selection exported twice already
     std::vector<std::string> expected;
-    for (int k = 2; k < 13; ++k) expected.push_back("Kmx_Crawl000" + std::to_string(k % 10) + ".dpt");
+    for (int k = 0; k < 11; ++k) expected.push_back("Kmx_Crawl000" + std::to_string(k % 10) + ".dpt");
     EXPECT_EQ(names, expected);
     for (int k = 0; k < 10; ++k) EXPECT_TRUE(fs::exists(folder / ("Kmx_Crawl000" + std::to_string(k) + ".dpt")));
     EXPECT_TRUE(cgtest::MessageBoxes().empty());
@@ -347,7 +348,9 @@ TEST_F(PlayCtrlTest, HostPlayParamsByKindAndSpeed) {
         EXPECT_EQ(p.mode, c.mode);
         EXPECT_EQ(p.speed, c.expectedSpeed);
         EXPECT_EQ(p.value16, c.value16);
-        if (c.kind != SK_CRAWL) EXPECT_EQ(p.value24, 0);
+        if (c.kind != SK_CRAWL) {
+            EXPECT_EQ(p.value24, 0);
+        }
     }
 }
 
@@ -406,7 +409,14 @@ TEST_F(PlayCtrlTest, TimelineOutPointIsClampedOnlyToAKnownLimit) {
     cgtest::HostRecorder host;
     Hosted();
     Screen(0, SK_TITLE, 1);
+    g_timelineInMs = 1500;
+    g_timelineOutMs = 8200;
     CPlayCtrlDlg& d = Open();
+    // shown as whole seconds, the points themselves kept
+    EXPECT_EQ(d.GetDlgItemInt(IDC_TIMELINE_IN), 1u);
+    EXPECT_EQ(d.GetDlgItemInt(IDC_TIMELINE_OUT), 9u);
+    EXPECT_EQ(g_timelineInMs, 1500);
+    EXPECT_EQ(g_timelineOutMs, 8200);
     ::SetDlgItemTextA(d.m_hWnd, IDC_TIMELINE_IN, "2");
     ::SetDlgItemTextA(d.m_hWnd, IDC_TIMELINE_OUT, "9");
     EXPECT_EQ(g_timelineInMs, 2000);
@@ -444,6 +454,125 @@ TEST_F(PlayCtrlTest, HostedDialogHidesTheLoopChoiceAndShowsTheTimeline) {
     CPlayCtrlDlg& d = Open();
     EXPECT_TRUE(Visible(d, IDC_TIMELINE_PLAY));
     EXPECT_FALSE(Visible(d, IDC_AUTO_PLAY));
+}
+
+}  // namespace
+
+namespace {
+
+// A 24-bit BMP as written by WriteWindowImage: pixel (x, y) from the top as 0xRRGGBB.
+struct Snapshot {
+    int width = 0, height = 0;
+    std::vector<uint8_t> bytes;
+    bool Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+        if (bytes.size() < 54) return false;
+        std::memcpy(&width, &bytes[18], 4);
+        std::memcpy(&height, &bytes[22], 4);
+        return width > 0 && height != 0 && bytes[28] == 24;
+    }
+    uint32_t At(int x, int y) const {
+        uint32_t offset;
+        std::memcpy(&offset, &bytes[10], 4);
+        const int row = height > 0 ? height - 1 - y : y;
+        const size_t stride = (size_t(width) * 3 + 3) / 4 * 4;
+        const uint8_t* p = &bytes[offset + size_t(row) * stride + size_t(x) * 3];
+        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    }
+};
+
+TEST_F(PlayCtrlTest, SnapshotShowsTheStripThePanelAndTheButtons) {
+    Screen(0, SK_TITLE, 1);
+    // a unit filling the frame, so that the thumbnail of screen 0 is red through and through
+    cgtest::PieceUnit(0, 0, 0, 0, 720, 576, 0xFFFF0000);
+    CPlayCtrlDlg& d = Open();
+    d.ShowWindow(SW_SHOW);
+    d.UpdateWindow();
+    const fs::path file = folder / "snapshot.bmp";
+    ASSERT_TRUE(WriteWindowImage(d.m_hWnd, file.string().c_str()));
+    Snapshot shot;
+    ASSERT_TRUE(shot.Read(file));
+    RECT dialog{}, strip{}, play{};
+    ::GetWindowRect(d.m_hWnd, &dialog);
+    ::GetWindowRect(d.m_strip.m_hWnd, &strip);
+    ::GetWindowRect(::GetDlgItem(d.m_hWnd, IDC_PLAY_GO), &play);
+    auto at = [&](const RECT& r, int dx, int dy) { return shot.At(r.left - dialog.left + dx, r.top - dialog.top + dy); };
+    // row 0: the selected frame around the red thumbnail; row 1: an empty screen in black
+    EXPECT_EQ(at(strip, 9 + 1, 1 + 1), 0xFFD040u);
+    EXPECT_EQ(at(strip, 40, 20), 0xFF0000u);
+    EXPECT_EQ(at(strip, 40, 47 + 20), 0x000000u);
+    // the Play button's triangle is drawn in white on its face
+    const int w = play.right - play.left, h = play.bottom - play.top;
+    EXPECT_EQ(at(play, w / 2 - 2, h / 2), 0xF0F0F0u);
+    EXPECT_EQ(at(play, 4, 4), 0x303848u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayCtrlTest, SpinAndItemListSetTheCountsAndTheStartItem) {
+    Screen(0, SK_CRAWL, 3);
+    Screen(1, SK_TITLE, 1);
+    CPlayCtrlDlg& d = Open();
+    // crawl: an item row, then an empty row, per item
+    ASSERT_EQ(d.m_items.GetCount(), 6);
+    EXPECT_EQ(intptr_t(d.m_items.GetItemData(1)), -1);
+    d.m_items.SetCurSel(4);
+    ::SendMessageA(d.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_PLAY_ITEMS, LBN_SELCHANGE), LPARAM(d.m_items.m_hWnd));
+    EXPECT_EQ(g_screenTable[0].startItem, 2);
+    EXPECT_EQ(g_playItem, 2);
+    auto spin = [&](int pos, int delta) {
+        NMUPDOWN n{};
+        n.hdr.hwndFrom = d.m_spin.m_hWnd;
+        n.hdr.idFrom = IDC_PLAY_COUNT_SPIN;
+        n.hdr.code = UDN_DELTAPOS;
+        n.iPos = pos;
+        n.iDelta = delta;
+        ::SendMessageA(d.m_hWnd, WM_NOTIFY, IDC_PLAY_COUNT_SPIN, LPARAM(&n));
+    };
+    spin(4, 1);
+    EXPECT_EQ(g_screenTable[0].crawl.items[2].repeat, 5);
+    EXPECT_EQ(g_screenTable[0].playCount, 0);
+    d.m_strip.SetCurSel(1);
+    ::SendMessageA(d.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_PLAY_STRIP, LBN_SELCHANGE), LPARAM(d.m_strip.m_hWnd));
+    EXPECT_EQ(g_playScreen, 1);
+    spin(0, -1);  // never below 0
+    EXPECT_EQ(g_screenTable[1].playCount, 0);
+    spin(9999, 1);  // nor above 9999
+    EXPECT_EQ(g_screenTable[1].playCount, 9999);
+}
+
+TEST_F(PlayCtrlTest, PersonCaptionKeyRecuesTheLineOnTheHost) {
+    cgtest::HostRecorder host;
+    Hosted();
+    Screen(0, SK_LYRICS, 2);
+    CPlayCtrlDlg& d = Open(1);
+    d.OnPlay();
+    host.calls.clear();
+    MSG f3{d.m_hWnd, WM_KEYDOWN, VK_F3, 1, 0, {}};
+    EXPECT_TRUE(d.PreTranslateMessage(&f3));
+    EXPECT_EQ(g_captionFlags[3], 1);
+    EXPECT_EQ(host.Selectors(), std::vector<int>{HOST_OUTPUT_FRAME});
+    EXPECT_TRUE(d.PreTranslateMessage(&f3));
+    EXPECT_EQ(g_captionFlags[3], 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayCtrlTest, AProgramFolderWithoutItsEndReadsNoFurther) {
+    cgtest::HostRecorder host;
+    Hosted();
+    Screen(0, SK_TITLE, 1);
+    Screen(1, SK_CRAWL, 1);
+    CPlayCtrlDlg& d = Open();
+    std::memset(g_programDir, 'a', sizeof g_programDir);  // no NUL in it
+    d.ExportDpt(1, 0);
+    // the folder does not exist: nothing written, nothing to cue
+    EXPECT_TRUE(d.m_clipName.empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -238,24 +239,28 @@ TEST_F(TimeSyncTest, AMissingPortIsReportedAndStartsNoTimer) {
     EXPECT_EQ(missing.m_port, INVALID_HANDLE_VALUE);
 }
 
-TEST_F(TimeSyncTest, TheTimerTicksEverySecondAndThePortIsFreedWithTheDialog) {
-    CTimeSyncDlg modal;
+TEST_F(TimeSyncTest, TheTimerTicksEverySecondAndTheObjectHoldsThePort) {
+    auto modal = std::make_unique<CTimeSyncDlg>();
     int ticks = 0;
     cgtest::SetIdleHandler([&] {
-        if (!modal.m_hWnd) return;
+        if (!modal->m_hWnd) return;
         Corrector corrector(master, {kNoon}, 30);
         cgtest::AdvanceClock(1000);
         cgtest::PumpPending();
         char buf[8] = {};
-        GetDlgItemTextA(modal.m_hWnd, IDC_SYNC_PORT_HOUR, buf, sizeof buf);
+        GetDlgItemTextA(modal->m_hWnd, IDC_SYNC_PORT_HOUR, buf, sizeof buf);
         if (std::string(buf) == "12") ++ticks;
-        PostMessageA(modal.m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        PostMessageA(modal->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     });
-    EXPECT_EQ(modal.DoModal(), IDCANCEL);
+    EXPECT_EQ(modal->DoModal(), IDCANCEL);
     cgtest::SetIdleHandler(nullptr);
     EXPECT_EQ(ticks, 1);
     // the window is gone but the object still holds the port until it goes
     EXPECT_EQ(CreateFileA("COM2", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+    modal.reset();
+    HANDLE port = CreateFileA("COM2", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(port, INVALID_HANDLE_VALUE);
+    CloseHandle(port);
 }
 
 }  // namespace
