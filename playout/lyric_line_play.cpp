@@ -17,6 +17,7 @@
 #include "effects/ani_source.h"
 #include "model/title_unit.h"
 #include "playout/card_access.h"
+#include "playout/lyric_line_units.h"
 #include "playout/piece_compose.h"
 #include "playout/play_engine.h"
 #include "playout/play_state.h"
@@ -106,17 +107,8 @@ void CPlayEngine::PlayLyricLine(int screen, int line, int) {
     if (!r || !cardplay::CardReady()) return;
     const int W = g_frameWidth, H = g_frameHeight;
     if (W < 1 || H < 1) return;
-    int left = 9999, top = 9999, right = -9999, bottom = -9999;
-    std::vector<CTitleUnit*> units;
-    for (int i = 0, n = piececompose::UnitCount(); i < n; ++i) {
-        CTitleUnit* u = g_unitTable[i];
-        if (!u || u->m_screen != screen || u->m_tag != 0 || u->m_item != line) continue;
-        units.push_back(u);
-        left = std::min<int>(left, u->m_rect.left);
-        top = std::min<int>(top, u->m_rect.top);
-        right = std::max<int>(right, u->m_rect.right);
-        bottom = std::max<int>(bottom, u->m_rect.bottom);
-    }
+    int left, top, right, bottom;
+    const std::vector<CTitleUnit*> units = lyricline::LineUnits(screen, line, left, top, right, bottom);
     // a line without units is not played: the card and the line on air stay
     if (units.empty()) return;
     left = std::clamp(left - 30, 0, W - 1);
