@@ -17,6 +17,7 @@
 #include "effects/ani_source.h"
 #include "model/title_unit.h"
 #include "playout/card_access.h"
+#include "playout/lyric_line_units.h"
 #include "playout/piece_compose.h"
 #include "playout/play_engine.h"
 #include "playout/play_state.h"
@@ -72,6 +73,33 @@ bool WipeArgs(const uint32_t* picture, int w, int h) {
     return picture && w > 0 && h > 0 && cardplay::CardReady();
 }
 
+// The screen's transition length, or 0 when the wipe is not to run.
+int WipeLength(int screen, const uint32_t* picture, int w, int h) {
+    const ScreenRecord* r = Screen(screen);
+    return r && WipeArgs(picture, w, h) ? TransitionLength(*r) : 0;
+}
+
+// Steps first .. last of a wipe, one a vertical blank, until the last or a stop.
+template <class Draw>
+void RunWipe(CPlayEngine& engine, int first, int last, Draw draw) {
+    g_playStop = 0;
+    for (int f = first; f <= last; ++f) {
+        g_card->WaitVblank(1);
+        draw(f);
+        if (Step(engine)) break;
+    }
+    g_playStop = 1;
+}
+
+// The fade in (key rising) or out (key falling) over d steps.
+void FadeWipe(CPlayEngine& engine, int d, const uint32_t* picture, int x, int y, int w, int h, bool out) {
+    std::vector<uint32_t> work(size_t(w) * h);
+    RunWipe(engine, 0, d - 1, [&](int f) {
+        const int k = f >= d - 1 ? 255 : f * 255 / d;
+        FadeStep(picture, x, y, w, h, out ? 255 - k : k, work);
+    });
+}
+
 }  // namespace
 
 void CPlayEngine::PlayLyricLine(int screen, int line, int) {
@@ -79,17 +107,8 @@ void CPlayEngine::PlayLyricLine(int screen, int line, int) {
     if (!r || !cardplay::CardReady()) return;
     const int W = g_frameWidth, H = g_frameHeight;
     if (W < 1 || H < 1) return;
-    int left = 9999, top = 9999, right = -9999, bottom = -9999;
-    std::vector<CTitleUnit*> units;
-    for (int i = 0, n = piececompose::UnitCount(); i < n; ++i) {
-        CTitleUnit* u = g_unitTable[i];
-        if (!u || u->m_screen != screen || u->m_tag != 0 || u->m_item != line) continue;
-        units.push_back(u);
-        left = std::min<int>(left, u->m_rect.left);
-        top = std::min<int>(top, u->m_rect.top);
-        right = std::max<int>(right, u->m_rect.right);
-        bottom = std::max<int>(bottom, u->m_rect.bottom);
-    }
+    int left, top, right, bottom;
+    const std::vector<CTitleUnit*> units = lyricline::LineUnits(screen, line, left, top, right, bottom);
     // a line without units is not played: the card and the line on air stay
     if (units.empty()) return;
     left = std::clamp(left - 30, 0, W - 1);
@@ -160,80 +179,52 @@ void CPlayEngine::LyricInCut(int screen, const uint32_t* picture, int x, int y, 
 }
 
 void CPlayEngine::LyricInFade(int screen, const uint32_t* picture, int x, int y, int w, int h) {
-    const ScreenRecord* r = Screen(screen);
-    if (!r || !WipeArgs(picture, w, h)) return;
-    const int d = TransitionLength(*r);
-    std::vector<uint32_t> work(size_t(w) * h);
-    g_playStop = 0;
-    for (int f = 0; f < d; ++f) {
-        const int k = f >= d - 1 ? 255 : f * 255 / d;
-        g_card->WaitVblank(1);
-        FadeStep(picture, x, y, w, h, k, work);
-        if (Step(*this)) break;
-    }
-    g_playStop = 1;
+    const int d = WipeLength(screen, picture, w, h);
+    if (d == 0) return;
+    FadeWipe(*this, d, picture, x, y, w, h, false);
 }
 
 void CPlayEngine::LyricInFromLeft(int screen, const uint32_t* picture, int x, int y, int w, int h) {
-    const ScreenRecord* r = Screen(screen);
-    if (!r || !WipeArgs(picture, w, h)) return;
-    const int d = TransitionLength(*r);
+    const int d = WipeLength(screen, picture, w, h);
+    if (d == 0) return;
     const float s = float(x + w) / float(d);
-    g_playStop = 0;
-    for (int f = 0; f < d; ++f) {
+    RunWipe(*this, 0, d - 1, [&](int f) {
         const int px = f == d - 1 ? x : Position(f, s) - w;
-        g_card->WaitVblank(1);
         if (px > 0) Fill(0, y, px, y + h);
         g_cardSurface->Blit(px, y, w, h, picture);
-        if (Step(*this)) break;
-    }
-    g_playStop = 1;
+    });
 }
 
 void CPlayEngine::LyricInFromRight(int screen, const uint32_t* picture, int x, int y, int w, int h) {
-    const ScreenRecord* r = Screen(screen);
-    if (!r || !WipeArgs(picture, w, h)) return;
-    const int W = g_frameWidth, d = TransitionLength(*r);
+    const int d = WipeLength(screen, picture, w, h);
+    if (d == 0) return;
+    const int W = g_frameWidth;
     const float s = float(W - x) / float(d);
-    g_playStop = 0;
-    for (int f = 0; f < d; ++f) {
+    RunWipe(*this, 0, d - 1, [&](int f) {
         const int px = f == d - 1 ? x : W - Position(f, s);
-        g_card->WaitVblank(1);
         if (px < W) Fill(px, y, W, y + h);
         g_cardSurface->Blit(px, y, w, h, picture);
-        if (Step(*this)) break;
-    }
-    g_playStop = 1;
+    });
 }
 
 void CPlayEngine::LyricInFromAbove(int screen, const uint32_t* picture, int x, int y, int w, int h) {
-    const ScreenRecord* r = Screen(screen);
-    if (!r || !WipeArgs(picture, w, h)) return;
-    const int d = TransitionLength(*r);
+    const int d = WipeLength(screen, picture, w, h);
+    if (d == 0) return;
     const float s = float(h) / float(d);
-    g_playStop = 0;
-    for (int f = 0; f < d; ++f) {
+    RunWipe(*this, 0, d - 1, [&](int f) {
         const int row = f == d - 1 ? 0 : std::max(h - 1 - Position(f, s), 0);
-        g_card->WaitVblank(1);
         DrawRows(picture, x, y, w, row, h - 1);
-        if (Step(*this)) break;
-    }
-    g_playStop = 1;
+    });
 }
 
 void CPlayEngine::LyricInFromBottom(int screen, const uint32_t* picture, int x, int y, int w, int h) {
-    const ScreenRecord* r = Screen(screen);
-    if (!r || !WipeArgs(picture, w, h)) return;
-    const int d = TransitionLength(*r);
+    const int d = WipeLength(screen, picture, w, h);
+    if (d == 0) return;
     const float s = float(h) / float(d);
-    g_playStop = 0;
-    for (int f = 0; f < d; ++f) {
+    RunWipe(*this, 0, d - 1, [&](int f) {
         const int row = f == d - 1 ? 0 : std::max(h - 1 - Position(f, s), 0);
-        g_card->WaitVblank(1);
         g_cardSurface->Blit(x, y + row, w, h - row, picture);
-        if (Step(*this)) break;
-    }
-    g_playStop = 1;
+    });
 }
 
 void CPlayEngine::LyricInRoll(int screen, const uint32_t* picture, int x, int y, int w, int h) {
@@ -243,15 +234,11 @@ void CPlayEngine::LyricInRoll(int screen, const uint32_t* picture, int x, int y,
     const int n = speed >= 0 && speed <= 2 ? 5 * TransitionLength(*r) / 3 : 25;
     std::unique_ptr<CAniSource> source(NewRollSource(picture, x, y, x + w - 1, y + h - 1, n, 0));
     if (!source) return;
-    g_playStop = 0;
-    for (int f = 1; f <= n; ++f) {
+    RunWipe(*this, 1, n, [&](int f) {
         int fx = 0, fy = 0, fw = 0, fh = 0;
-        g_card->WaitVblank(1);
         if (const uint32_t* image = source->GetGeneratorFrame(f, &fx, &fy, &fw, &fh))
             if (fw > 0 && fh > 0) g_cardSurface->Blit(fx, fy, fw, fh, image);
-        if (Step(*this)) break;
-    }
-    g_playStop = 1;
+    });
 }
 
 CAniSource* CPlayEngine::NewRollSource(const uint32_t* picture, int left, int top, int right, int bottom,
@@ -275,88 +262,60 @@ void CPlayEngine::LyricOutCut(int screen, const uint32_t* picture, int x, int y,
 }
 
 void CPlayEngine::LyricOutFade(int screen, const uint32_t* picture, int x, int y, int w, int h) {
-    const ScreenRecord* r = Screen(screen);
-    if (!r || !WipeArgs(picture, w, h)) return;
-    const int d = TransitionLength(*r);
-    std::vector<uint32_t> work(size_t(w) * h);
-    g_playStop = 0;
-    for (int f = 0; f < d; ++f) {
-        const int k = f >= d - 1 ? 255 : f * 255 / d;
-        g_card->WaitVblank(1);
-        FadeStep(picture, x, y, w, h, 255 - k, work);
-        if (Step(*this)) break;
-    }
-    g_playStop = 1;
+    const int d = WipeLength(screen, picture, w, h);
+    if (d == 0) return;
+    FadeWipe(*this, d, picture, x, y, w, h, true);
 }
 
 void CPlayEngine::LyricOutToRight(int screen, const uint32_t* picture, int x, int y, int w, int h) {
-    const ScreenRecord* r = Screen(screen);
-    if (!r || !WipeArgs(picture, w, h)) return;
-    const int W = g_frameWidth, d = TransitionLength(*r);
+    const int d = WipeLength(screen, picture, w, h);
+    if (d == 0) return;
+    const int W = g_frameWidth;
     const float s = float(W - x) / float(d);
     int previous = x;
-    g_playStop = 0;
-    for (int f = 0; f < d; ++f) {
+    RunWipe(*this, 0, d - 1, [&](int f) {
         const int px = Position(f, s) + x;
-        g_card->WaitVblank(1);
         Fill(previous, y, px, y + h);
         g_cardSurface->Blit(px, y, w, h, picture);
         previous = px;
-        if (Step(*this)) break;
-    }
-    g_playStop = 1;
+    });
 }
 
 void CPlayEngine::LyricOutToLeft(int screen, const uint32_t* picture, int x, int y, int w, int h) {
-    const ScreenRecord* r = Screen(screen);
-    if (!r || !WipeArgs(picture, w, h)) return;
-    const int d = TransitionLength(*r);
+    const int d = WipeLength(screen, picture, w, h);
+    if (d == 0) return;
     const float s = float(x + w) / float(d);
     int previous = x + w - 1;
-    g_playStop = 0;
-    for (int f = 0; f < d; ++f) {
+    RunWipe(*this, 0, d - 1, [&](int f) {
         const int px = x - Position(f, s);
-        g_card->WaitVblank(1);
         Fill(px + w - 1, y, previous, y + h);
         g_cardSurface->Blit(px, y, w, h, picture);
         previous = px + w - 1;
-        if (Step(*this)) break;
-    }
-    g_playStop = 1;
+    });
 }
 
 void CPlayEngine::LyricOutDown(int screen, const uint32_t* picture, int x, int y, int w, int h) {
-    const ScreenRecord* r = Screen(screen);
-    if (!r || !WipeArgs(picture, w, h)) return;
-    const int d = TransitionLength(*r);
+    const int d = WipeLength(screen, picture, w, h);
+    if (d == 0) return;
     const float s = float(h) / float(d);
     int previous = y;
-    g_playStop = 0;
-    for (int f = 0; f < d; ++f) {
+    RunWipe(*this, 0, d - 1, [&](int f) {
         const int t = std::min(Position(f, s), h);
-        g_card->WaitVblank(1);
         Fill(x, previous, x + w, y + t);
         DrawRows(picture, x, y + t, w, 0, h - t - 1);
         previous = y + t;
-        if (Step(*this)) break;
-    }
-    g_playStop = 1;
+    });
 }
 
 void CPlayEngine::LyricOutUp(int screen, const uint32_t* picture, int x, int y, int w, int h) {
-    const ScreenRecord* r = Screen(screen);
-    if (!r || !WipeArgs(picture, w, h)) return;
-    const int d = TransitionLength(*r);
+    const int d = WipeLength(screen, picture, w, h);
+    if (d == 0) return;
     const float s = float(h) / float(d);
     int previous = y + h;
-    g_playStop = 0;
-    for (int f = 0; f < d; ++f) {
+    RunWipe(*this, 0, d - 1, [&](int f) {
         const int t = std::min(Position(f, s), h);
-        g_card->WaitVblank(1);
         Fill(x, y + h - t, x + w, previous);
         DrawRows(picture, x, y, w, t, h - 1);
         previous = y + h - t;
-        if (Step(*this)) break;
-    }
-    g_playStop = 1;
+    });
 }

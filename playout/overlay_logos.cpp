@@ -203,6 +203,29 @@ private:
     bool entered_;
 };
 
+// The start both logo draws share: a negative screen takes the logo off the card; true when the
+// logo is to be drawn.
+template <typename Erase>
+bool LogoDrawStarts(LogoOverlayState& s, int screen, int mode, int overlaySwitch, Erase erase) {
+    if (screen < 0) {
+        s.onCard = 0;
+        if (mode == 1 && s.cardScreen >= 0 && cardplay::CardReady()) erase(s.cardScreen);
+        s.cardScreen = -1;
+        return false;
+    }
+    if (mode < 2 && !overlay::Switch(screen, overlaySwitch)) return false;
+    if (s.busy) return false;
+    return mode != 1 || cardplay::CardReady();
+}
+
+// Clears from the card every unit of the kind on the screen.
+void EraseLogoUnits(int screen, int kind) {
+    for (int i = 0; i < overlay::UnitCount(); ++i) {
+        const CTitleUnit* u = Unit(i);
+        if (u && u->m_screen == screen && u->m_kind == kind) overlay::FillOnCard(u->m_rect);
+    }
+}
+
 }  // namespace
 
 void CPlayEngine::DrawOverlays(int screen, int mode) {
@@ -214,15 +237,7 @@ void CPlayEngine::DrawOverlays(int screen, int mode) {
 
 void CPlayEngine::DrawStationLogo(int screen, int mode, int animate) {
     LogoOverlayState& s = g_stationLogo;
-    if (screen < 0) {
-        s.onCard = 0;
-        if (mode == 1 && s.cardScreen >= 0 && cardplay::CardReady()) EraseStationLogo(s.cardScreen);
-        s.cardScreen = -1;
-        return;
-    }
-    if (mode < 2 && !overlay::Switch(screen, CO_STATION_LOGO)) return;
-    if (s.busy) return;
-    if (mode == 1 && !cardplay::CardReady()) return;
+    if (!LogoDrawStarts(s, screen, mode, CO_STATION_LOGO, [this](int on) { EraseStationLogo(on); })) return;
     const bool ticking = animate == 1 || animate == 2;
     const int redraw = animate == 2 ? 1 : 0;
     BusyScope busy(s);
@@ -252,15 +267,7 @@ void CPlayEngine::DrawStationLogo(int screen, int mode, int animate) {
 
 void CPlayEngine::DrawCornerLogo(int screen, int mode, int animate) {
     LogoOverlayState& s = g_cornerLogo;
-    if (screen < 0) {
-        s.onCard = 0;
-        if (mode == 1 && s.cardScreen >= 0 && cardplay::CardReady()) EraseCornerLogo(s.cardScreen);
-        s.cardScreen = -1;
-        return;
-    }
-    if (mode < 2 && !overlay::Switch(screen, CO_CORNER_LOGO)) return;
-    if (s.busy) return;
-    if (mode == 1 && !cardplay::CardReady()) return;
+    if (!LogoDrawStarts(s, screen, mode, CO_CORNER_LOGO, [this](int on) { EraseCornerLogo(on); })) return;
     const bool ticking = animate == 1 || animate == 2;
     const int redraw = animate == 2 ? 1 : 0;
     BusyScope busy(s);
@@ -364,16 +371,6 @@ bool CPlayEngine::IsCornerLogoDue(int unitIndex) {
     return true;
 }
 
-void CPlayEngine::EraseStationLogo(int screen) {
-    for (int i = 0; i < overlay::UnitCount(); ++i) {
-        const CTitleUnit* u = Unit(i);
-        if (u && u->m_screen == screen && u->m_kind == UK_STATION_LOGO) overlay::FillOnCard(u->m_rect);
-    }
-}
+void CPlayEngine::EraseStationLogo(int screen) { EraseLogoUnits(screen, UK_STATION_LOGO); }
 
-void CPlayEngine::EraseCornerLogo(int screen) {
-    for (int i = 0; i < overlay::UnitCount(); ++i) {
-        const CTitleUnit* u = Unit(i);
-        if (u && u->m_screen == screen && u->m_kind == UK_CORNER_LOGO) overlay::FillOnCard(u->m_rect);
-    }
-}
+void CPlayEngine::EraseCornerLogo(int screen) { EraseLogoUnits(screen, UK_CORNER_LOGO); }

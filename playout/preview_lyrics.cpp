@@ -12,6 +12,7 @@
 #include "effects/ani_source.h"
 #include "model/title_unit.h"
 #include "playout/card_access.h"
+#include "playout/lyric_line_units.h"
 #include "playout/play_engine.h"
 #include "playout/play_state.h"
 #include "render/frame_canvas.h"
@@ -93,17 +94,8 @@ bool RecordedLine(int& x, int& y, int& w, int& h) {
 void CPlayEngine::PreviewLyricLineIn(int screen, int line) {
     const int W = g_frameWidth, H = g_frameHeight;
     g_lyricLineRecord = LyricLineRecord{};
-    int left = 9999, top = 9999, right = -9999, bottom = -9999;
-    std::vector<CTitleUnit*> units;
-    for (int i = 0, n = std::clamp(g_unitCount, 0, kUnitSlots); i < n; ++i) {
-        CTitleUnit* u = g_unitTable[i];
-        if (!u || u->m_screen != screen || u->m_tag != 0 || u->m_item != line) continue;
-        units.push_back(u);
-        left = std::min<int>(left, u->m_rect.left);
-        top = std::min<int>(top, u->m_rect.top);
-        right = std::max<int>(right, u->m_rect.right);
-        bottom = std::max<int>(bottom, u->m_rect.bottom);
-    }
+    int left, top, right, bottom;
+    const std::vector<CTitleUnit*> units = lyricline::LineUnits(screen, line, left, top, right, bottom);
     left = std::max(left - 30, 0);
     right = std::min(right + 30, W - 1);
     top = std::max(top - 10, 0);

@@ -2,8 +2,6 @@
 // what was on air written by the card.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -11,28 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "host_run.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Ran {
-    int status = -1;
-    std::string out;
-};
-
-Ran Start(const std::string& command) {
-    Ran run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string Program(const char* name) { return std::string(CG_BINARY_DIR) + "/hosts/" + name; }
+using hostrun::Program;
+using hostrun::Ran;
+using hostrun::Start;
 
 struct Picture {
     int width = 0, height = 0;

@@ -2,36 +2,21 @@
 // null display, and the window's picture at the end.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "host_run.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Ran {
-    int status = -1;
-    std::string out;
-};
-
-Ran Start(const std::string& command) {
-    Ran run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string Program(const char* name) { return std::string(CG_BINARY_DIR) + "/hosts/" + name; }
+using hostrun::Program;
+using hostrun::Ran;
+using hostrun::Start;
 
 TEST(PreviewHost, PreviewsTheFirstItemIntoTheWindow) {
     const fs::path dir = fs::path(CG_BINARY_DIR) / "test-preview-host";

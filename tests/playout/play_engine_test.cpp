@@ -22,6 +22,19 @@ CTitleUnit* AddUnit(int screen, int item, int left, int top, int right, int bott
     return u;
 }
 
+// Two red characters on screen 0, laid out and rendered through g_glyphDC.
+CTitleUnit* NewRedWord() {
+    CTitleUnit* u = new CTitleUnit(nullptr, nullptr, 300, 100, 363, 163);
+    std::strcpy(u->m_text, "国国");
+    u->m_horizontal = 1;
+    u->m_screen = 0;
+    u->m_fill[0].colour = 0xFFFF0000u;
+    u->m_effectFlags = CEffectFlags::kFace;
+    u->Relayout();
+    u->Render(3);
+    return u;
+}
+
 // A one-frame table at a drawing depth.
 void SetDepth(CTitleUnit* u, int depth) {
     delete[] u->m_frameTable;
@@ -195,14 +208,7 @@ TEST_F(CardTest, CompositionDrawsMovingUnitsAtTheirFramePlaces) {
     g_screenTable[0].wipeInLength = 11;
     HDC dc = CreateCompatibleDC(nullptr);
     g_glyphDC = dc;
-    CTitleUnit* u = new CTitleUnit(nullptr, nullptr, 300, 100, 363, 163);
-    std::strcpy(u->m_text, "国国");
-    u->m_horizontal = 1;
-    u->m_screen = 0;
-    u->m_fill[0].colour = 0xFFFF0000u;
-    u->m_effectFlags = CEffectFlags::kFace;
-    u->Relayout();
-    u->Render(3);
+    CTitleUnit* u = NewRedWord();
     ASSERT_GT(u->m_pieceCount, 0);
     u->InitKeyFrame(&u->m_keyFrames[0]);
     u->InitKeyFrame(&u->m_keyFrames[1]);
@@ -242,14 +248,7 @@ TEST_F(CardTest, CompositionPlaysAnimationSources) {
     g_screenTable[0].wipeInLength = 10;
     HDC dc = CreateCompatibleDC(nullptr);
     g_glyphDC = dc;
-    CTitleUnit* u = new CTitleUnit(nullptr, nullptr, 300, 100, 363, 163);
-    std::strcpy(u->m_text, "国国");
-    u->m_horizontal = 1;
-    u->m_screen = 0;
-    u->m_fill[0].colour = 0xFFFF0000u;
-    u->m_effectFlags = CEffectFlags::kFace;
-    u->Relayout();
-    u->Render(3);
+    CTitleUnit* u = NewRedWord();
     u->m_playMode = PM_WAVE;
     u->m_effectLength = 10;
     g_unitTable[g_unitCount++] = u;
