@@ -261,6 +261,10 @@ void WINAPI InitCommonControls();
 CG_PLATFORM_END
 
 // ---- tree views ----
+// With an image list, each item shows its image (its selected image while selected) before
+// its label. TVM_EDITLABEL puts an edit field over a label: Enter or the field losing the
+// focus ends it with the text, Esc or TVM_ENDEDITLABELNOW (TRUE) without; deleting the item
+// drops the field without a notification.
 #define WC_TREEVIEWA "SysTreeView32"
 CG_PLATFORM_BEGIN
 

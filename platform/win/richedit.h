@@ -1,9 +1,18 @@
 // The rich edit control, as far as the system uses it: an edit field (the Edit control's
-// editing, GBK-aware) with one character format for its text (face, character set, height,
+// editing, GBK-aware) whose characters each carry a format (face, character set, height,
 // colour, effects), a background colour, an event mask that gates its EN_CHANGE / EN_UPDATE
 // / EN_REQUESTRESIZE notifications, extended selections, and text streamed in and out as
-// plain text or RTF (RTF in: the text of the document, control words and groups of
-// destinations dropped; RTF out: the text in a minimal document of one font).
+// plain text or RTF.
+//
+// Formats: SCF_DEFAULT sets the default format, which every character without a format of
+// its own follows (WM_SETTEXT gives the whole new text the default format). SCF_SELECTION
+// sets the named parts on the selected characters; on an empty selection it sets the format
+// of what is typed next at the caret. Typed or pasted text otherwise takes the format of the
+// character before it. EM_GETCHARFORMAT with SCF_SELECTION reads the selection's first
+// character and clears from dwMask the parts that differ over the selection.
+// RTF in: the text with the fonts (\fonttbl, \f, \fcharset), sizes (\fs), colours
+// (\colortbl, \cf) and effects (\b \i \ul \strike \plain) of its runs; other control words
+// and destinations are dropped. RTF out: the same words for the runs of the text.
 #pragma once
 
 #include "platform/win/user.h"

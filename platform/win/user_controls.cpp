@@ -595,7 +595,7 @@ RtfText ParseRtf(const std::string& rtf, const CHARFORMATA& base) {
                     std::memcpy(f.szFaceName, it->second.face.data(), std::min<size_t>(it->second.face.size(), LF_FACESIZE_RE - 1));
                     f.bCharSet = it->second.charset;
                 }
-            } else if (word == "fs" && hasValue) f.yHeight = std::clamp<LONG>(LONG(value) * 10, 20, 20000);
+            } else if (word == "fs" && hasValue) f.yHeight = LONG(std::clamp<long>(value, 2, 2000) * 10);
             else if (word == "cf") {
                 if (value >= 0 && size_t(value) < colours.size() && colours[size_t(value)] >= 0) {
                     f.crTextColor = COLORREF(colours[size_t(value)]);

@@ -524,6 +524,11 @@ TEST_F(TreeLabels, RefusedOrDeletedEditsAskNoMore) {
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_FALSE(heard[0].hasText);
     EXPECT_EQ(tree->EditLabel(nullptr), nullptr);
+    // the tree destroyed during an edit takes its field with it
+    ASSERT_NE(tree->EditLabel(item), nullptr);
+    HWND last = tree->GetEditControl()->m_hWnd;
+    DestroyWindow(tv);
+    EXPECT_FALSE(IsWindow(last));
 }
 
 TEST_F(TreeLabels, ItemsShowTheirImageBeforeTheLabelAndInTheirDragImage) {
