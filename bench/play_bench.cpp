@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "model/screen_record.h"
@@ -32,6 +33,39 @@ void ClearUnits() {
     }
     g_unitCount = 0;
 }
+
+// The simulated 32-bit card without a sink, as g_card with g_cardSurface over its memory for
+// the life of one benchmark; taken down at its end.
+class BenchCard {
+public:
+    BenchCard() : card_(Standard()) {
+        if (!card_.Ready()) return;
+        ready_ = true;
+        g_card = &card_;
+        surface_.emplace(card_.GetMemAddress(), 720, 1364, 0);
+        g_cardSurface = &*surface_;
+    }
+    ~BenchCard() {
+        if (!ready_) return;
+        g_cardSurface = nullptr;
+        g_card = nullptr;
+        card_.DeInit();
+    }
+    BenchCard(const BenchCard&) = delete;
+    BenchCard& operator=(const BenchCard&) = delete;
+    bool Ready() const { return ready_; }
+
+private:
+    // the card's settings come from the environment, read when the wrapper is made
+    static int Standard() {
+        setenv("ZOLCG_CARD", "32", 1);
+        setenv("ZOLCG_CARD_SINK", "none", 1);
+        return 0;
+    }
+    CCardWrap card_;
+    std::optional<CRasterSurface> surface_;
+    bool ready_ = false;
+};
 
 void BuildAnimatedTitle() {
     ClearUnits();
@@ -98,16 +132,11 @@ BENCHMARK(BM_ComposeAnimatedTitleFrame)->Unit(benchmark::kMillisecond);
 // The same title played live on the card: each of its 25 frames composed and the pixels that
 // changed written into the card memory, a blank a frame. frame_time is one frame's time.
 void BM_LiveTitleFrameOnCard(benchmark::State& state) {
-    setenv("ZOLCG_CARD", "32", 1);
-    setenv("ZOLCG_CARD_SINK", "none", 1);
-    CCardWrap card(0);
+    BenchCard card;
     if (!card.Ready()) {
         state.SkipWithError("no simulated card");
         return;
     }
-    g_card = &card;
-    CRasterSurface surface(card.GetMemAddress(), 720, 1364, 0);
-    g_cardSurface = &surface;
     HDC dc = CreateCompatibleDC(nullptr);
     g_glyphDC = dc;
     BuildAnimatedTitle();
@@ -118,9 +147,6 @@ void BM_LiveTitleFrameOnCard(benchmark::State& state) {
     ClearUnits();
     g_glyphDC = nullptr;
     DeleteDC(dc);
-    g_cardSurface = nullptr;
-    g_card = nullptr;
-    card.DeInit();
 }
 BENCHMARK(BM_LiveTitleFrameOnCard)->Unit(benchmark::kMillisecond);
 
@@ -128,16 +154,11 @@ BENCHMARK(BM_LiveTitleFrameOnCard)->Unit(benchmark::kMillisecond);
 // about 46 rows from the still (neighbouring steps overlap), draws five in the edge colour
 // and waits for the card's blank. step_time is the time of one step.
 void BM_CardLineWipeInStep(benchmark::State& state) {
-    setenv("ZOLCG_CARD", "32", 1);
-    setenv("ZOLCG_CARD_SINK", "none", 1);
-    CCardWrap card(0);
+    BenchCard card;
     if (!card.Ready()) {
         state.SkipWithError("no simulated card");
         return;
     }
-    g_card = &card;
-    CRasterSurface surface(card.GetMemAddress(), 720, 1364, 0);
-    g_cardSurface = &surface;
     ScreenRecord& s = g_screenTable[0];
     InitScreenRecord(&s, SK_TITLE);
     s.kind = SK_TITLE;
@@ -153,9 +174,6 @@ void BM_CardLineWipeInStep(benchmark::State& state) {
     for (auto _ : state) engine.WipeInLines(0, 1, still.data(), 0);
     state.counters["step_time"] =
         benchmark::Counter(double(state.iterations()) * 25, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    g_cardSurface = nullptr;
-    g_card = nullptr;
-    card.DeInit();
 }
 BENCHMARK(BM_CardLineWipeInStep)->Unit(benchmark::kMicrosecond);
 

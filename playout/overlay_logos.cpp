@@ -218,6 +218,16 @@ bool LogoDrawStarts(LogoOverlayState& s, int screen, int mode, int overlaySwitch
     return mode != 1 || cardplay::CardReady();
 }
 
+// The unit an animation tick works on; null when it is gone, or when a negative mode has
+// freed the logo's pictures.
+CTitleUnit* LogoUnitToAnimate(LogoOverlayState& s, int mode, int unitIndex) {
+    if (mode < 0) {
+        FreeLogo(s);
+        return nullptr;
+    }
+    return Unit(unitIndex);
+}
+
 // Clears from the card every unit of the kind on the screen.
 void EraseLogoUnits(int screen, int kind) {
     for (int i = 0; i < overlay::UnitCount(); ++i) {
@@ -306,22 +316,14 @@ void CPlayEngine::DrawCornerLogo(int screen, int mode, int animate) {
 
 void CPlayEngine::AnimateStationLogo(int, int mode, int unitIndex, int redraw) {
     LogoOverlayState& s = g_stationLogo;
-    if (mode < 0) {
-        FreeLogo(s);
-        return;
-    }
-    CTitleUnit* u = Unit(unitIndex);
+    CTitleUnit* u = LogoUnitToAnimate(s, mode, unitIndex);
     if (!u) return;
     AnimateLogo(s, mode, u, redraw, [&] { return IsStationLogoDue(unitIndex); });
 }
 
 void CPlayEngine::AnimateCornerLogo(int, int mode, int unitIndex, int redraw) {
     LogoOverlayState& s = g_cornerLogo;
-    if (mode < 0) {
-        FreeLogo(s);
-        return;
-    }
-    CTitleUnit* u = Unit(unitIndex);
+    CTitleUnit* u = LogoUnitToAnimate(s, mode, unitIndex);
     if (!u) return;
     if (unitIndex != s.unitIndex) {
         FreeLogo(s);

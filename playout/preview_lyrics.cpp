@@ -66,6 +66,19 @@ void EraseOut(CFrameCanvas& c, int x, int y, int w, int h) {
     else c.FillRect(x, y, w, h, 0);
 }
 
+// Steps first .. end - 1 of an effect, each drawn and shown, until the end or a stop; g_playStop
+// is left as the messages set it, for the caller to finish on.
+template <typename Draw>
+void ShowSteps(CPlayEngine& engine, CFrameCanvas& c, int first, int end, Draw draw) {
+    g_playStop = 0;
+    for (int s = first; s < end; ++s) {
+        draw(s);
+        c.Present(0);
+        engine.PumpMessages();
+        if (g_playStop) break;
+    }
+}
+
 struct ClipKeeper {
     CFrameCanvas& c;
     int left, top, right, bottom;
@@ -145,17 +158,13 @@ void CPlayEngine::PreviewLyricInFade(int screen, const uint32_t* image, int x, i
     if (!c || !image) return;
     const int d = TransitionSteps(screen);
     std::vector<uint32_t> step(size_t(w) * h);
-    g_playStop = 0;
-    for (int s = 0; s < d; ++s) {
+    ShowSteps(*this, *c, 0, d, [&](int s) {
         const int k = s >= d - 1 ? 255 : s * 255 / d;
         for (size_t i = 0; i < step.size(); ++i)
             step[i] = k > 0 ? CImageUtil::ScaleAlpha(image[i], k) : 0;
         c->EraseRect(x, y, w, h);
         c->AlphaBlit(x, y, w, h, step.data(), 255, 0);
-        c->Present(0);
-        PumpMessages();
-        if (g_playStop) break;
-    }
+    });
     g_playStop = 1;
 }
 
@@ -195,15 +204,11 @@ void SlideInAlongColumn(CPlayEngine& engine, int screen, const uint32_t* image, 
     if (!c || !image) return;
     const int d = TransitionSteps(screen);
     ClipKeeper clip(*c, x, y, x + w - 1, y + h - 1);
-    g_playStop = 0;
-    for (int s = 0; s < d; ++s) {
+    ShowSteps(engine, *c, 0, d, [&](int s) {
         const int place = s >= d - 1 ? y : at(s, d);
         c->EraseRect(x, y, w, h);
         c->AlphaBlit(x, place, w, h, image, 255, 0);
-        c->Present(0);
-        engine.PumpMessages();
-        if (g_playStop) break;
-    }
+    });
     g_playStop = 1;
 }
 
@@ -231,16 +236,12 @@ void CPlayEngine::PreviewLyricInRoll(int screen, const uint32_t* image, int x, i
     if (!c || !image || w < 1 || h < 1) return;
     const int d = TransitionSteps(screen);
     std::unique_ptr<CAniSource> source(new CAniSource(image, x, y, x + w - 1, y + h - 1, d, 0));
-    g_playStop = 0;
-    for (int s = 1; s <= d; ++s) {
+    ShowSteps(*this, *c, 1, d + 1, [&](int s) {
         int fx = 0, fy = 0, fw = 0, fh = 0;
         const uint32_t* frame = source->GetGeneratorFrame(s, &fx, &fy, &fw, &fh);
         c->EraseRect(x, y, w, h);
         if (frame && fw > 0 && fh > 0) c->AlphaBlit(fx, fy, fw, fh, frame, 255, 0);
-        c->Present(0);
-        PumpMessages();
-        if (g_playStop) break;
-    }
+    });
     g_playStop = 1;
 }
 
@@ -277,8 +278,7 @@ void CPlayEngine::PreviewLyricOutFade(int screen, const uint32_t* image, int x, 
     if (!c || !image) return;
     const int d = TransitionSteps(screen);
     std::vector<uint32_t> step(size_t(w) * h);
-    g_playStop = 0;
-    for (int s = 0; s < d; ++s) {
+    ShowSteps(*this, *c, 0, d, [&](int s) {
         const int k = s >= d - 1 ? 0 : (d - s) * 255 / d;
         for (int row = 0; row < h; ++row)
             for (int col = 0; col < w; ++col) {
@@ -287,10 +287,7 @@ void CPlayEngine::PreviewLyricOutFade(int screen, const uint32_t* image, int x, 
                 step[i] = k > 0 ? CImageUtil::ArgbOver(CImageUtil::ScaleAlpha(image[i], k), bg, 0) : bg;
             }
         c->Blit(x, y, w, h, step.data());
-        c->Present(0);
-        PumpMessages();
-        if (g_playStop) break;
-    }
+    });
     if (g_playStop) {
         // a stopped fade still takes the line off
         EraseOut(*c, x, y, w, h);
@@ -309,16 +306,12 @@ void SlideOutAlongRow(CPlayEngine& engine, int screen, const uint32_t* image, in
     if (!c || !image) return;
     const int d = TransitionSteps(screen);
     int previous = x;
-    g_playStop = 0;
-    for (int s = 0; s < d; ++s) {
+    ShowSteps(engine, *c, 0, d, [&](int s) {
         const int place = at(s, d);
         EraseOut(*c, previous, y, w, h);
         c->AlphaBlit(place, y, w, h, image, 255, 0);
         previous = place;
-        c->Present(0);
-        engine.PumpMessages();
-        if (g_playStop) break;
-    }
+    });
     EraseOut(*c, previous, y, w, h);
     c->Present(0);
     g_playStop = 1;
@@ -331,14 +324,10 @@ void SlideOutAlongColumn(CPlayEngine& engine, int screen, const uint32_t* image,
     if (!c || !image) return;
     const int d = TransitionSteps(screen);
     ClipKeeper clip(*c, x, y, x + w - 1, y + h - 1);
-    g_playStop = 0;
-    for (int s = first; s < d + first; ++s) {
+    ShowSteps(engine, *c, first, d + first, [&](int s) {
         EraseOut(*c, x, y, w, h);
         c->AlphaBlit(x, at(s, d), w, h, image, 255, 0);
-        c->Present(0);
-        engine.PumpMessages();
-        if (g_playStop) break;
-    }
+    });
     EraseOut(*c, x, y, w, h);
     c->Present(0);
     g_playStop = 1;

@@ -271,49 +271,44 @@ void CPlayEngine::ComposeFade(int screen, int step) {
     for (size_t i = 0; i < n; ++i) g_blendWork[i] = ScaledOver(g_screenImage[i], k, texture, i);
 }
 
-void CPlayEngine::ComposeSlideRight(int screen, int step) {
+namespace {
+
+// The still slid in along the rows: the part of each row not yet in shows at the row's start
+// (from the right) or end (from the left) of the work image.
+void ComposeAcross(int screen, int step, bool fromRight) {
     CFrameCanvas* c = Canvas();
     if (!c || !BlendReady(screen)) return;
     const int W = g_frameWidth, H = g_frameHeight;
     const int off = W - StepExtent(W, step, WipeInLength(screen));
+    const int from = fromRight ? off : 0, to = fromRight ? 0 : off;
     const uint32_t* texture = Texture(*c);
     for (int y = 0; y < H; ++y) {
         const size_t row = size_t(y) * W;
-        OverTexture(texture, g_screenImage + row + off, g_blendWork + row, row, size_t(W - off));
+        OverTexture(texture, g_screenImage + row + from, g_blendWork + row + to, row + to, size_t(W - off));
     }
 }
 
-void CPlayEngine::ComposeSlideLeft(int screen, int step) {
-    CFrameCanvas* c = Canvas();
-    if (!c || !BlendReady(screen)) return;
-    const int W = g_frameWidth, H = g_frameHeight;
-    const int off = W - StepExtent(W, step, WipeInLength(screen));
-    const uint32_t* texture = Texture(*c);
-    for (int y = 0; y < H; ++y) {
-        const size_t row = size_t(y) * W;
-        OverTexture(texture, g_screenImage + row, g_blendWork + row + off, row + off, size_t(W - off));
-    }
-}
-
-void CPlayEngine::ComposeSlideDown(int screen, int step) {
+// The still slid in along the columns: down from above, or up from below.
+void ComposeAlong(int screen, int step, bool down) {
     CFrameCanvas* c = Canvas();
     if (!c || !BlendReady(screen)) return;
     const int W = g_frameWidth, H = g_frameHeight;
     const int off = H - StepExtent(H, step, WipeInLength(screen));
+    const int first = down ? 0 : off, end = down ? H - off : H, shift = down ? off : -off;
     const uint32_t* texture = Texture(*c);
-    for (int y = 0; y < H - off; ++y)
-        OverTexture(texture, g_screenImage + size_t(y + off) * W, g_blendWork + size_t(y) * W, size_t(y) * W, W);
+    for (int y = first; y < end; ++y)
+        OverTexture(texture, g_screenImage + size_t(y + shift) * W, g_blendWork + size_t(y) * W, size_t(y) * W, W);
 }
 
-void CPlayEngine::ComposeSlideUp(int screen, int step) {
-    CFrameCanvas* c = Canvas();
-    if (!c || !BlendReady(screen)) return;
-    const int W = g_frameWidth, H = g_frameHeight;
-    const int off = H - StepExtent(H, step, WipeInLength(screen));
-    const uint32_t* texture = Texture(*c);
-    for (int y = off; y < H; ++y)
-        OverTexture(texture, g_screenImage + size_t(y - off) * W, g_blendWork + size_t(y) * W, size_t(y) * W, W);
-}
+}  // namespace
+
+void CPlayEngine::ComposeSlideRight(int screen, int step) { ComposeAcross(screen, step, true); }
+
+void CPlayEngine::ComposeSlideLeft(int screen, int step) { ComposeAcross(screen, step, false); }
+
+void CPlayEngine::ComposeSlideDown(int screen, int step) { ComposeAlong(screen, step, true); }
+
+void CPlayEngine::ComposeSlideUp(int screen, int step) { ComposeAlong(screen, step, false); }
 
 void CPlayEngine::PrepareBlendMask(int screen) {
     const ScreenRecord* r = Screen(screen);
@@ -498,33 +493,29 @@ void CPlayEngine::PreviewOutFade(int screen, int step) {
 
 // The slides move the picture out by the exact step offset; the strip it uncovers shows the
 // background.
-void CPlayEngine::PreviewOutRight(int screen, int step) {
+namespace {
+
+// The picture moved out along the rows by the step offset, to the right or to the left.
+void OutAcross(int screen, int step, bool toRight) {
     CFrameCanvas* c = Canvas();
     const int L = WipeOutLength(screen);
     if (!c || L < 1) return;
     const int W = g_frameWidth, H = g_frameHeight;
     const int off = StepExtent(W, step, L);
+    const int from = toRight ? 0 : off, to = toRight ? off : 0, uncovered = toRight ? 0 : W - off;
     const uint32_t* texture = Texture(*c);
     for (int y = 0; y < H; ++y) {
         const size_t row = size_t(y) * W;
-        PictureSpan(texture, c->m_plane1 + row, c->m_plane0 + row + off, row + off, size_t(W - off));
-        BackgroundSpan(texture, c->m_plane0 + row, row, size_t(off));
+        PictureSpan(texture, c->m_plane1 + row + from, c->m_plane0 + row + to, row + to, size_t(W - off));
+        BackgroundSpan(texture, c->m_plane0 + row + uncovered, row + uncovered, size_t(off));
     }
 }
 
-void CPlayEngine::PreviewOutLeft(int screen, int step) {
-    CFrameCanvas* c = Canvas();
-    const int L = WipeOutLength(screen);
-    if (!c || L < 1) return;
-    const int W = g_frameWidth, H = g_frameHeight;
-    const int off = StepExtent(W, step, L);
-    const uint32_t* texture = Texture(*c);
-    for (int y = 0; y < H; ++y) {
-        const size_t row = size_t(y) * W;
-        PictureSpan(texture, c->m_plane1 + row + off, c->m_plane0 + row, row, size_t(W - off));
-        BackgroundSpan(texture, c->m_plane0 + row + W - off, row + W - off, size_t(off));
-    }
-}
+}  // namespace
+
+void CPlayEngine::PreviewOutRight(int screen, int step) { OutAcross(screen, step, true); }
+
+void CPlayEngine::PreviewOutLeft(int screen, int step) { OutAcross(screen, step, false); }
 
 void CPlayEngine::PreviewOutDown(int screen, int step) {
     CFrameCanvas* c = Canvas();

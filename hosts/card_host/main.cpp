@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/title_load.h"
 #include "model/screen_record.h"
 #include "model/shell_services.h"
 #include "model/title_files.h"
@@ -46,9 +47,7 @@
 
 namespace {
 
-struct HostError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using hoststart::HostError;
 
 struct Options {
     std::string file;
@@ -115,13 +114,7 @@ Options Parse(int argc, char** argv) {
 }
 
 void LoadTitle(const Options& o) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(o.file, ec)) throw HostError("no title file at " + o.file);
-    std::string name = WindowsNameForPath(o.file);
-    std::string ext = std::filesystem::path(o.file).extension().string();
-    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-    bool loaded = ext == ".lst" ? LoadProject(name.c_str()) == 1 : LoadScreenFile(name.c_str(), 0);
-    if (!loaded) throw HostError("cannot read the title file " + o.file);
+    hoststart::LoadTitleFile(o.file);
     bool any = false;
     for (int i = 0; i < g_unitCount; ++i) any = any || (g_unitTable[i] && g_unitTable[i]->m_screen == o.screen);
     if (!any) throw HostError("screen " + std::to_string(o.screen) + " of " + o.file + " holds no unit");

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "hosts/title_load.h"
 #include "model/screen_record.h"
 #include "model/shell_services.h"
 #include "model/title_files.h"
@@ -30,9 +31,7 @@
 
 namespace {
 
-struct HostError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using hoststart::HostError;
 
 struct Options {
     std::string file;
@@ -69,16 +68,6 @@ Options Parse(int argc, char** argv) {
     return o;
 }
 
-void LoadTitle(const Options& o) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(o.file, ec)) throw HostError("no title file at " + o.file);
-    std::string name = WindowsNameForPath(o.file);
-    std::string ext = std::filesystem::path(o.file).extension().string();
-    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-    bool loaded = ext == ".lst" ? LoadProject(name.c_str()) == 1 : LoadScreenFile(name.c_str(), 0);
-    if (!loaded) throw HostError("cannot read the title file " + o.file);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,7 +75,7 @@ int main(int argc, char** argv) {
         Options o = Parse(argc, argv);
         g_glyphDC = CreateCompatibleDC(nullptr);
         SetBkMode(g_glyphDC, TRANSPARENT);
-        LoadTitle(o);
+        hoststart::LoadTitleFile(o.file);
         g_currentScreen = o.screen;
         g_currentItem = o.item;
         CPreviewWindow window;
