@@ -17,6 +17,7 @@
 class CAniSource;
 class CRasterSurface;
 class CTitleUnit;
+class CUnitWipe;
 
 // How reading an animation title file went.
 enum ScreenFileStatus {
@@ -268,6 +269,8 @@ public:
 
     // the animation source of each unit of the list that plays one (owned), else null
     CAniSource* m_sources[kUnitSlots] = {};
+    // the per-unit wipe of each unit of the list that plays one (owned), else null
+    CUnitWipe* m_wipes[kUnitSlots] = {};
 };
 
 // 0.59 G + 0.30 R + 0.11 B of a pixel (alpha ignored), truncated: 0..255.

@@ -14,6 +14,7 @@
 #include "render/render_surfaces.h"
 #include "render/screen_renderer.h"
 #include "render/unit_sources.h"
+#include "render/unit_wipes.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ void CScreenRenderer::MakeUnitPlayers() {
         CTitleUnit* unit = m_units[i];
         DeleteUnitSource(m_sources[i]);
         m_sources[i] = nullptr;
+        DeleteScreenUnitWipe(m_wipes[i]);
+        m_wipes[i] = nullptr;
         if (unit->GetAnimationSource() != 0) {
             // a unit whose source cannot be made stands at rest
             m_sources[i] = MakeUnitSource(unit);
@@ -69,11 +72,15 @@ void CScreenRenderer::MakeUnitPlayers() {
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (file != INVALID_HANDLE_VALUE) {
                 CloseHandle(file);
-            } else {
-                // the unit falls back to its own motion
-                unit->m_playMode = PM_NONE;
-                unit->m_effectFile[0] = 0;
+                m_wipes[i] = MakeScreenUnitWipe(i, m_units);
+                continue;
             }
+            // the unit falls back to its own motion
+            unit->m_playMode = PM_NONE;
+            unit->m_effectFile[0] = 0;
+        } else if (unit->m_playMode >= 1000) {
+            m_wipes[i] = MakeScreenUnitWipe(i, m_units);
+            continue;
         }
         unit->BuildAnimation(0, 0);
     }
@@ -86,6 +93,8 @@ void CScreenRenderer::ReleaseTitleScreen() {
         // the source reads the unit's composed image, which the end of the animation frees
         DeleteUnitSource(m_sources[i]);
         m_sources[i] = nullptr;
+        DeleteScreenUnitWipe(m_wipes[i]);
+        m_wipes[i] = nullptr;
         m_units[i]->EndAnimation();
     }
 }
@@ -129,6 +138,11 @@ void CScreenRenderer::DrawUnits(CRasterSurface* surface, int frame) {
             const uint32_t* picture = UnitSourceFrame(m_sources[i], m_units[i], frame, &x, &y, &w, &h);
             if (picture && w > 0 && h > 0)
                 surface->AlphaBlit(x, y, w, h, picture, 255);
+            continue;
+        }
+        if (m_wipes[i]) {
+            // a wipe shows the same picture in both fields
+            DrawScreenUnitWipe(m_wipes[i], frame >= 10000 ? frame - 10000 : frame, surface);
             continue;
         }
         m_units[i]->DrawFrameToSurface(frame, 0);

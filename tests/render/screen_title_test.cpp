@@ -277,6 +277,27 @@ TEST_F(TitleScreen, UnitsPlayingIndividuallyFreezeForTheHold) {
     }
 }
 
+TEST_F(TitleScreen, UnitsWithAWipeOfTheirOwnPlayIt) {
+    Phases(SW_LIVE, 20, 10, SW_CUT, 10);
+    OpaqueBackground();
+    CTitleUnit* wiped = AddBlock(300, 300, 100, 20, kBand);
+    wiped->m_playMode = PM_WIPE_RIGHTWARD;
+    wiped->m_effectLength = 10;
+    Render(0);  // the first strip, columns 0..10
+    EXPECT_EQ(At(305, 305), kBand);
+    EXPECT_EQ(At(320, 305), kBack);
+    Render(4);
+    EXPECT_EQ(At(345, 305), kBand);
+    EXPECT_EQ(At(360, 305), kBack);
+    Render(9);  // the last frame of the wipe: the whole unit
+    EXPECT_EQ(At(395, 305), kBand);
+    // both fields show the wipe's frame
+    std::vector<uint32_t> full = Render(15);
+    std::vector<uint32_t> fields(size_t(W) * H, 0);
+    renderer->RenderFrame(15, fields.data(), 1, 0);
+    EXPECT_EQ(fields[305 * W + 395], full[305 * W + 395]);
+}
+
 TEST_F(TitleScreen, TwoFieldsTakeTheSecondHalfOfAMove) {
     Phases(SW_LIVE, 20, 0, SW_CUT, 10);
     CTitleUnit* moving = g_unitTable[0];
