@@ -240,11 +240,16 @@ LightStep StepOf(int d, int r, int D, int w, int h) {
     return st;
 }
 
-// The revealed part of the unit, then the light over it, through the target's two blits;
-// unitBlit(x, y, w, h, pixels) and lightBlit(x, y, w, h, pixels).
-template <class UnitBlit, class LightBlit>
-void DrawLightStep(const LightStep& st, int direction, int x0, int y0, int w, int h, const uint32_t* image,
-                   const uint32_t* light, int lightWidth, int lightHeight, UnitBlit unitBlit, LightBlit lightBlit) {
+// The revealed part of the unit, then the light over it, clipped to the unit on the target
+// (a surface or the canvas) through its two blits: unitBlit(x, y, w, h, pixels) and
+// lightBlit(x, y, w, h, pixels).
+template <class Target, class UnitBlit, class LightBlit>
+void DrawLightStep(Target* target, const LightStep& st, int direction, int x0, int y0, int w, int h,
+                   const uint32_t* image, const uint32_t* light, int lightWidth, int lightHeight,
+                   UnitBlit unitBlit, LightBlit lightBlit) {
+    int cl, ct, cr, cb;
+    target->GetClip(cl, ct, cr, cb);
+    target->SetClip(x0, y0, x0 + w - 1, y0 + h - 1);
     if (direction % 2 == 0) {
         // a run of columns, one row at a time
         for (int row = 0; row < h; ++row)
@@ -253,6 +258,7 @@ void DrawLightStep(const LightStep& st, int direction, int x0, int y0, int w, in
         unitBlit(x0, y0 + st.first, w, st.last - st.first + 1, image + int64_t(st.first) * w);
     }
     if (st.light && light) lightBlit(x0 + st.lx, y0 + st.ly, lightWidth, lightHeight, light);
+    target->SetClip(cl, ct, cr, cb);
 }
 
 }  // namespace
@@ -266,15 +272,11 @@ void CUnitWipe::DrawLightEffect(int frame) {
     CTitleUnit* u = Unit();
     const int r = frame - u->m_startFrame;
     if (r < 0 || m_direction < 0 || m_direction > 7) return;
-    const int x0 = u->m_rect.left, y0 = u->m_rect.top;
     CRasterSurface* s = m_surface;
-    int cl, ct, cr, cb;
-    s->GetClip(cl, ct, cr, cb);
-    s->SetClip(x0, y0, x0 + m_width - 1, y0 + m_height - 1);
     const int through = u->m_throughLayer;
     DrawLightStep(
-        StepOf(m_direction, r, EffectLength(), m_width, m_height), m_direction, x0, y0, m_width, m_height,
-        m_unitImage, LightFrame(r), m_usedWidth, m_usedHeight,
+        s, StepOf(m_direction, r, EffectLength(), m_width, m_height), m_direction, u->m_rect.left,
+        u->m_rect.top, m_width, m_height, m_unitImage, LightFrame(r), m_usedWidth, m_usedHeight,
         [&](int x, int y, int w, int h, const uint32_t* p) {
             if (through)
                 s->AlphaBlitOnTexture(p, x, y, w, h, 255, nullptr, s->m_width);
@@ -282,25 +284,19 @@ void CUnitWipe::DrawLightEffect(int frame) {
                 s->AlphaBlit(x, y, w, h, p, 255);
         },
         [&](int x, int y, int w, int h, const uint32_t* p) { s->AlphaBlit(x, y, w, h, p, 255); });
-    s->SetClip(cl, ct, cr, cb);
 }
 
 void CUnitWipe::DrawLightEffectOnCanvas(int frame) {
     CTitleUnit* u = Unit();
     const int r = frame - u->m_startFrame;
     if (r < 0 || m_direction < 0 || m_direction > 7) return;
-    const int x0 = u->m_rect.left, y0 = u->m_rect.top;
     CFrameCanvas* c = g_frameCanvas;
-    int cl, ct, cr, cb;
-    c->GetClip(cl, ct, cr, cb);
-    c->SetClip(x0, y0, x0 + m_width - 1, y0 + m_height - 1);
     const int through = u->m_throughLayer;
     DrawLightStep(
-        StepOf(m_direction, r, EffectLength(), m_width, m_height), m_direction, x0, y0, m_width, m_height,
-        m_unitImage, LightFrame(r), m_usedWidth, m_usedHeight,
+        c, StepOf(m_direction, r, EffectLength(), m_width, m_height), m_direction, u->m_rect.left,
+        u->m_rect.top, m_width, m_height, m_unitImage, LightFrame(r), m_usedWidth, m_usedHeight,
         [&](int x, int y, int w, int h, const uint32_t* p) { c->AlphaBlit(x, y, w, h, p, 255, through); },
         [&](int x, int y, int w, int h, const uint32_t* p) { c->AlphaBlit(x, y, w, h, p, 255, 0); });
-    c->SetClip(cl, ct, cr, cb);
 }
 
 // ---- grey masks ----

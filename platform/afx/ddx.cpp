@@ -191,30 +191,23 @@ void DDV_MaxChars(CDataExchange* dx, const CString& value, int count) {
     if (chars > count) Refuse(dx, "Please enter no more than " + std::to_string(count) + " characters.");
 }
 
-void DDV_MinMaxInt(CDataExchange* dx, int value, int min, int max) {
+namespace {
+
+// The integer checks differ only in their type.
+template <class T>
+void IntegerInRange(CDataExchange* dx, T value, T min, T max) {
     if (dx->m_bSaveAndValidate && (value < min || value > max))
         Refuse(dx, Range("an integer", std::to_string(min), std::to_string(max)));
 }
-void DDV_MinMaxLong(CDataExchange* dx, long value, long min, long max) {
-    if (dx->m_bSaveAndValidate && (value < min || value > max))
-        Refuse(dx, Range("an integer", std::to_string(min), std::to_string(max)));
-}
-void DDV_MinMaxShort(CDataExchange* dx, short value, short min, short max) {
-    if (dx->m_bSaveAndValidate && (value < min || value > max))
-        Refuse(dx, Range("an integer", std::to_string(min), std::to_string(max)));
-}
-void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT min, UINT max) {
-    if (dx->m_bSaveAndValidate && (value < min || value > max))
-        Refuse(dx, Range("an integer", std::to_string(min), std::to_string(max)));
-}
-void DDV_MinMaxDWord(CDataExchange* dx, DWORD value, DWORD min, DWORD max) {
-    if (dx->m_bSaveAndValidate && (value < min || value > max))
-        Refuse(dx, Range("an integer", std::to_string(min), std::to_string(max)));
-}
-void DDV_MinMaxByte(CDataExchange* dx, BYTE value, BYTE min, BYTE max) {
-    if (dx->m_bSaveAndValidate && (value < min || value > max))
-        Refuse(dx, Range("an integer", std::to_string(min), std::to_string(max)));
-}
+
+}  // namespace
+
+void DDV_MinMaxInt(CDataExchange* dx, int value, int min, int max) { IntegerInRange(dx, value, min, max); }
+void DDV_MinMaxLong(CDataExchange* dx, long value, long min, long max) { IntegerInRange(dx, value, min, max); }
+void DDV_MinMaxShort(CDataExchange* dx, short value, short min, short max) { IntegerInRange(dx, value, min, max); }
+void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT min, UINT max) { IntegerInRange(dx, value, min, max); }
+void DDV_MinMaxDWord(CDataExchange* dx, DWORD value, DWORD min, DWORD max) { IntegerInRange(dx, value, min, max); }
+void DDV_MinMaxByte(CDataExchange* dx, BYTE value, BYTE min, BYTE max) { IntegerInRange(dx, value, min, max); }
 void DDV_MinMaxDouble(CDataExchange* dx, const double& value, double min, double max) {
     if (dx->m_bSaveAndValidate && (value < min || value > max))
         Refuse(dx, Range("a number", Number(min, DBL_DIG), Number(max, DBL_DIG)));
