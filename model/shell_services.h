@@ -51,7 +51,6 @@ extern int32_t g_card16Bit;
 extern int32_t g_outputMode;           // 1 with a ready card and no host, else 0
 extern CAltOutputDevice* g_altDevice;
 extern int32_t g_modePageBase;         // first bottom-strip page of the current screen kind
-extern int32_t g_busyMode;             // 0 idle, 1 while a preview runs, 2 while Make runs
 // To the page host: hide the current bottom-strip page and show page wParam (lParam 0).
 constexpr UINT WM_SHOW_PAGE = WM_USER + 0x520;
 

@@ -23,18 +23,24 @@ public:
 
     CBmpButton();
 
+    // Made by class name too, as the frame makes its picture buttons.
+    using CButton::Create;
+    using CWnd::Create;
+
     // The style and the three picture ids (0: none); no repaint.
-    void SetBitmaps(UINT pressedId, UINT normalId, UINT hoverId, UINT style);
+    void SetBitmaps(UINT pressedId, UINT normalId, UINT hoverId, UINT style = kPush);
     // The three picture ids, the style kept.
     void SetBitmapIds(UINT pressedId, UINT normalId, UINT hoverId);
     // The down picture serves as pressed and hover picture.
-    void SetTwoBitmaps(UINT downId, UINT normalId, UINT style);
+    void SetTwoBitmaps(UINT downId, UINT normalId, UINT style = kPush);
     // Toggle buttons only: down (true) or up, repainted. A push button is left alone.
     void SetCheck(bool down);
     // A caption of its own in place of the window text (null: none), repainted.
     void SetText(const char* text);
 
     UINT Style() const { return m_style; }
+    // A toggle button that is down.
+    bool GetCheck() const { return m_style == kToggleDown; }
     const char* Caption() const { return m_caption; }
 
     void DrawItem(LPDRAWITEMSTRUCT item) override;
