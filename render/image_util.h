@@ -6,9 +6,9 @@
 // for the picture's own size (TGA and BMP only), in which case the buffer must hold that.
 //
 // Picture names: a name beginning with "--sysimagepath--" stands for the program's images
-// folder (g_programDir\images\rest). The kind is found by searching a lower-case copy of the
-// name (the caller's string is left as it is) for ".tga", ".bmp", ".wmf", ".jpg" and ".fls";
-// the file itself is opened under the name as given.
+// folder (g_programDir\images\rest). The kind is found by searching the name, lower-cased in
+// place (the caller's string changes), for ".tga", ".bmp", ".wmf", ".jpg" and ".fls"; the file
+// itself is opened under the name as given.
 //
 // Every loader checks the header's sizes before it reads pixels. A file that cannot be opened
 // or read gives 0 and leaves the requested area zeroed; an unknown extension gives 0 and
@@ -24,8 +24,8 @@ public:
     // ---- names, sizes and loading ----
     // Non-zero when the size is known; for an animation file the result is its frame count,
     // for a metafile always 360 x 288.
-    static int GetImageSize(const char* name, int& width, int& height);
-    static int LoadImageFile(const char* name, int width, int height, uint32_t* destination);
+    static int GetImageSize(char* name, int& width, int& height);
+    static int LoadImageFile(char* name, int width, int height, uint32_t* destination);
 
     static int GetTgaSize(const char* path, int& width, int& height);
     static int GetBmpSize(const char* path, int& width, int& height);

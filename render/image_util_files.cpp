@@ -248,13 +248,6 @@ void LowerName(char* name) {
 
 enum class Kind { kTga, kBmp, kJpg, kOther };
 
-// The kind is read from a lower-case copy: the caller's name (often a stored record's) stays
-// as it is.
-void LowerCopy(const char* name, char (&lowered)[256]) {
-    std::snprintf(lowered, sizeof(lowered), "%s", name);
-    LowerName(lowered);
-}
-
 Kind KindOf(const char* lowered) {
     if (std::strstr(lowered, ".tga"))
         return Kind::kTga;
@@ -335,51 +328,49 @@ int CImageUtil::LoadFlsFrame(const char* path, int width, int height, uint32_t* 
     return LoadFlsPicture(path, width, height, destination);
 }
 
-int CImageUtil::GetImageSize(const char* name, int& width, int& height) {
+int CImageUtil::GetImageSize(char* name, int& width, int& height) {
     char path[512];
     ResolveName(name, path, sizeof(path));
-    char lowered[256];
-    LowerCopy(name, lowered);
-    if (const CachedPicture* picture = CachedDecode(path, KindOf(lowered))) {
+    LowerName(name);
+    if (const CachedPicture* picture = CachedDecode(path, KindOf(name))) {
         if (!picture->ok)
             return 0;
         width = picture->width;
         height = picture->height;
         return 1;
     }
-    if (std::strstr(lowered, ".tga"))
+    if (std::strstr(name, ".tga"))
         return GetTgaSize(path, width, height);
-    if (std::strstr(lowered, ".bmp"))
+    if (std::strstr(name, ".bmp"))
         return GetBmpSize(path, width, height);
-    if (std::strstr(lowered, ".wmf")) {
+    if (std::strstr(name, ".wmf")) {
         width = 360;
         height = 288;
         return 1;
     }
-    if (std::strstr(lowered, ".jpg"))
+    if (std::strstr(name, ".jpg"))
         return GetJpgSize(path, width, height);
-    if (std::strstr(lowered, ".fls"))
+    if (std::strstr(name, ".fls"))
         return GetFlsInfo(path, width, height);
     return 0;
 }
 
-int CImageUtil::LoadImageFile(const char* name, int width, int height, uint32_t* destination) {
+int CImageUtil::LoadImageFile(char* name, int width, int height, uint32_t* destination) {
     char path[512];
     ResolveName(name, path, sizeof(path));
-    char lowered[256];
-    LowerCopy(name, lowered);
-    const Kind kind = KindOf(lowered);
+    LowerName(name);
+    const Kind kind = KindOf(name);
     if (const CachedPicture* picture = CachedDecode(path, kind))
         return LoadFromPicture(*picture, kind, width, height, destination);
-    if (std::strstr(lowered, ".tga"))
+    if (std::strstr(name, ".tga"))
         return LoadTga(path, width, height, destination, 0);
-    if (std::strstr(lowered, ".bmp"))
+    if (std::strstr(name, ".bmp"))
         return LoadBmp(path, width, height, destination);
-    if (std::strstr(lowered, ".fls"))
+    if (std::strstr(name, ".fls"))
         return LoadFlsFrame(path, width, height, destination);
-    if (std::strstr(lowered, ".wmf"))
+    if (std::strstr(name, ".wmf"))
         return LoadWmf(path, width, height, destination);
-    if (std::strstr(lowered, ".jpg"))
+    if (std::strstr(name, ".jpg"))
         return LoadJpg(path, width, height, destination);
     return 0;
 }

@@ -70,14 +70,11 @@ int CTitleWnd::OnCreate(LPCREATESTRUCT cs) {
     g_inplaceEdit = nullptr;
     m_owner = cs->hwndParent;
 
-    HDC dc = ::GetDC(m_hWnd);
-    if (!dc) return -1;
-    g_titleDC = dc;
     m_brush = CreateSolidBrush(kFeedbackBrush);
-    m_replacedBrush = HBRUSH(SelectObject(dc, m_brush));
-    SetTextColor(dc, 0xFFFFFF);
+    RenewTitleDC();
+    HDC dc = g_titleDC;
+    if (!dc) return -1;
     SetROP2(dc, R2_COPYPEN);
-    SetBkMode(dc, TRANSPARENT);
 
     for (ScreenRecord& record : g_screenTable) InitScreenRecord(&record, 0);
 
@@ -103,6 +100,27 @@ int CTitleWnd::OnCreate(LPCREATESTRUCT cs) {
     g_linkedWindow = this;
     g_titleWindowLink.redraw = LinkedRedraw;
     return 0;
+}
+
+void CTitleWnd::RenewTitleDC() {
+    if (!m_hWnd || !m_brush) return;
+    HDC old = g_titleDC;
+    HDC dc = ::GetDC(m_hWnd);
+    if (!dc) return;
+    const int drawMode = old ? GetROP2(old) : R2_COPYPEN;
+    if (old) {
+        SelectObject(old, m_replacedBrush);
+        ::ReleaseDC(m_hWnd, old);
+    }
+    m_replacedBrush = HBRUSH(SelectObject(dc, m_brush));
+    SetTextColor(dc, 0xFFFFFF);
+    SetROP2(dc, drawMode);
+    SetBkMode(dc, TRANSPARENT);
+    g_titleDC = dc;
+    if (CFrameCanvas* canvas = g_frameCanvas) {
+        if (canvas->m_target == canvas->m_initialTarget) canvas->m_target = dc;
+        canvas->m_initialTarget = dc;
+    }
 }
 
 void CTitleWnd::OnDestroy() {
@@ -295,6 +313,7 @@ void CTitleWnd::CopyMemoryToWindow(int w, int h) {
 void CTitleWnd::Redraw(int mode) {
     if (mode < 0) mode = 0;
     if (!m_hWnd || !g_titleDC) return;
+    RenewTitleDC();
     PrepareBackground(g_currentScreen, 0);
     CFrameCanvas* canvas = g_frameCanvas;
     if (!canvas) return;
@@ -304,6 +323,7 @@ void CTitleWnd::Redraw(int mode) {
     engine.DrawOverlays(g_currentScreen, 2);
     if (mode != 0) {
         canvas->Present(0);
+        RenewTitleDC();
         return;
     }
     // the memory copy first, then the window from it: the window is never read back
@@ -312,6 +332,7 @@ void CTitleWnd::Redraw(int mode) {
     canvas->SetTargetDC(nullptr);
     if (canvas->m_deviceOutput == 0) CopyMemoryToWindow(canvas->m_width, canvas->m_height);
     SelectUnit(g_selectedUnit);
+    RenewTitleDC();
 }
 
 void CTitleWnd::RenderToOutput() {
@@ -377,12 +398,14 @@ void CTitleWnd::SelectUnit(int index) {
     g_selectedUnit = index;
     g_currentUnit = u;
     DrawSelection(index, false);
+    RenewTitleDC();
     SendOwner(WM_COMMAND, MAKEWPARAM(kControlId, 0), reinterpret_cast<LPARAM>(m_hWnd));
 }
 
 void CTitleWnd::DeselectUnit() {
     if (g_selectedUnit < 0) return;
     DrawSelection(g_selectedUnit, true);
+    RenewTitleDC();
     g_currentUnit = g_templateUnit;
     g_selectedUnit = -1;
 }

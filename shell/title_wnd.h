@@ -5,7 +5,8 @@
 // the class library's Create or CreateEx as a child of the frame; everything it owns is set
 // up while the window is created and released when it is destroyed:
 // - g_titleDC, the window's client DC (a 0x808080 brush, so that an inverted figure drawn
-//   with it inverts its whole area; white text, transparent background);
+//   with it inverts its whole area; white text, transparent background), taken again after
+//   each drawing step so that what was drawn shows;
 // - g_titleMemDC, the memory copy of what the window shows, which every full redraw fills
 //   first and which paints and feedback read instead of the window;
 // - g_glyphDC, the DC the unit rendering measures glyphs in (an earlier one is put back
@@ -85,6 +86,10 @@ private:
     // Top and bottom of the units of screen s that are not overlays; bottom < top for none.
     void CrawlExtent(int s, int& top, int& bottom) const;
     void ReleaseObjects();
+    // A window DC of the display stand-in covers what was visible when it was taken and
+    // reaches the display when it is released: g_titleDC is taken again after each drawing
+    // step, with the same settings, and the canvas follows it.
+    void RenewTitleDC();
     void DrawItemUnits();
     void CopyMemoryToWindow(int w, int h);
     void DrawSelection(int index, bool erase);

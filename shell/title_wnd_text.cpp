@@ -64,6 +64,7 @@ void CTitleWnd::OnMouseMove(UINT, CPoint point) {
         DrawTextBoxFeedback();
         m_x1 = point.x, m_y1 = point.y;
         DrawTextBoxFeedback();
+        RenewTitleDC();
     } else if (m_buttonState == 0) {
         if (HCURSOR cursor = LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kTextCursor))) SetCursor(cursor);
     }
@@ -149,12 +150,14 @@ void CTitleWnd::TextToolPress(int x, int y) {
     m_y0 = m_y1 = y;
     m_dragCode = 1;
     DrawTextBoxFeedback();
+    RenewTitleDC();
 }
 
 void CTitleWnd::TextToolRelease() {
     ::ReleaseCapture();
     m_dragCode = 0;
     DrawTextBoxFeedback();
+    RenewTitleDC();
     // from here on the rubber band is in scene coordinates, normalised
     m_x0 += g_viewOriginX, m_x1 += g_viewOriginX;
     m_y0 += g_viewOriginY, m_y1 += g_viewOriginY;
