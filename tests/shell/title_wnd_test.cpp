@@ -133,6 +133,14 @@ TEST_F(TitleWndTest, UnreadableTilePictureOrMaskLeavesTheBackgroundWithoutIt) {
     title->RenderBackground(720, 576, out.data(), 0, 0);
     EXPECT_EQ(out, std::vector<uint32_t>(out.size(), 0x80000000u));
     EXPECT_STREQ(layer.pictureFile, "Missing.TGA");  // the stored name keeps its case
+    // a picture whose header gives no size is not tiled (nothing is taken modulo 0)
+    const fs::path empty = fs::path(SystemFolder()) / "empty.tga";
+    const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0x20};
+    std::ofstream(empty, std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header);
+    std::snprintf(layer.pictureFile, sizeof layer.pictureFile, "%s", WindowsNameForPath(empty.string()).c_str());
+    out.assign(out.size(), 0x12345678u);
+    title->RenderBackground(720, 576, out.data(), 0, 0);
+    EXPECT_EQ(out, std::vector<uint32_t>(out.size(), 0x80000000u));
 
     layer.fillKind = 0;
     layer.colour = 0xFF102030u;
