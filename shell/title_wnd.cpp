@@ -72,9 +72,13 @@ int CTitleWnd::OnCreate(LPCREATESTRUCT cs) {
 
     m_brush = CreateSolidBrush(kFeedbackBrush);
     RenewTitleDC();
-    HDC dc = g_titleDC;
-    if (!dc) return -1;
-    SetROP2(dc, R2_COPYPEN);
+    HDC dc = m_dc;
+    if (!dc) {
+        DeleteObject(m_brush);
+        m_brush = nullptr;
+        return -1;
+    }
+    m_made = true;
 
     for (ScreenRecord& record : g_screenTable) InitScreenRecord(&record, 0);
 
@@ -104,14 +108,11 @@ int CTitleWnd::OnCreate(LPCREATESTRUCT cs) {
 
 void CTitleWnd::RenewTitleDC() {
     if (!m_hWnd || !m_brush) return;
-    HDC old = g_titleDC;
     HDC dc = ::GetDC(m_hWnd);
     if (!dc) return;
-    const int drawMode = old ? GetROP2(old) : R2_COPYPEN;
-    if (old) {
-        SelectObject(old, m_replacedBrush);
-        ::ReleaseDC(m_hWnd, old);
-    }
+    const int drawMode = m_dc ? GetROP2(m_dc) : R2_COPYPEN;
+    ReleaseTitleDC();
+    m_dc = dc;
     m_replacedBrush = HBRUSH(SelectObject(dc, m_brush));
     SetTextColor(dc, 0xFFFFFF);
     SetROP2(dc, drawMode);
@@ -121,6 +122,15 @@ void CTitleWnd::RenewTitleDC() {
         if (canvas->m_target == canvas->m_initialTarget) canvas->m_target = dc;
         canvas->m_initialTarget = dc;
     }
+}
+
+// Releasing the DC shows what was drawn through it.
+void CTitleWnd::ReleaseTitleDC() {
+    if (!m_dc) return;
+    SelectObject(m_dc, m_replacedBrush);
+    if (m_hWnd) ::ReleaseDC(m_hWnd, m_dc);
+    if (g_titleDC == m_dc) g_titleDC = nullptr;
+    m_dc = nullptr;
 }
 
 void CTitleWnd::OnDestroy() {
@@ -134,7 +144,8 @@ void CTitleWnd::ReleaseObjects() {
         g_linkedWindow = nullptr;
         if (g_titleWindowLink.redraw == LinkedRedraw) g_titleWindowLink.redraw = nullptr;
     }
-    if (!m_memBitmap) return;  // never made, or already released
+    if (!m_made) return;  // never made, or already released
+    m_made = false;
     if (g_inplaceEdit && m_hWnd && ::GetParent(g_inplaceEdit->m_hWnd) == m_hWnd) {
         CInplaceEdit* box = g_inplaceEdit;
         g_inplaceEdit = nullptr;
@@ -147,11 +158,7 @@ void CTitleWnd::ReleaseObjects() {
     delete[] g_backgroundImage;
     g_backgroundImage = nullptr;
     m_canvasWidth = m_canvasHeight = 0;
-    if (g_titleDC) {
-        SelectObject(g_titleDC, m_replacedBrush);
-        if (m_hWnd) ::ReleaseDC(m_hWnd, g_titleDC);
-        g_titleDC = nullptr;
-    }
+    ReleaseTitleDC();
     DeleteObject(m_brush);
     m_brush = nullptr;
     if (g_titleMemDC) {
@@ -222,7 +229,7 @@ void CTitleWnd::PrepareBackground(int s, int force) {
         g_backgroundImage = nullptr;
     }
     if (!g_frameCanvas) {
-        g_frameCanvas = new CFrameCanvas(w, h, g_titleDC, nullptr);
+        g_frameCanvas = new CFrameCanvas(w, h, m_dc, nullptr);
         g_frameCanvas->SetTexture(g_cloudBackground, nullptr, w, h);
         m_canvasWidth = w, m_canvasHeight = h;
     }
@@ -307,12 +314,12 @@ void CTitleWnd::DrawItemUnits() {
 }
 
 void CTitleWnd::CopyMemoryToWindow(int w, int h) {
-    if (g_titleDC && g_titleMemDC) BitBlt(g_titleDC, 0, 0, w, h, g_titleMemDC, 0, 0, SRCCOPY);
+    if (m_dc && g_titleMemDC) BitBlt(m_dc, 0, 0, w, h, g_titleMemDC, 0, 0, SRCCOPY);
 }
 
 void CTitleWnd::Redraw(int mode) {
     if (mode < 0) mode = 0;
-    if (!m_hWnd || !g_titleDC) return;
+    if (!m_made) return;
     RenewTitleDC();
     PrepareBackground(g_currentScreen, 0);
     CFrameCanvas* canvas = g_frameCanvas;
@@ -385,9 +392,9 @@ void CTitleWnd::DrawSelection(int index, bool erase) {
     if (!u || g_currentTool != 0 || g_toolSubMode != 0) return;
     if (erase) {
         u->DrawSelectionFrame(g_titleMemDC);
-        u->DrawSelectionFrame(g_titleDC);
+        u->DrawSelectionFrame(m_dc);
     } else {
-        u->DrawSelectionFrame(g_titleDC);
+        u->DrawSelectionFrame(m_dc);
         u->DrawSelectionFrame(g_titleMemDC);
     }
 }

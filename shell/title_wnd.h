@@ -90,6 +90,7 @@ private:
     // reaches the display when it is released: g_titleDC is taken again after each drawing
     // step, with the same settings, and the canvas follows it.
     void RenewTitleDC();
+    void ReleaseTitleDC();
     void DrawItemUnits();
     void CopyMemoryToWindow(int w, int h);
     void DrawSelection(int index, bool erase);
@@ -105,6 +106,8 @@ private:
     // ---- members ----
     CWnd* m_scrollBar = nullptr;  // crawl and roll screens only
     HWND m_owner = nullptr;       // the frame: undo, change and selection notices go here
+    bool m_made = false;  // what the window owns exists
+    HDC m_dc = nullptr;   // the window DC in g_titleDC
     HBRUSH m_brush = nullptr, m_replacedBrush = nullptr;
     HBITMAP m_memBitmap = nullptr, m_memReplaced = nullptr;
     HBITMAP m_glyphBitmap = nullptr, m_glyphReplaced = nullptr;

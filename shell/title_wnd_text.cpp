@@ -53,7 +53,7 @@ void CTitleWnd::OnLButtonDown(UINT, CPoint point) {
     m_dragCode = 0;
     SetFocus();
     SetCapture();
-    if (g_titleDC) m_savedDrawMode = SetROP2(g_titleDC, R2_NOT);
+    if (m_dc) m_savedDrawMode = SetROP2(m_dc, R2_NOT);
     if (g_currentTool == kTextTool) TextToolPress(point.x, point.y);
 }
 
@@ -79,7 +79,7 @@ void CTitleWnd::OnLButtonUp(UINT, CPoint point) {
     }
     // no tool keeps the mouse past its release
     if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-    if (g_titleDC) SetROP2(g_titleDC, m_savedDrawMode);
+    if (m_dc) SetROP2(m_dc, m_savedDrawMode);
 }
 
 void CTitleWnd::OnLButtonDblClk(UINT, CPoint) {
@@ -119,7 +119,7 @@ void CTitleWnd::ShowCoordinates(int x, int y) {
 // The box outline is the rubber band inverted with the window DC's brush: drawn twice, it
 // is gone.
 void CTitleWnd::DrawTextBoxFeedback() {
-    if (g_titleDC) Rectangle(g_titleDC, m_x0, m_y0, m_x1, m_y1);
+    if (m_dc) Rectangle(m_dc, m_x0, m_y0, m_x1, m_y1);
 }
 
 // The in-place box takes the colour under the window's top edge, read from the memory copy.
@@ -137,7 +137,7 @@ void CTitleWnd::TextToolPress(int x, int y) {
         // the release does nothing: the box takes the press, and the mouse
         m_buttonState = 0;
         ::ReleaseCapture();
-        if (g_titleDC) SetROP2(g_titleDC, m_savedDrawMode);
+        if (m_dc) SetROP2(m_dc, m_savedDrawMode);
         unit->BeginTextEdit(EditBackground(), ScreenEditFlags(g_currentScreen) + kEditCommitCode);
         if (g_inplaceEdit) {
             POINT p{x, y};
