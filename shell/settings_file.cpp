@@ -51,7 +51,6 @@ void ReadSettingsFile(const char* path, CardRecord* card, SettingsRecord* settin
     CFile file;
     if (file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) {
         try {
-            // as three reads of the three parts: what a short file lacks stays as it was
             while (got < sizeof stored) {
                 const UINT n = file.Read(reinterpret_cast<char*>(&stored) + got, UINT(sizeof stored) - got);
                 if (n == 0) break;
@@ -63,8 +62,9 @@ void ReadSettingsFile(const char* path, CardRecord* card, SettingsRecord* settin
         }
         file.Abort();
     }
+    // each part only whole: what a short file lacks stays as it was
     auto take = [&](void* to, size_t at, size_t size) {
-        if (got > at) std::memcpy(to, reinterpret_cast<const char*>(&stored) + at, std::min<size_t>(size, got - at));
+        if (got >= at + size) std::memcpy(to, reinterpret_cast<const char*>(&stored) + at, size);
     };
     take(card, offsetof(SettingsFile, card), sizeof(CardRecord));
     take(settings, offsetof(SettingsFile, settings), sizeof(SettingsRecord));

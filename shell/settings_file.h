@@ -14,8 +14,8 @@ constexpr int kDvePathSize = 256;
 // "<programDir>\Zol_CG.sys".
 std::string SettingsFilePath(const char* programDir);
 
-// Reads the file over what the caller holds: a short file leaves the rest as it was, a missing
-// or unreadable one all of it. Then the compressor options are cleared, a record of the wrong
+// Reads the file over what the caller holds, each of the three parts only whole: a short file
+// leaves the rest as it was, a missing or unreadable one all of it. Then the compressor options are cleared, a record of the wrong
 // size or magic is reset to its defaults, the stored choices and lengths are held to the
 // values the dialogs and makers take, and the DVE path ends in a zero byte.
 void ReadSettingsFile(const char* path, CardRecord* card, SettingsRecord* settings, char* dvePath);

@@ -137,8 +137,10 @@ TEST_F(SettingsFileTest, ShortLongMissingAndFolderFiles) {
     } cases[] = {
         {"missing", [] {}, false, false, false},
         {"empty", [&] { Put({}); }, false, false, false},
+        {"half a card", [&] { Put(first(10)); }, false, false, false},
         {"card only", [&] { Put(first(20)); }, true, false,
          false},
+        {"half a path", [&] { Put(first(400)); }, true, true, false},
         {"no path", [&] { Put(first(284)); }, true, true,
          false},
         {"longer", [&] {
