@@ -258,6 +258,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
         DWORD style = WS_CHILD | BS_OWNERDRAW | (titleButton ? WS_VISIBLE : 0);
         m_modeButtons[page].Create("Button", "", style, CRect(x, y, x + kModeButtonWidth, y + kModeButtonHeight),
                                    this, kModeButtonIds[page]);
+        // the buttons lie on the left mode picture
+        ::SetWindowPos(m_modeButtons[page].m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     LayoutModeButtons(0, true);
 
