@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/launch.h"
 #include "common/model_reset.h"
@@ -28,17 +30,25 @@ inline bool FrameShown() {
            !::IsIconic(g_mainFrame->m_hWnd);
 }
 
-// Once the frame is shown, runs the steps (inside the loop) and closes the frame.
-inline void WhenShown(std::function<void()> steps) {
-    auto pending = std::make_shared<std::function<void()>>(std::move(steps));
-    cgtest::SetIdleHandler([pending] {
-        if (!FrameShown() || !*pending) return;
-        auto run = std::move(*pending);
-        *pending = nullptr;
-        run();
-        if (g_mainFrame && ::IsWindow(g_mainFrame->m_hWnd)) ::PostMessageA(g_mainFrame->m_hWnd, WM_CLOSE, 0, 0);
+// Once the frame is shown, runs the steps one at a time, each when the editor's loop has
+// nothing left to do (so that the loop itself delivers what a step typed or clicked), and
+// then closes the frame.
+inline void WhenShown(std::vector<std::function<void()>> steps) {
+    auto pending = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
+    auto next = std::make_shared<size_t>(0);
+    cgtest::SetIdleHandler([pending, next] {
+        if (!FrameShown()) return;
+        if (*next < pending->size()) {
+            (*pending)[(*next)++]();
+            return;
+        }
+        if (*next == pending->size()) {
+            ++*next;
+            ::PostMessageA(g_mainFrame->m_hWnd, WM_CLOSE, 0, 0);
+        }
     });
 }
+inline void WhenShown(std::function<void()> steps) { WhenShown(std::vector<std::function<void()>>{std::move(steps)}); }
 
 inline int Launch(uint32_t identity = kHostIdentity) {
     return LaunchEditor(0, nullptr, 7, identity, 0, 0);
@@ -61,6 +71,11 @@ protected:
         cgtest::UseManualClock(start);
         g_hostNewTitle = 1;
         g_hostFilePath[0] = 0;
+        // names typed into the file dialog are taken in the current folder
+        char current[MAX_PATH] = "";
+        GetCurrentDirectoryA(sizeof current, current);
+        m_previousFolder = current;
+        SetCurrentDirectoryA(WindowsName(Folder()).c_str());
     }
     void TearDown() override {
         cgtest::SetIdleHandler(nullptr);
@@ -69,9 +84,15 @@ protected:
         cgtest::UseSystemClock();
         g_hostNewTitle = 0;
         g_hostFilePath[0] = 0;
+        SetCurrentDirectoryA(m_previousFolder.c_str());
     }
     static fs::path Folder() { return fs::path(SystemFolder()); }
     static std::string WindowsName(const fs::path& p) { return WindowsNameForPath(p.string()); }
+    // The full name that a leaf typed into the file dialog gets.
+    static std::string Typed(const std::string& leaf) { return WindowsName(Folder()) + "\\" + leaf; }
+
+private:
+    std::string m_previousFolder;
 };
 
 }  // namespace editortest
