@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/host_usage.h"
 #include "platform/host/launch.h"
 #include "platform/win/kernel.h"
 #include "platform/win/paths.h"
@@ -101,7 +102,15 @@ HWND ShownFrame() {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: editor_host [--identity N] [--image OUT.bmp] [--plugin PATH]\n"
+    "Starts the titling editor as a Velocity host does, through LaunchCG with the host identity\n"
+    "(N tries another), and logs every call of the host callback. With $DISPLAY set the editor\n"
+    "shows on that X server; on the null display --image writes the frame's picture once shown\n"
+    "and closes it. PATH defaults to $ZOLCG_PLUGIN, else ../lib/Zol_CG.prm beside this program.\n";
+
 int main(int argc, char** argv) {
+    if (hostusage::Asked(argc, argv)) return hostusage::Print(kUsage);
     try {
         const Options o = ParseOptions(argc, argv);
         std::error_code ec;

@@ -194,8 +194,10 @@ constexpr const char* kUsage =
     "usage: importer_host info FILE.acg [--plugin PATH]\n"
     "       importer_host render FILE.acg --from A --to B [--size WxH] [--out DIR] [--target buffer|dc] [--plugin PATH]\n"
     "       importer_host formats [--plugin PATH]\n"
+    "       importer_host edit FILE.acg | edit --new [--plugin PATH]\n"
     "Drives the titling plug-in as a video editor's host does: info prints what the host learns of\n"
-    "a title, render writes frames A to B as TGA pictures into DIR, formats lists the file formats.\n"
+    "a title, render writes frames A to B as TGA pictures into DIR, formats lists the file formats,\n"
+    "edit runs the editor on the title (or a new one) and prints what it handed back.\n"
     "PATH defaults to $ZOLCG_PLUGIN, else ../lib/Zol_CG.prm beside this program.\n";
 
 Options ParseOptions(int argc, char** argv) {
