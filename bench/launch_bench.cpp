@@ -2,7 +2,7 @@
 // start timer of the host dialog is part of it.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
 
 #include "app/launch.h"
 #include "platform/win/user.h"
@@ -11,15 +11,21 @@
 
 namespace {
 
+double Seconds() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
 void BM_LaunchToFrameShown(benchmark::State& state) {
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = Seconds();
         double shownAfter = -1;
         cgtest::SetIdleHandler([&] {
             if (shownAfter >= 0 || !g_mainFrame || !::IsWindowVisible(g_mainFrame->m_hWnd) ||
                 ::IsIconic(g_mainFrame->m_hWnd))
                 return;
-            shownAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            shownAfter = Seconds() - start;
             ::PostMessageA(g_mainFrame->m_hWnd, WM_CLOSE, 0, 0);
         });
         const int result = LaunchEditor(0, nullptr, 0, kHostIdentity, 0, 0);

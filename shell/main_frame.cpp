@@ -102,12 +102,15 @@ int CALLBACK CollectFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD type, L
     return g_fontList.count < kMaxFontFaces;
 }
 
-// Until the title window's own redraw is linked in, a redraw is whatever the window left.
-void RedrawTitleWindow() {
+}  // namespace
+
+void CMainFrame::RedrawTitleWindow() {
     if (g_titleWindowLink.redraw) g_titleWindowLink.redraw(0);
 }
 
-}  // namespace
+void CMainFrame::CommitTextBox() {
+    if (g_inplaceEdit && ::IsWindow(g_inplaceEdit->m_hWnd)) g_inplaceEdit->SendMessage(WM_CHAR, 10, 0);
+}
 
 const UINT CMainFrame::kModeButtonIds[6] = {IDC_MODE_PAGE0, IDC_MODE_PAGE1, IDC_MODE_PAGE2,
                                             IDC_MODE_PAGE3, IDC_MODE_PAGE4, IDC_MODE_PAGE5};
@@ -393,7 +396,7 @@ void CMainFrame::OnModePage4() { OnModePage(4); }
 void CMainFrame::OnModePage5() { OnModePage(5); }
 
 void CMainFrame::SwitchScreen(int, int screen) {
-    if (g_inplaceEdit && ::IsWindow(g_inplaceEdit->m_hWnd)) g_inplaceEdit->SendMessage(WM_CHAR, 10, 0);
+    CommitTextBox();
     if (screen < 0 || screen >= kMaxScreens) return;
     g_currentScreen = screen;
     g_currentScreenKind = g_screenTable[screen].kind;

@@ -96,6 +96,10 @@ private:
     void CollectFonts();
     void OnModePage(int page);
     void RefreshUnitTools();
+    // An open in-place text box takes its text (as Enter does).
+    static void CommitTextBox();
+    // Until the title window's own redraw is linked in, a redraw is whatever the window left.
+    static void RedrawTitleWindow();
 
     // ---- members, in order ----
     int32_t m_returnToHost = 0;

@@ -1,13 +1,11 @@
 // The frame's bars and the drawing tools of the unit-tool bar.
 #include "platform/afx/control_bar.h"
 #include "resources/main_frame_ids.h"
-#include "shell/inplace_edit.h"
 #include "shell/main_frame.h"
 #include "shell/shell_globals.h"
 
 #include "model/shell_services.h"
 #include "model/title_model.h"
-#include "playout/title_window_link.h"
 
 namespace {
 
@@ -55,10 +53,10 @@ void CMainFrame::OnUpdateTool(CCmdUI* ui) {
 
 void CMainFrame::SetTool(int tool) {
     if (g_currentTool == 1) {
-        if (g_inplaceEdit && ::IsWindow(g_inplaceEdit->m_hWnd)) g_inplaceEdit->SendMessage(WM_CHAR, 10, 0);
+        CommitTextBox();
     } else if (g_selectedUnit != -1) {
         g_selectedUnit = -1;
-        if (g_titleWindowLink.redraw) g_titleWindowLink.redraw(0);
+        RedrawTitleWindow();
     }
     g_currentTool = tool;
     g_toolSubMode = 0;

@@ -10,9 +10,7 @@
 #include "model/title_model.h"
 #include "platform/afx/file_dialog.h"
 #include "platform/win/kernel.h"
-#include "playout/title_window_link.h"
 #include "render/frame_canvas.h"
-#include "shell/inplace_edit.h"
 #include "shell/main_frame.h"
 #include "shell/shell_globals.h"
 
@@ -34,19 +32,11 @@ void CopyName(char* to, size_t size, const std::string& from) {
     std::memset(to + n, 0, size - n);
 }
 
-void CommitInplaceEdit() {
-    if (g_inplaceEdit && ::IsWindow(g_inplaceEdit->m_hWnd)) g_inplaceEdit->SendMessage(WM_CHAR, 10, 0);
-}
-
 // The wait cursor while a file is read.
 struct WaitCursor {
     HCURSOR old = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
     ~WaitCursor() { ::SetCursor(old); }
 };
-
-void RedrawTitleWindow() {
-    if (g_titleWindowLink.redraw) g_titleWindowLink.redraw(0);
-}
 
 }  // namespace
 
@@ -97,7 +87,7 @@ LRESULT CMainFrame::OnOpenHostFile(WPARAM, LPARAM) {
 }
 
 void CMainFrame::OnFileSave() {
-    CommitInplaceEdit();
+    CommitTextBox();
     if (std::strcmp(m_projectFile, kUnnamedProject) == 0) {
         OnFileSaveAs();
         return;
