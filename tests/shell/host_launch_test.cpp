@@ -149,6 +149,12 @@ TEST_F(HostLaunch, TheHostDialogShowsTheFrameOnceAndOnlyTheFrameEndsIt) {
     EXPECT_EQ(g_hostDialog, nullptr);
     EXPECT_EQ(g_titleWnd, nullptr);
     EXPECT_EQ(g_unitCount, 0);
+
+    // a new title opens nothing, whatever the path holds
+    g_hostNewTitle = 1;
+    std::strcpy(g_hostFilePath, WindowsName(file).c_str());
+    WhenShown([] { EXPECT_EQ(g_unitCount, 0); });
+    EXPECT_EQ(Launch(), 1);
 }
 
 // What the frame is made of, hosted: windows at their places, the menu bar without the card,
