@@ -136,10 +136,16 @@ struct XClient {
             data)
             title.assign(reinterpret_cast<char*>(data), count);
         if (data) XFree(data);
-        if (title.empty()) {
-            char* plain = nullptr;
-            if (XFetchName(x, w, &plain) && plain) title = plain;
-            if (plain) XFree(plain);
+        if (title.empty()) {  // WM_NAME in whatever encoding it was set
+            XTextProperty property{};
+            if (XGetWMName(x, w, &property) && property.value) {
+                char** list = nullptr;
+                int n = 0;
+                if (Xutf8TextPropertyToTextList(x, &property, &list, &n) == Success && n > 0 && list)
+                    title = list[0];
+                if (list) XFreeStringList(list);
+                XFree(property.value);
+            }
         }
         return title;
     }
