@@ -116,7 +116,10 @@ int main(int argc, char** argv) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(o.plugin, ec)) throw HostError("no plug-in at " + o.plugin);
         HMODULE lib = LoadLibraryA(WindowsNameForPath(o.plugin).c_str());
-        if (!lib) throw HostError("cannot load the plug-in " + o.plugin);
+        if (!lib) {
+            const std::string why = LastModuleLoadFailure();
+            throw HostError("cannot load the plug-in " + (why.empty() ? o.plugin : why));
+        }
         auto launch = reinterpret_cast<LaunchCGFn>(reinterpret_cast<void*>(GetProcAddress(lib, "LaunchCG")));
         if (!launch) throw HostError("the plug-in " + o.plugin + " has no LaunchCG");
 

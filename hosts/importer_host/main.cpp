@@ -377,7 +377,7 @@ void Edit(const Plugin& plugin, HostTables& tables, const Options& o) {
         name = SystemName(o.file, "file");
         if (name.size() >= sizeof record.path)
             throw HostError("the file name is too long: " + o.file);
-        std::string refusal = RefusalOf(o.file);
+        std::string refusal = hoststart::RefusalOf(o.file);
         if (!refusal.empty())
             throw HostError(refusal);
         std::memcpy(record.path, name.c_str(), name.size() + 1);
