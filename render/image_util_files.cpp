@@ -232,11 +232,9 @@ void ResolveName(const char* name, char* resolved, size_t size) {
         std::snprintf(resolved, size, "%s", given);
 }
 
-// A lower-cased copy of the name (ASCII letters outside double-byte characters, so a Chinese
-// name stays the same characters) for choosing the file kind; the caller's name, often a
-// picture name stored in a record, stays as it was.
-void LowerName(const char* given, char* name, size_t size) {
-    std::snprintf(name, size, "%s", given);
+// Lower-cases the caller's name in place (ASCII letters outside double-byte characters, so
+// a Chinese name stays the same characters).
+void LowerName(char* name) {
     for (unsigned char* p = reinterpret_cast<unsigned char*>(name); *p; ++p) {
         if (*p >= 0x80) {
             if (!p[1])
@@ -330,11 +328,10 @@ int CImageUtil::LoadFlsFrame(const char* path, int width, int height, uint32_t* 
     return LoadFlsPicture(path, width, height, destination);
 }
 
-int CImageUtil::GetImageSize(char* given, int& width, int& height) {
+int CImageUtil::GetImageSize(char* name, int& width, int& height) {
     char path[512];
-    ResolveName(given, path, sizeof(path));
-    char name[512];
-    LowerName(given, name, sizeof name);
+    ResolveName(name, path, sizeof(path));
+    LowerName(name);
     if (const CachedPicture* picture = CachedDecode(path, KindOf(name))) {
         if (!picture->ok)
             return 0;
@@ -358,11 +355,10 @@ int CImageUtil::GetImageSize(char* given, int& width, int& height) {
     return 0;
 }
 
-int CImageUtil::LoadImageFile(char* given, int width, int height, uint32_t* destination) {
+int CImageUtil::LoadImageFile(char* name, int width, int height, uint32_t* destination) {
     char path[512];
-    ResolveName(given, path, sizeof(path));
-    char name[512];
-    LowerName(given, name, sizeof name);
+    ResolveName(name, path, sizeof(path));
+    LowerName(name);
     const Kind kind = KindOf(name);
     if (const CachedPicture* picture = CachedDecode(path, kind))
         return LoadFromPicture(*picture, kind, width, height, destination);

@@ -2,7 +2,7 @@
 
 #include "platform/afx/frame_wnd.h"
 #include "resources/main_frame_ids.h"
-#include "shell/frame_messages.h"
+#include "shell/shell_messages.h"
 #include "shell/main_frame.h"
 #include "shell/shell_globals.h"
 

@@ -16,10 +16,9 @@
 #include "playout/card_wrap.h"
 #include "playout/output_sink.h"
 #include "playout/play_state.h"
-#include "playout/title_window_link.h"
 #include "render/raster_surface.h"
 #include "resources/main_frame_ids.h"
-#include "shell/frame_messages.h"
+#include "shell/shell_messages.h"
 #include "shell/host_dialog.h"
 #include "shell/inplace_edit.h"
 #include "shell/shell_globals.h"
@@ -105,7 +104,14 @@ int CALLBACK CollectFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD type, L
 }  // namespace
 
 void CMainFrame::RedrawTitleWindow() {
-    if (g_titleWindowLink.redraw) g_titleWindowLink.redraw(0);
+    if (g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd)) g_titleWnd->Redraw(0);
+}
+
+void CMainFrame::DeselectInTitleWindow() {
+    if (g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd))
+        g_titleWnd->DeselectUnit();
+    else
+        g_selectedUnit = -1;
 }
 
 void CMainFrame::CommitTextBox() {
@@ -400,7 +406,7 @@ void CMainFrame::SwitchScreen(int, int screen) {
     if (screen < 0 || screen >= kMaxScreens) return;
     g_currentScreen = screen;
     g_currentScreenKind = g_screenTable[screen].kind;
-    g_selectedUnit = -1;
+    DeselectInTitleWindow();
     ShowScreen(screen, 0);
 }
 

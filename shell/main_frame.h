@@ -98,8 +98,9 @@ private:
     void RefreshUnitTools();
     // An open in-place text box takes its text (as Enter does).
     static void CommitTextBox();
-    // Until the title window's own redraw is linked in, a redraw is whatever the window left.
+    // The title window's full redraw, and its deselection (with the on-screen frame).
     static void RedrawTitleWindow();
+    static void DeselectInTitleWindow();
 
     // ---- members, in order ----
     int32_t m_returnToHost = 0;

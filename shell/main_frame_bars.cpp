@@ -54,9 +54,8 @@ void CMainFrame::OnUpdateTool(CCmdUI* ui) {
 void CMainFrame::SetTool(int tool) {
     if (g_currentTool == 1) {
         CommitTextBox();
-    } else if (g_selectedUnit != -1) {
-        g_selectedUnit = -1;
-        RedrawTitleWindow();
+    } else {
+        DeselectInTitleWindow();
     }
     g_currentTool = tool;
     g_toolSubMode = 0;

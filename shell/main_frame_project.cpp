@@ -13,6 +13,7 @@
 #include "render/frame_canvas.h"
 #include "shell/main_frame.h"
 #include "shell/shell_globals.h"
+#include "shell/title_wnd.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void CMainFrame::UpdateProjectTitle(int keepView) {
 bool CMainFrame::OpenScreenFile(const char* path, int screen) {
     if (screen < 0 || screen >= kMaxScreens || !LoadScreenFile(path, screen)) return false;
     SwitchScreen(g_currentScreen, screen);
-    g_selectedUnit = -1;
+    DeselectInTitleWindow();
     RedrawTitleWindow();
     ShowScreen(screen, 0);
     return true;
@@ -99,6 +100,8 @@ void CMainFrame::OnFileSaveAs() {
     if (g_frameCanvas) g_frameCanvas->SetDeviceOutput(2);
     SaveAsDispatch(g_hostDialog ? 4 : 0);
     if (g_frameCanvas) g_frameCanvas->SetDeviceOutput(0);
+    if (g_titleWnd && g_backgroundImage)
+        g_titleWnd->RenderBackground(g_frameWidth, g_frameHeight, g_backgroundImage, g_currentScreen, 1);
     RedrawTitleWindow();
 }
 

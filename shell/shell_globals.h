@@ -12,9 +12,6 @@ extern CMainFrame* g_mainFrame;  // the running frame, null while none exists
 extern int32_t g_hostKind;       // 0 at load, 11 after a LaunchCG
 extern int32_t g_lastSelectedUnit;
 
-// The title window's tool: 0 select, 1 text, 2 arc, 3 line, 4 rectangle, 5 ellipse, 6 polygon,
-// 7 star, 8 key frames, 9 host tools, 10 card, 11 screen kinds.
-extern int32_t g_currentTool;
 extern int32_t g_starVertexCount;  // 3..64
 extern int32_t g_starConcavity;    // 0..100
 extern int32_t g_busyMode;         // 0 idle, 1 preview, 2 Make

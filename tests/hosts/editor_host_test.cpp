@@ -155,17 +155,23 @@ struct XClient {
         XTestFakeButtonEvent(x, 1, False, 0);
         XSync(x, False);
     }
-    void Key(KeySym k, bool control = false) {
-        KeyCode ctrl = XKeysymToKeycode(x, XK_Control_L);
+    void Key(KeySym k, bool control = false, bool shift = false) {
+        const KeyCode ctrl = XKeysymToKeycode(x, XK_Control_L), shiftKey = XKeysymToKeycode(x, XK_Shift_L);
         if (control) XTestFakeKeyEvent(x, ctrl, True, 0);
+        if (shift) XTestFakeKeyEvent(x, shiftKey, True, 0);
         KeyCode code = XKeysymToKeycode(x, k);
         XTestFakeKeyEvent(x, code, True, 0);
         XTestFakeKeyEvent(x, code, False, 0);
+        if (shift) XTestFakeKeyEvent(x, shiftKey, False, 0);
         if (control) XTestFakeKeyEvent(x, ctrl, False, 0);
         XSync(x, False);
     }
+    // Letters, capitals with Shift.
     void Type(const std::string& text) {
-        for (char c : text) Key(KeySym(c));
+        for (char c : text) {
+            const bool capital = c >= 'A' && c <= 'Z';
+            Key(KeySym(capital ? c - 'A' + 'a' : c), false, capital);
+        }
     }
 };
 
@@ -181,9 +187,10 @@ bool WaitFor(F done, double seconds) {
 
 void Settle() { usleep(400000); }
 
-// The operator's road on a real display: the frame shows at 1024 x 768, the text tool and a
-// click into the title window, Ctrl+S, the project's name typed into the save dialog, the
-// close box. The project is saved and named in the window's title, and the launch ends with 1.
+// The operator's road on a real display: the frame shows at 1024 x 768, the text tool, a click
+// into the title window, "Hello" and Enter, Ctrl+S, the project's name typed into the save
+// dialog, the close box. The project holds the text unit and is named in the window's title,
+// and the launch ends with 1.
 TEST(EditorHost, OnAnXServerTheOperatorSavesAProjectAndClosesTheEditor) {
     cgtest::Xvfb server;
     if (server.name.empty()) GTEST_SKIP() << "no X server for the end-to-end test: " << server.why;
@@ -236,6 +243,14 @@ TEST(EditorHost, OnAnXServerTheOperatorSavesAProjectAndClosesTheEditor) {
     EXPECT_EQ(code, 0) << out;
     EXPECT_NE(out.find("LaunchCG returned 1"), std::string::npos) << out;
     ASSERT_EQ(LoadProject(WindowsNameForPath((folder / "show.lst").string()).c_str()), 1);
+    ASSERT_EQ(g_unitCount, 1);
+    EXPECT_EQ(g_unitTable[0]->m_kind, 1);
+    EXPECT_STREQ(g_unitTable[0]->m_text, "Hello");
+    for (int i = 0; i < g_unitCount; ++i) {
+        delete g_unitTable[i];
+        g_unitTable[i] = nullptr;
+    }
+    g_unitCount = 0;
 }
 
 }  // namespace

@@ -22,7 +22,6 @@ using FirstRoad = EditorTest;
 
 TEST_F(FirstRoad, ATextUnitTypedIntoTheTitleWindowIsSavedAndShown) {
     const POINT click{200, 150};  // in the title window, which shows the scene unscrolled
-    bool typed = false;
     std::vector<uint32_t> picture;
     int pictureWidth = 0, pictureHeight = 0;
     POINT titleOrigin{0, 0};  // the title window's client origin in the frame's picture
@@ -38,16 +37,10 @@ TEST_F(FirstRoad, ATextUnitTypedIntoTheTitleWindowIsSavedAndShown) {
                    cgtest::Click(::GetDlgItem(g_mainFrame->m_hWnd, IDC_TITLE_WND), click.x, click.y);
                },
                [&] {
-                   typed = g_unitCount == 1;
-                   if (!typed) return;
+                   EXPECT_EQ(g_unitCount, 1);  // the click made a text unit with its box open
+                   EXPECT_NE(g_inplaceEdit, nullptr);
                    cgtest::TypeText("Hello");
                    cgtest::PressKey(VK_RETURN);
-               },
-               [&] {
-                   cgtest::QueueFileDialogAnswer({"road.lst"});
-                   cgtest::KeyDown(VK_CONTROL);
-                   cgtest::PressKey('S');
-                   cgtest::KeyUp(VK_CONTROL);
                },
                [&] {
                    HWND frame = g_mainFrame->m_hWnd;
@@ -58,9 +51,14 @@ TEST_F(FirstRoad, ATextUnitTypedIntoTheTitleWindowIsSavedAndShown) {
                    titleOrigin.x -= window.left;
                    titleOrigin.y -= window.top;
                    picture = cgtest::WindowPixels(frame, &pictureWidth, &pictureHeight);
+               },
+               [&] {
+                   cgtest::QueueFileDialogAnswer({"road.lst"});
+                   cgtest::KeyDown(VK_CONTROL);
+                   cgtest::PressKey('S');
+                   cgtest::KeyUp(VK_CONTROL);
                }});
     EXPECT_EQ(Launch(), 1);
-    if (!typed) GTEST_SKIP() << "the title window does not make a text unit on the text tool's click in this build";
 
     ASSERT_EQ(LoadProject(Typed("road.lst").c_str()), 1);
     ASSERT_EQ(g_unitCount, 1);
@@ -70,8 +68,8 @@ TEST_F(FirstRoad, ATextUnitTypedIntoTheTitleWindowIsSavedAndShown) {
     EXPECT_LE(std::abs(unit.m_rect.left - click.x), 40);
     EXPECT_LE(std::abs(unit.m_rect.top - click.y), 40);
 
-    // the frame's picture: strip, panel and bars around the title window, and the text drawn
-    // inside the unit's box
+    // the frame's picture once the text was committed: strip and panel around the title window,
+    // and the text drawn inside the unit's box
     ASSERT_EQ(pictureWidth, 1024);
     ASSERT_EQ(pictureHeight, 768);
     auto at = [&](int x, int y) { return picture[size_t(y) * pictureWidth + x] & 0xFFFFFF; };

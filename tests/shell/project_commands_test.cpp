@@ -12,7 +12,7 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "resources/main_frame_ids.h"
-#include "shell/frame_messages.h"
+#include "shell/shell_messages.h"
 
 using namespace editortest;
 
