@@ -248,6 +248,12 @@ void InputChars(const std::string& gbk) {
     for (char c : gbk) Post(target, WM_CHAR, WPARAM(uint8_t(c)), 1, DWORD(NowTick()), g_cursorPos);
 }
 
+void InputMoved(HWND top, int screenX, int screenY) {
+    Window* w = Find(top);
+    if (!w || w->IsChild() || (w->rect.left == screenX && w->rect.top == screenY)) return;
+    SetWindowPos(top, nullptr, screenX, screenY, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace user
 
 using namespace user;
@@ -310,6 +316,7 @@ HWND WINAPI SetActiveWindow(HWND hwnd) {
                 if (g_focus == hwnd && IsWindow(hwnd)) Send(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(prev), 0);
             }
         }
+        if (g_active == hwnd && IsWindow(hwnd)) TheDisplay().Activate(hwnd);
     }
     return old;
 }

@@ -631,6 +631,44 @@ BOOL WINAPI DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
     return TRUE;
 }
 
+namespace user {
+
+void DrawArrowBox(HDC hdc, const RECT& box, int direction, bool pushed, bool enabled) {
+    RECT face = box;
+    DrawEdge(hdc, &face, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    int w = box.right - box.left, h = box.bottom - box.top;
+    // a solid triangle: rows (or columns) of 2k+1 pixels narrowing to its point
+    int half = std::max(1, std::min(w, h) / 4);
+    int cx = box.left + w / 2 + (pushed ? 1 : 0), cy = box.top + h / 2 + (pushed ? 1 : 0);
+    HBRUSH ink = GetSysColorBrush(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    bool vertical = direction == 0 || direction == 1;
+    int tip = (direction == 0 || direction == 2) ? -1 : 1;
+    for (int k = 0; k <= half; ++k) {
+        // k is the distance from the base; the base lies half / 2 behind the centre
+        int along = -tip * (half / 2) + tip * k;
+        int reach = half - k;
+        RECT r = vertical ? RECT{cx - reach, cy + along, cx + reach + 1, cy + along + 1}
+                          : RECT{cx + along, cy - reach, cx + along + 1, cy + reach + 1};
+        FillRect(hdc, &r, ink);
+    }
+}
+
+void DrawCheckMark(HDC hdc, const RECT& inner, COLORREF colour) {
+    // the tick: down for three columns, then up for four, each column three pixels tall
+    int size = std::min(inner.right - inner.left, inner.bottom - inner.top);
+    if (size < 7) return;
+    int x0 = inner.left + (inner.right - inner.left - 7) / 2, y0 = inner.top + (inner.bottom - inner.top - 7) / 2;
+    HBRUSH ink = CreateSolidBrush(colour);
+    for (int c = 0; c < 7; ++c) {
+        int top = y0 + (c <= 2 ? 2 + c : 6 - c);
+        RECT r{x0 + c, top, x0 + c + 1, top + 3};
+        FillRect(hdc, &r, ink);
+    }
+    DeleteObject(ink);
+}
+
+}  // namespace user
+
 BOOL WINAPI DrawFocusRect(HDC hdc, const RECT* rect) {
     if (!hdc || !rect) return FALSE;
     int w = rect->right - rect->left, h = rect->bottom - rect->top;
