@@ -113,6 +113,11 @@ void InvalidateWindow(Window& w, const RECT* clientRect, bool erase, bool childr
 HWND FindPaintWindow();  // parents first, z-order
 void PresentTopLevel(HWND top);  // tells the display the surface changed
 HDC MakeWindowDC(Window& w, bool wholeWindow);
+// What of a child window's place in its surface lies under its siblings above it, and under
+// those of each of its parents (surface coordinates). Window contexts leave those pixels alone;
+// RefreshWindowGuards tells the contexts still out when windows were shown, hidden or moved.
+std::vector<RECT> CoveredBySiblings(const Window& w);
+void RefreshWindowGuards();
 void PaintNonClient(Window& w);
 void ReleaseWindowDCs(HWND hwnd);
 

@@ -450,6 +450,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     }
     SendDestroy(hwnd);
     DestroyTree(hwnd);
+    if (wasVisible) RefreshWindowGuards();
     return TRUE;
 }
 
@@ -549,6 +550,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
         }
     }
     if (minimizedChanged && (w = Find(hwnd))) SendSizeMove(*w);
+    if ((w = Find(hwnd)) && w->IsChild()) RefreshWindowGuards();
     return wasVisible;
 }
 
@@ -588,6 +590,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
         // the surface was made again: its pixels are new
         InvalidateWindow(*w, nullptr, true, true);
     }
+    if (w->IsChild() && (moved || sized || !(flags & SWP_NOZORDER))) RefreshWindowGuards();
     if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
     if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
     if (!(w = Find(hwnd))) return TRUE;
@@ -712,6 +715,7 @@ HWND WINAPI SetParent(HWND hwnd, HWND parent) {
         TheDisplay().Update(hwnd);
     }
     InvalidateWindow(*w, nullptr, true, true);
+    RefreshWindowGuards();
     return old;
 }
 
