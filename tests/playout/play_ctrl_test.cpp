@@ -576,3 +576,40 @@ TEST_F(PlayCtrlTest, AProgramFolderWithoutItsEndReadsNoFurther) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayCtrlTest, SpaceTicksAFocusedCheckBoxAndTakesTheLineOutFromAButton) {
+    Screen(0, SK_TITLE, 1);
+    CPlayCtrlDlg d(nullptr, 0);
+    UINT ticked = 0;
+    int focusAfterTick = 0, focusAfterTakeOut = 0;
+    int step = 0;
+    cgtest::SetIdleHandler([&] {
+        HWND h = d.m_hWnd;
+        if (!h) return;
+        switch (step++) {
+            case 0:
+                ::SetFocus(::GetDlgItem(h, IDC_AUTO_PLAY));
+                cgtest::PressKey(VK_SPACE);
+                break;
+            case 1:
+                ticked = ::IsDlgButtonChecked(h, IDC_AUTO_PLAY);
+                focusAfterTick = ::GetDlgCtrlID(::GetFocus());
+                ::SetFocus(::GetDlgItem(h, IDC_PLAY_LINE_OUT));
+                cgtest::PressKey(VK_SPACE);
+                break;
+            default:
+                focusAfterTakeOut = ::GetDlgCtrlID(::GetFocus());
+                ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_PLAY_CLOSE, BN_CLICKED), LPARAM(::GetDlgItem(h, IDC_PLAY_CLOSE)));
+        }
+    });
+    d.DoModal();
+    cgtest::SetIdleHandler(nullptr);
+    EXPECT_EQ(ticked, UINT(BST_CHECKED));
+    EXPECT_EQ(focusAfterTick, IDC_AUTO_PLAY);
+    // on a push button Space stays the take-out key, which hands the focus to Play
+    EXPECT_EQ(focusAfterTakeOut, IDC_PLAY_GO);
+}
+
+}  // namespace
