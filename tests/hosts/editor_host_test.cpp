@@ -4,7 +4,7 @@
 // (GoogleTest first: the X headers define names such as None and Bool)
 #include <gtest/gtest.h>
 
-#include "common/xvfb.h"
+#include "common/xvfb_server.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -192,7 +192,7 @@ void Settle() { usleep(400000); }
 // dialog, the close box. The project holds the text unit and is named in the window's title,
 // and the launch ends with 1.
 TEST(EditorHost, OnAnXServerTheOperatorSavesAProjectAndClosesTheEditor) {
-    cgtest::Xvfb server;
+    cgtest::XvfbServer server;
     if (server.name.empty()) GTEST_SKIP() << "no X server for the end-to-end test: " << server.why;
     XClient client;
     client.x = XOpenDisplay(server.name.c_str());

@@ -381,15 +381,22 @@ TEST_F(HostLaunch, ToolsAndMenuCommandsWithoutAHandlerAreGrey) {
 
 // A screen under 1024 x 768: the message, then the frame closes itself and the launch ends.
 TEST_F(HostLaunch, ASmallScreenShowsTheMessageAndCloses) {
-    if (::GetSystemMetrics(SM_CXSCREEN) >= 1024 && ::GetSystemMetrics(SM_CYSCREEN) >= 768)
-        GTEST_SKIP() << "the null display's screen size is not settable yet, and it is large enough";
-    cgtest::SetIdleHandler([] {});
-    EXPECT_EQ(Launch(), 1);
-    ASSERT_EQ(cgtest::MessageBoxes().size(), 1u);
-    EXPECT_EQ(cgtest::MessageBoxes()[0].text,
-              "请将屏幕分辨率设置为1024*768以上,\n外观设置为Window标准,\n字体设置为小字体!");
-    EXPECT_EQ(cgtest::MessageBoxes()[0].icon, UINT(MB_ICONSTOP));
-    EXPECT_EQ(g_mainFrame, nullptr);
+    const SIZE normal{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    for (SIZE screen : {SIZE{800, 600}, SIZE{1024, 767}}) {
+        cgtest::ClearMessageBoxes();
+        cgtest::SetNullScreenSize(screen.cx, screen.cy);
+        bool shown = false;
+        cgtest::SetIdleHandler([&] { shown = shown || FrameShown(); });
+        EXPECT_EQ(Launch(), 1);
+        cgtest::SetNullScreenSize(normal.cx, normal.cy);
+        EXPECT_FALSE(shown);
+        ASSERT_EQ(cgtest::MessageBoxes().size(), 1u);
+        EXPECT_EQ(cgtest::MessageBoxes()[0].text,
+                  "请将屏幕分辨率设置为1024*768以上,\n外观设置为Window标准,\n字体设置为小字体!");
+        EXPECT_EQ(cgtest::MessageBoxes()[0].icon, UINT(MB_ICONSTOP));
+        EXPECT_EQ(g_mainFrame, nullptr);
+        EXPECT_EQ(g_titleWnd, nullptr);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// An X server of a test's own: Xvfb on a display number it picks itself, 1024 x 768 x 24,
-// stopped when the object goes. Tests that need one skip with its reason when it cannot start.
+// An X server of a test's own (Xvfb) on a display number it picks itself, stopped when the
+// object goes. name is empty, and why says why, when none could start.
 #pragma once
 
 #include <fcntl.h>
@@ -20,10 +20,9 @@ inline double MonotonicSeconds() {
     return double(t.tv_sec) + t.tv_nsec / 1e9;
 }
 
-// An Xvfb on a display number it picks itself; stopped when this goes.
-class Xvfb {
+class XvfbServer {
 public:
-    Xvfb() {
+    explicit XvfbServer(const char* screen = "1024x768x24") {
         if (access("/usr/bin/Xvfb", X_OK) != 0) {
             why = "Xvfb is not installed";
             return;
@@ -37,8 +36,8 @@ public:
             std::string fd = std::to_string(fds[1]);
             int null = open("/dev/null", O_WRONLY);
             if (null >= 0) dup2(null, 2);
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-                  "tcp", "-noreset", static_cast<char*>(nullptr));
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
+                  "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -58,10 +57,13 @@ public:
         }
         name = ":" + number;
     }
-    ~Xvfb() {
+    ~XvfbServer() { Stop(); }
+    // Ends the server now (a server that dies under its clients).
+    void Stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
+            pid_ = -1;
         }
     }
     std::string name;
