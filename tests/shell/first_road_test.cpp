@@ -43,6 +43,12 @@ TEST_F(FirstRoad, ATextUnitTypedIntoTheTitleWindowIsSavedAndShown) {
                    cgtest::PressKey(VK_RETURN);
                },
                [&] {
+                   cgtest::QueueFileDialogAnswer({"road.lst"});
+                   cgtest::KeyDown(VK_CONTROL);
+                   cgtest::PressKey('S');
+                   cgtest::KeyUp(VK_CONTROL);
+               },
+               [&] {
                    HWND frame = g_mainFrame->m_hWnd;
                    RECT window;
                    ::GetWindowRect(frame, &window);
@@ -51,12 +57,6 @@ TEST_F(FirstRoad, ATextUnitTypedIntoTheTitleWindowIsSavedAndShown) {
                    titleOrigin.x -= window.left;
                    titleOrigin.y -= window.top;
                    picture = cgtest::WindowPixels(frame, &pictureWidth, &pictureHeight);
-               },
-               [&] {
-                   cgtest::QueueFileDialogAnswer({"road.lst"});
-                   cgtest::KeyDown(VK_CONTROL);
-                   cgtest::PressKey('S');
-                   cgtest::KeyUp(VK_CONTROL);
                }});
     EXPECT_EQ(Launch(), 1);
 
@@ -68,8 +68,8 @@ TEST_F(FirstRoad, ATextUnitTypedIntoTheTitleWindowIsSavedAndShown) {
     EXPECT_LE(std::abs(unit.m_rect.left - click.x), 40);
     EXPECT_LE(std::abs(unit.m_rect.top - click.y), 40);
 
-    // the frame's picture once the text was committed: strip and panel around the title window,
-    // and the text drawn inside the unit's box
+    // the frame's picture after the save (which retitled it): strip and panel around the title
+    // window, and the text drawn inside the unit's box
     ASSERT_EQ(pictureWidth, 1024);
     ASSERT_EQ(pictureHeight, 768);
     auto at = [&](int x, int y) { return picture[size_t(y) * pictureWidth + x] & 0xFFFFFF; };
