@@ -11,12 +11,17 @@
 // control opens the play-out control dialog over the card, starting at screen N, as the
 // editor's title-play command does. On an X display the operator drives it; without one (or
 // with --keys) the comma-separated LIST is pressed in turn: enter (Play), space (take the
-// line out), esc (Stop), f1 .. f8, auto and loop (the two check boxes), close; the dialog is
-// closed after the last one.
+// line out), esc (Stop), f1 .. f8, auto and loop (the two check boxes), close (the Close
+// button), closebox (the caption's close box, as Alt+F4 does); the dialog is closed after the
+// last one.
 //
 // TYPE is 32 (the default), 5 (16-bit memory), 6, 128 or none. DIR (default card-out) gets
 // one TGA per vertical blank whose picture changed, named by the blank. Without --realtime
 // the card runs free: a blank takes no time and the program's clock moves a field at each.
+// A wipe's length is counted in frames of the wipe, each paced by one vertical blank of the
+// card: one field of the interlaced picture, so 25 frames of a line wipe are on air for 25
+// fields (half a second in PAL). The summary says how many fields each wipe took.
+//
 // Exit status 0 when the screen was played, 2 with a one-line message otherwise.
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/host_usage.h"
 #include "hosts/title_load.h"
 #include "model/screen_record.h"
 #include "model/shell_services.h"
@@ -69,6 +75,15 @@ int Number(const char* text, const char* what) {
     return int(v);
 }
 
+constexpr const char* kUsage =
+    "usage: card_host play FILE [--screen N] [--item K] [--out DIR] [--card TYPE] [--ntsc] [--realtime]\n"
+    "       card_host control FILE [--screen N] [--out DIR] [--card TYPE] [--ntsc] [--realtime] [--keys LIST]\n"
+    "Plays screen N (default 0) of a title project (.lst) or animation title file on the simulated\n"
+    "titling card: play puts it on air, holds it and takes it out (item K of a crawl); control opens\n"
+    "the play-out control dialog over it. The card writes one TGA per field whose picture changed\n"
+    "into DIR (default card-out). TYPE: 32 (default), 5, 6, 128 or none. LIST: keys pressed in turn,\n"
+    "comma-separated: enter, space, esc, f1 .. f8, auto, loop, close, closebox.\n";
+
 Options Parse(int argc, char** argv) {
     if (argc < 3 || (std::strcmp(argv[1], "play") != 0 && std::strcmp(argv[1], "control") != 0))
         throw HostError("usage: card_host play FILE [--screen N] [--item K] [--out DIR] [--card TYPE] [--ntsc] [--realtime] | card_host control FILE [--screen N] [--out DIR] [--card TYPE] [--ntsc] [--realtime] [--keys LIST]");
@@ -94,11 +109,11 @@ Options Parse(int argc, char** argv) {
                 size_t comma = list.find(',', at);
                 std::string key = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
                 if (!key.empty()) {
-                    static const char* kKnown[] = {"enter", "space", "esc", "auto", "loop", "close", "f1", "f2",
-                                                   "f3", "f4", "f5", "f6", "f7", "f8"};
+                    static const char* kKnown[] = {"enter", "space", "esc", "auto", "loop", "close", "closebox",
+                                                   "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8"};
                     if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return key == k; }) ==
                         std::end(kKnown))
-                        throw HostError("unknown key " + key + " (enter, space, esc, f1 .. f8, auto, loop, close)");
+                        throw HostError("unknown key " + key + " (enter, space, esc, f1 .. f8, auto, loop, close, closebox)");
                     o.keys.push_back(key);
                 }
                 if (comma == std::string::npos) break;
@@ -145,6 +160,39 @@ int FramesWritten() {
     return count ? count() : 0;
 }
 
+// Vertical blanks of the card so far: one a field.
+uint64_t Blanks() {
+    HMODULE card = GetModuleHandleA("XOMDLL.dll");
+    auto count = card ? reinterpret_cast<uint64_t (*)()>(reinterpret_cast<void*>(GetProcAddress(card, "xomsim_blank_count"))) : nullptr;
+    return count ? count() : 0;
+}
+
+// The fields that a step of play took on the card.
+template <typename Step>
+unsigned long long FieldsOf(Step step) {
+    const uint64_t before = Blanks();
+    step();
+    return static_cast<unsigned long long>(Blanks() - before);
+}
+
+// The play-out control dialog, noting when it ends through its Cancel path: the caption's
+// close box and Alt+F4, whose result (IDCANCEL, 2) is also the one of a run that ended.
+struct ControlDialog : CPlayCtrlDlg {
+    using CPlayCtrlDlg::CPlayCtrlDlg;
+    void OnCancel() override {
+        cancelled = true;
+        CPlayCtrlDlg::OnCancel();
+    }
+    bool cancelled = false;
+};
+
+const char* ControlResult(int result, bool cancelled) {
+    if (cancelled) return "the operator closed it";
+    if (result == 2) return "the run ended";
+    if (result == IDOK) return "closed";
+    return "not shown";
+}
+
 const char* WipeName(int wipe) {
     static const char* kNames[] = {"cut", "fade", "slide up", "slide down", "slide left", "slide right",
                                    "lines up", "lines down", "lines left", "lines right",
@@ -155,10 +203,10 @@ const char* WipeName(int wipe) {
 }
 
 // The dialog run modally; on the null display (or with --keys) the keys are pressed from the
-// idle moments of its loop. Its result.
-int RunControl(const Options& o) {
+// idle moments of its loop. Its result, and whether the operator closed it.
+int RunControl(const Options& o, bool* cancelled) {
     g_currentScreen = o.screen;
-    CPlayCtrlDlg dlg(nullptr, g_screenTable[o.screen].kind == SK_LYRICS ? 1 : 0);
+    ControlDialog dlg(nullptr, g_screenTable[o.screen].kind == SK_LYRICS ? 1 : 0);
     // the display's own choice: the null display unless an X server is named
     const char* choice = std::getenv("ZOLCG_DISPLAY");
     const char* x = std::getenv("DISPLAY");
@@ -178,6 +226,7 @@ int RunControl(const Options& o) {
                 ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(::GetDlgItem(h, id)));
             };
             if (key == "close") click(IDC_PLAY_CLOSE);
+            else if (key == "closebox") ::PostMessageA(h, WM_SYSCOMMAND, SC_CLOSE, 0);
             else if (key == "auto" || key == "loop") {
                 const int id = key == "auto" ? IDC_AUTO_PLAY : IDC_LOOP_PLAY;
                 ::CheckDlgButton(h, id, ::IsDlgButtonChecked(h, id) ? BST_UNCHECKED : BST_CHECKED);
@@ -191,12 +240,14 @@ int RunControl(const Options& o) {
     }
     const INT_PTR result = dlg.DoModal();
     cgtest::SetIdleHandler(nullptr);
+    *cancelled = dlg.cancelled;
     return int(result);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (hostusage::Asked(argc, argv)) return hostusage::Print(kUsage);
     try {
         Options o = Parse(argc, argv);
         setenv("ZOLCG_CARD", o.card.c_str(), 1);
@@ -215,10 +266,10 @@ int main(int argc, char** argv) {
         MakeCard(o.ntsc);
 
         if (o.control) {
-            const int result = RunControl(o);
+            bool cancelled = false;
+            const int result = RunControl(o, &cancelled);
             ReleaseCard();
-            std::printf("play-out control closed with result %d (%s)\n", result,
-                        result == 2 ? "the run ended" : result == IDOK ? "closed" : result == IDCANCEL ? "cancelled" : "not shown");
+            std::printf("play-out control closed with result %d (%s)\n", result, ControlResult(result, cancelled));
             std::printf("on air: %d pictures in %s\n", FramesWritten(), o.out.c_str());
             DeleteDC(g_glyphDC);
             g_glyphDC = nullptr;
@@ -261,13 +312,14 @@ int main(int argc, char** argv) {
                                                          ", held " + std::to_string(hold) + " frames")
                                                             .c_str());
         } else {
-            CPlayEngine().PlayScreen(o.screen, o.item);
+            const unsigned long long in = FieldsOf([&] { CPlayEngine().PlayScreen(o.screen, o.item); });
             holdOnAir();
-            CPlayEngine().TakeOut(0);
+            const unsigned long long out = FieldsOf([&] { CPlayEngine().TakeOut(0); });
             g_card->WaitVblank(1);
-            std::printf("screen %d, kind %d: in %s (%d frames), hold %d frames, out %s (%d frames)\n",
-                        o.screen, r.kind, WipeName(r.wipeInKind), r.wipeInLength, hold,
-                        WipeName(r.wipeOutKind), r.wipeOutLength);
+            std::printf("screen %d, kind %d: in %s (%d frames: %llu fields on the card), hold %d frames (%d fields), "
+                        "out %s (%d frames: %llu fields on the card)\n",
+                        o.screen, r.kind, WipeName(r.wipeInKind), r.wipeInLength, in, hold, 2 * hold,
+                        WipeName(r.wipeOutKind), r.wipeOutLength, out);
         }
         ReleaseCard();
         std::printf("on air: %d pictures in %s\n", FramesWritten(), o.out.c_str());

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "host_tables.h"
+#include "hosts/host_usage.h"
 #include "platform/host/importer_records.h"
 #include "platform/win/font_query.h"
 #include "platform/win/gdi.h"
@@ -186,6 +187,14 @@ int ParseInt(const std::string& text, const char* what) {
         throw HostError(std::string("bad ") + what + ": " + text);
     return int(v);
 }
+
+constexpr const char* kUsage =
+    "usage: importer_host info FILE.acg [--plugin PATH]\n"
+    "       importer_host render FILE.acg --from A --to B [--size WxH] [--out DIR] [--target buffer|dc] [--plugin PATH]\n"
+    "       importer_host formats [--plugin PATH]\n"
+    "Drives the titling plug-in as a video editor's host does: info prints what the host learns of\n"
+    "a title, render writes frames A to B as TGA pictures into DIR, formats lists the file formats.\n"
+    "PATH defaults to $ZOLCG_PLUGIN, else ../lib/Zol_CG.prm beside this program.\n";
 
 Options ParseOptions(int argc, char** argv) {
     if (argc < 2)
@@ -379,6 +388,7 @@ void Formats(const Plugin& plugin, HostTables& tables) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (hostusage::Asked(argc, argv)) return hostusage::Print(kUsage);
     try {
         Options o = ParseOptions(argc, argv);
         Plugin plugin(o.plugin);

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "hosts/host_usage.h"
 #include "hosts/title_load.h"
 #include "model/screen_record.h"
 #include "model/shell_services.h"
@@ -48,6 +49,12 @@ int Number(const char* text, const char* what, int limit) {
     return int(v);
 }
 
+constexpr const char* kUsage =
+    "usage: preview_host FILE [--screen N] [--item K] [--one] [--image OUT.bmp]\n"
+    "Previews a title project (.lst) or animation title file in the preview window from screen N,\n"
+    "item K (default 0, 0) to the end, or the first item only with --one; ESC ends it. --image writes\n"
+    "what the window showed at the end as a 24-bit BMP.\n";
+
 Options Parse(int argc, char** argv) {
     if (argc < 2 || argv[1][0] == '-')
         throw HostError("usage: preview_host FILE [--screen N] [--item K] [--one] [--image OUT.bmp]");
@@ -71,6 +78,7 @@ Options Parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (hostusage::Asked(argc, argv)) return hostusage::Print(kUsage);
     try {
         Options o = Parse(argc, argv);
         g_glyphDC = CreateCompatibleDC(nullptr);
