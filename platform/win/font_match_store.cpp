@@ -41,6 +41,8 @@ namespace {
 const char kHeader[] = "zolcg face matches 1";
 constexpr size_t kMaxFileBytes = 1 << 20;
 constexpr size_t kMaxLines = 20000;
+// answers kept at most (a program that tries every installed face stops adding at this)
+constexpr size_t kMaxAnswers = 512;
 
 // What fontconfig reads from the environment (and the user's folders hang on).
 const char* const kEnvironment[] = {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT",
@@ -306,6 +308,7 @@ void StoreMatch(const std::string& key, const FaceChoice& choice) {
         store.answers.clear();
         store.fileRecord = store.liveRecord;
     }
+    if (store.answers.size() >= kMaxAnswers && !store.answers.count(key)) return;
     FaceChoice& kept = store.answers[key];
     kept.path = choice.path;
     kept.index = choice.index;
