@@ -143,7 +143,7 @@ TEST_F(CardHost, RefusesWithOneLine) {
     const struct {
         std::string args, message;
     } cases[] = {
-        {"play '" + (dir / "missing.acg").string() + "'", "card_host: no title file at"},
+        {"play '" + (dir / "missing.acg").string() + "'", "card_host: cannot open " + (dir / "missing.acg").string() + ": no such file\n"},
         {"play '" + title + "' --card none", "card_host: the titling card is not ready\n"},
         {"play '" + title + "' --screen 3", "card_host: screen 3 of"},
         {"play '" + title + "' --card 7", "card_host: bad card type: 7"},
