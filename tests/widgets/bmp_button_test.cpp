@@ -87,7 +87,8 @@ TEST_F(BmpButtonTest, EachDisplayStateShowsItsPictureAndTextColour) {
         Make(c.style);
         c.act(*this, hwnd);
         cgtest::PumpPending();
-        const Pixels p = Snapshot(hwnd).Inner(2);
+        // inside the focus frame drawn over a focused button
+        const Pixels p = Snapshot(hwnd).Inner(4);
         EXPECT_EQ(p.At(1, 1), c.face);
         EXPECT_EQ(p.Has(MagentaInk), c.magenta);
         EXPECT_EQ(p.Has(BlackInk), !c.magenta);
@@ -103,10 +104,10 @@ TEST_F(BmpButtonTest, HoverCapturesTheMouseAndLeavingReleasesIt) {
     // still inside: held; outside (the right edge is outside): released and normal again
     Move(hwnd, 30, 12);
     EXPECT_EQ(GetCapture(), hwnd);
-    EXPECT_EQ(Snapshot(hwnd).At(3, 3), kHover);
+    EXPECT_EQ(Snapshot(hwnd).At(5, 5), kHover);
     Move(hwnd, 53, 12);
     EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_EQ(Snapshot(hwnd).At(3, 3), kNormal);
+    EXPECT_EQ(Snapshot(hwnd).At(5, 5), kNormal);
 }
 
 TEST_F(BmpButtonTest, OnlySetCheckRaisesAToggleAndAPushButtonIgnoresIt) {
@@ -117,20 +118,20 @@ TEST_F(BmpButtonTest, OnlySetCheckRaisesAToggleAndAPushButtonIgnoresIt) {
     button->SetCheck(false);
     cgtest::PumpPending();
     EXPECT_EQ(button->Style(), 1u);
-    EXPECT_EQ(Snapshot(hwnd).At(3, 3), kNormal);
+    EXPECT_EQ(Snapshot(hwnd).At(5, 5), kNormal);
     button->SetCheck(true);
     cgtest::PumpPending();
-    EXPECT_EQ(Snapshot(hwnd).At(3, 3), kPressed);
+    EXPECT_EQ(Snapshot(hwnd).At(5, 5), kPressed);
 
     // SetBitmaps does not repaint
     button->SetBitmaps(IDB_SKIN_YES_PRESSED, IDB_SKIN_YES_NORMAL, IDB_SKIN_YES_HOVER, 0);
     cgtest::PumpPending();
-    EXPECT_EQ(Snapshot(hwnd).At(3, 3), kPressed);
+    EXPECT_EQ(Snapshot(hwnd).At(5, 5), kPressed);
     button->SetCheck(true);
     button->Invalidate();
     cgtest::PumpPending();
     EXPECT_EQ(button->Style(), 0u);
-    EXPECT_EQ(Snapshot(hwnd).At(3, 3), kNormal);
+    EXPECT_EQ(Snapshot(hwnd).At(5, 5), kNormal);
 }
 
 TEST_F(BmpButtonTest, WithoutANormalPictureNothingIsDrawnUntilHovered) {
@@ -139,7 +140,7 @@ TEST_F(BmpButtonTest, WithoutANormalPictureNothingIsDrawnUntilHovered) {
     for (uint32_t px : idle.px) ASSERT_EQ(px, idle.px[0]);  // no picture, no caption
     EXPECT_NE(idle.px[0], kNormal);
     Move(hwnd, 10, 10);
-    EXPECT_EQ(Snapshot(hwnd).At(3, 3), kHover);
+    EXPECT_EQ(Snapshot(hwnd).At(5, 5), kHover);
 }
 
 class BmpCaptionTest : public BmpButtonTest {

@@ -31,7 +31,7 @@ protected:
         button->SetBitmaps(IDB_SKIN_YES_NORMAL, IDB_SKIN_NO_NORMAL, IDB_SKIN_CANCEL_NORMAL, state);
         cgtest::PumpPending();
     }
-    uint32_t Face() { return Snapshot(hwnd).At(3, 3); }
+    uint32_t Face() { return Snapshot(hwnd).At(5, 5); }
     // Clicks far enough from the last one not to make a double click.
     void ClickIt() {
         x_ = x_ == 10 ? 30 : 10;

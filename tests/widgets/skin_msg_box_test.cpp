@@ -157,7 +157,7 @@ TEST_F(SkinMsgBoxTest, StyleZeroShowsThePictureAndThreeButtonsAtTheirPlaces) {
         ASSERT_GT(b.right, b.left) << i;
         EXPECT_EQ(b.top, run.buttons[0].top);
         EXPECT_EQ(b.right - b.left, run.buttons[0].right - run.buttons[0].left);
-        EXPECT_EQ(p.At(b.left + 3, b.top + 3), faces[i]) << i;
+        EXPECT_EQ(p.At(b.left + 5, b.top + 5), faces[i]) << i;
     }
     EXPECT_NEAR(double(run.buttons[1].left - run.buttons[0].left), (run.buttons[0].right - run.buttons[0].left) * 40.0 / 35,
                 2.0);
@@ -176,7 +176,7 @@ TEST_F(SkinMsgBoxTest, TheOtherStylesShowTheirButtons) {
     const Shown two = Show("?", 2, [](HWND d) { ClickButton(d, IDCANCEL); });
     EXPECT_GT(two.buttons[0].right, 0);
     EXPECT_EQ(two.buttons[1].right, 0);  // no "no"
-    EXPECT_EQ(two.client.At(two.buttons[2].left + 3, two.buttons[2].top + 3), kCancel);
+    EXPECT_EQ(two.client.At(two.buttons[2].left + 5, two.buttons[2].top + 5), kCancel);
     EXPECT_EQ(two.result, 2);
 
     const Shown ten = Show("About", 10, [](HWND d) { ClickButton(d, IDOK); });
@@ -187,7 +187,7 @@ TEST_F(SkinMsgBoxTest, TheOtherStylesShowTheirButtons) {
     EXPECT_EQ(yes.top, ten.client.height - 60);
     EXPECT_EQ(yes.right - yes.left, 60);
     EXPECT_EQ(yes.bottom - yes.top, 40);
-    EXPECT_EQ(ten.client.At(yes.left + 3, yes.top + 3), kYes);
+    EXPECT_EQ(ten.client.At(yes.left + 5, yes.top + 5), kYes);
     EXPECT_EQ(ten.result, 6);
 }
 
@@ -242,9 +242,9 @@ TEST_F(SkinMsgBoxTest, HoverAndPressShowTheButtonsOtherPictures) {
         HWND yes = GetDlgItem(d, IDOK);
         Move(yes, 8, 8);
         seen.push_back(ClientPixels(d).At(0, 0));
-        seen.push_back(Snapshot(yes).At(3, 3));
+        seen.push_back(Snapshot(yes).At(5, 5));
         Button(yes, true, 8, 8);
-        seen.push_back(Snapshot(yes).At(3, 3));
+        seen.push_back(Snapshot(yes).At(5, 5));
         const POINT p = Screen(yes, 8, 8);
         cgtest::MouseButton(0, false, p.x, p.y);  // left to the dialog's own loop
     });
