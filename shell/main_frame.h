@@ -46,6 +46,19 @@ public:
     // the host dialog. Runs once; the frame window still exists.
     void ReleaseAll();
 
+    // ---- closing ----
+    // 6 (IDYES) when the editor may close, the settings file then written and everything
+    // released; 2 (IDCANCEL) when the operator kept it open; 7 (IDNO) while a preview or a
+    // maker runs.
+    int ConfirmExit();
+    // Dispatches every queued message; Esc among them first asks the running job to stop.
+    void PumpMessages();
+    // Sets the maker stop flag and asks the play engine to stop.
+    void StopRequest();
+    int MakerStop() const { return m_makerStop; }
+    void SetMakerStop(int stop) { m_makerStop = stop; }
+    BOOL PreTranslateMessage(MSG* msg) override;
+
     // ---- what creation made, for those who look ----
     const CRect& TitleRect() const { return m_titleRect; }
     const CRect& PanelRect() const { return m_panelRect; }

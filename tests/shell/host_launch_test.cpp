@@ -211,7 +211,10 @@ TEST_F(HostLaunch, TheFrameBuildsItsWindowsAndReadsItsSettingsHosted) {
         EXPECT_EQ(picture->biSizeImage, 720u * 576 * 3);
     });
     EXPECT_EQ(Launch(), 1);
-    EXPECT_TRUE(cgtest::MessageBoxes().empty());
+    // the program folder the registry names does not exist: the settings cannot be written
+    // at closing, and the operator is told so once
+    ASSERT_EQ(cgtest::MessageBoxes().size(), 1u);
+    EXPECT_NE(cgtest::MessageBoxes()[0].text.find("Zol_CG.sys"), std::string::npos);
 }
 
 // Zol_CG.sys in the program folder: the card record into the frame's copy, a settings
