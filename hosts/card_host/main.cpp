@@ -6,7 +6,7 @@
 // each held. The simulated card writes what was on air.
 //
 //   card_host play FILE [--screen N] [--item K] [--out DIR] [--card TYPE] [--ntsc] [--realtime]
-//   card_host control FILE [--screen N] [--out DIR] [--card TYPE] [--ntsc] [--realtime] [--keys LIST]
+//   card_host control FILE [--screen N] [--out DIR] [--card TYPE] [--ntsc] [--realtime | --free-running] [--keys LIST]
 //
 // control opens the play-out control dialog over the card, starting at screen N, as the
 // editor's title-play command does. On an X display the operator drives it; without one (or
@@ -15,8 +15,10 @@
 // closed after the last one.
 //
 // TYPE is 32 (the default), 5 (16-bit memory), 6, 128 or none. DIR (default card-out) gets
-// one TGA per vertical blank whose picture changed, named by the blank. Without --realtime
-// the card runs free: a blank takes no time and the program's clock moves a field at each.
+// one TGA per field whose picture changed, named by the field. Without --realtime the card
+// runs free: the program's clock moves only when the program waits, a field at a time, so a
+// play takes as long as the machine needs. An operator who drives the dialog on a display
+// sees it in real time unless --free-running is given.
 // Exit status 0 when the screen was played, 2 with a one-line message otherwise.
 #include <algorithm>
 #include <cstdio>
@@ -57,6 +59,7 @@ struct Options {
     std::string card = "32";
     bool ntsc = false;
     bool realtime = false;
+    bool freeRunning = false;
     bool control = false;
     std::vector<std::string> keys;
     bool keysGiven = false;
@@ -71,7 +74,7 @@ int Number(const char* text, const char* what) {
 
 Options Parse(int argc, char** argv) {
     if (argc < 3 || (std::strcmp(argv[1], "play") != 0 && std::strcmp(argv[1], "control") != 0))
-        throw HostError("usage: card_host play FILE [--screen N] [--item K] [--out DIR] [--card TYPE] [--ntsc] [--realtime] | card_host control FILE [--screen N] [--out DIR] [--card TYPE] [--ntsc] [--realtime] [--keys LIST]");
+        throw HostError("usage: card_host play FILE [--screen N] [--item K] [--out DIR] [--card TYPE] [--ntsc] [--realtime] | card_host control FILE [--screen N] [--out DIR] [--card TYPE] [--ntsc] [--realtime | --free-running] [--keys LIST]");
     Options o;
     o.control = std::strcmp(argv[1], "control") == 0;
     o.file = argv[2];
@@ -87,6 +90,7 @@ Options Parse(int argc, char** argv) {
         else if (a == "--card") o.card = value();
         else if (a == "--ntsc") o.ntsc = true;
         else if (a == "--realtime") o.realtime = true;
+        else if (a == "--free-running" && o.control) o.freeRunning = true;
         else if (a == "--keys" && o.control) {
             o.keysGiven = true;
             std::string list = value();
@@ -110,6 +114,7 @@ Options Parse(int argc, char** argv) {
     if (o.card != "32" && o.card != "5" && o.card != "6" && o.card != "128" && o.card != "none")
         throw HostError("bad card type: " + o.card + " (32, 5, 6, 128 or none)");
     if (o.screen >= kMaxScreens) throw HostError("bad screen: " + std::to_string(o.screen));
+    if (o.realtime && o.freeRunning) throw HostError("--realtime and --free-running exclude each other");
     return o;
 }
 
@@ -154,17 +159,21 @@ const char* WipeName(int wipe) {
     return wipe >= 0 && wipe <= 13 ? kNames[wipe] : "cut";
 }
 
-// The dialog run modally; on the null display (or with --keys) the keys are pressed from the
-// idle moments of its loop. Its result.
+// The keys are pressed for the operator: with --keys, and on the null display (the display's
+// own choice unless an X server is named).
+bool Scripted(const Options& o) {
+    const char* choice = std::getenv("ZOLCG_DISPLAY");
+    const char* x = std::getenv("DISPLAY");
+    return o.keysGiven || (choice && std::strcmp(choice, "null") == 0) || !x || !*x;
+}
+
+// The dialog run modally; when scripted the keys are pressed from the idle moments of its
+// loop. Its result.
 int RunControl(const Options& o) {
     g_currentScreen = o.screen;
     CPlayCtrlDlg dlg(nullptr, g_screenTable[o.screen].kind == SK_LYRICS ? 1 : 0);
-    // the display's own choice: the null display unless an X server is named
-    const char* choice = std::getenv("ZOLCG_DISPLAY");
-    const char* x = std::getenv("DISPLAY");
-    const bool scripted = o.keysGiven || (choice && std::strcmp(choice, "null") == 0) || !x || !*x;
     size_t next = 0;
-    if (scripted) {
+    if (Scripted(o)) {
         cgtest::SetIdleHandler([&] {
             HWND h = dlg.m_hWnd;
             if (!h) return;
@@ -199,12 +208,13 @@ int RunControl(const Options& o) {
 int main(int argc, char** argv) {
     try {
         Options o = Parse(argc, argv);
+        if (o.control && !o.freeRunning && !Scripted(o)) o.realtime = true;
         setenv("ZOLCG_CARD", o.card.c_str(), 1);
         setenv("ZOLCG_CARD_SINK", "tga", 1);
         setenv("ZOLCG_CARD_OUT", o.out.c_str(), 1);
         setenv("ZOLCG_CARD_REALTIME", o.realtime ? "1" : "0", 1);
         if (!o.realtime) {
-            // the program's time is the card's: it moves a field at each blank
+            // the program's time is the card's: it moves a field at a time as the program waits
             SYSTEMTIME now;
             GetSystemTime(&now);
             cgtest::UseManualClock(now);
