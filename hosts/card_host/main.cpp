@@ -177,6 +177,8 @@ int RunControl(const Options& o) {
         cgtest::SetIdleHandler([&] {
             HWND h = dlg.m_hWnd;
             if (!h) return;
+            // an operator's keys are fields apart: the card shows what the last one put on air
+            cgclock::WaitField();
             if (next >= o.keys.size()) {
                 ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_PLAY_CLOSE, BN_CLICKED), LPARAM(::GetDlgItem(h, IDC_PLAY_CLOSE)));
                 return;
