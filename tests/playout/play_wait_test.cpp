@@ -12,6 +12,7 @@
 #include "piece_units.h"
 #include "playout/play_ctrl_dlg.h"
 #include "playout/preview_window.h"
+#include "resources/play_control_ids.h"
 #include "render/frame_canvas.h"
 
 namespace {
@@ -133,6 +134,43 @@ TEST_F(KaraokeWait, EscapeEndsTheCountInAndTheSongWithinAField) {
         EXPECT_EQ(g_playStop, 1);
         ReleaseEscape();
     }
+}
+
+// The dialog's auto-play holds each item on air; the close box during the hold ends the run
+// within a field and takes the item out.
+TEST_F(FreeRunning, CloseBoxEndsTheDialogsHoldWithinAField) {
+    MakeCard();
+    ScreenRecord& r = g_screenTable[0];
+    r.kind = SK_TITLE;
+    r.wipeInKind = SW_CUT;
+    r.wipeInLength = 1;
+    r.holdLength = 250;  // ten seconds
+    r.playCount = 1;
+    cgtest::PieceUnit(0, 0, 100, 100, 60, 16, 0xFFFF0000u);
+    g_screenCount = 1;
+    CPlayCtrlDlg dlg(nullptr, 0);
+    bool started = false;
+    uint32_t held = 0;
+    cgtest::SetIdleHandler([&] {
+        HWND h = dlg.m_hWnd;
+        if (!h || started) return;
+        started = true;
+        ::CheckDlgButton(h, IDC_AUTO_PLAY, BST_CHECKED);
+        ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_AUTO_PLAY, BN_CLICKED), LPARAM(::GetDlgItem(h, IDC_AUTO_PLAY)));
+        Restart();
+        ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_PLAY_GO, BN_CLICKED), LPARAM(::GetDlgItem(h, IDC_PLAY_GO)));
+    });
+    At close(1000, [&] {
+        held = Card(110, 105);
+        ::PostMessageA(dlg.m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    cgtest::SetIdleHandler(nullptr);
+    EXPECT_EQ(held, 0xFFFF0000u) << "the item was on air in its hold";
+    // a field, and the take-out's few
+    EXPECT_GE(Elapsed(), 1000u);
+    EXPECT_LE(Elapsed(), 1100u);
+    EXPECT_EQ(Card(110, 105), 0u);
 }
 
 class TimedCrawlWait : public FreeRunning {
