@@ -127,13 +127,17 @@ private:
     void CurlFrameDiagonal(int j);
     void SphereFrame(int j);
     void WaveFrame(int j);
-    bool ReadRecord(uint32_t offset, bool clear);
+    // How reading one record went: applied, passed over (a wrong magic: it gives nothing, and
+    // the next record follows it by its size), or not to be trusted (the file is refused).
+    enum class RecordRead { Applied, PassedOver, Broken };
+    RecordRead ReadRecord(uint32_t offset, bool clear);
     bool FinishWrite();
     void Put(int x, int y, uint32_t pixel);
 
 public:
     // ---- .fls roles ----
     int32_t m_lastFrame = -1;           // -1 before the first frame
+    bool m_lastGaveNothing = false;     // the record of m_lastFrame was passed over
     uint32_t* m_frameBuffer = nullptr;  // W x H, owned
     HANDLE m_file = INVALID_HANDLE_VALUE;
     uint32_t m_fileSize = 0;    // player: the file's length

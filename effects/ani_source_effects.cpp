@@ -176,8 +176,9 @@ void CAniSource::SetupRollingPage() {
         m_step = (m_dir > 0 ? 2 * h + kFrameHeight - m_bottom : m_bottom + h) / m_frames;
     } else {
         SetupDiagonal(-1);
+        // the travel follows the slant the first angle chose, not the angle of the slope
         int travel;
-        if (m_theta < 45)
+        if (m_slantFlag == 1)
             travel = 7 * h / 4 + 2 * (m_dir > 0 ? kFrameHeight - m_bottom : m_top);
         else
             travel = 7 * w / 4 + 2 * (m_dir > 0 ? kFrameWidth - m_right : m_left);

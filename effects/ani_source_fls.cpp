@@ -8,7 +8,9 @@
 //
 // Decoding applies one record over the picture held so far. Before a record touches the
 // picture, its whole payload is walked once to check that every word lies inside the payload
-// and every pixel inside the stored box; a record that fails makes the file unreadable.
+// and every pixel inside the stored box; a record that fails makes the file unreadable. A
+// record of a wrong magic whose size still fits the file gives nothing and is passed over:
+// the records after it, and the closing record, still decode.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -164,32 +166,37 @@ CAniSource::CAniSource(const char* fileName, int left, int top, int right, int b
 
 int CAniSource::GetFrameCount() { return m_frameCount; }
 
-bool CAniSource::ReadRecord(uint32_t offset, bool clear) {
-    if (offset > m_fileSize || m_fileSize - offset < kRecordHeaderSize) return false;
+CAniSource::RecordRead CAniSource::ReadRecord(uint32_t offset, bool clear) {
+    if (offset > m_fileSize || m_fileSize - offset < kRecordHeaderSize) return RecordRead::Broken;
     FlsFrameHeader r;
-    if (!ReadAt(m_file, offset, &r, kRecordHeaderSize)) return false;
-    if (r.magic != kFlsRecordMagic || r.size < kRecordHeaderSize || r.size > m_fileSize - offset)
-        return false;
+    if (!ReadAt(m_file, offset, &r, kRecordHeaderSize)) return RecordRead::Broken;
+    if (r.size < kRecordHeaderSize || r.size > m_fileSize - offset) return RecordRead::Broken;
+    const size_t pixels = size_t(m_pictureWidth) * m_pictureHeight;
+    if (r.magic != kFlsRecordMagic) {
+        if (clear) std::fill_n(m_frameBuffer, pixels, 0u);
+        m_nextRecord = offset + r.size;
+        return RecordRead::PassedOver;
+    }
     const uint32_t payload = r.size - kRecordHeaderSize;
     // each row entry is at least its row word and span count
-    if (r.rows > payload / 4) return false;
+    if (r.rows > payload / 4) return RecordRead::Broken;
     try {
         m_payload.resize(payload);
     } catch (const std::bad_alloc&) {
-        return false;
+        return RecordRead::Broken;
     }
     if (payload > 0 && !ReadAt(m_file, offset + kRecordHeaderSize, m_payload.data(), payload))
-        return false;
+        return RecordRead::Broken;
     const int left = m_header.left, top = m_header.top;
     if (!WalkPayload(m_payload.data(), payload, r.rows, left, top, m_pictureWidth,
                      m_pictureHeight, nullptr, false))
-        return false;
-    if (clear) std::fill_n(m_frameBuffer, size_t(m_pictureWidth) * m_pictureHeight, 0u);
+        return RecordRead::Broken;
+    if (clear) std::fill_n(m_frameBuffer, pixels, 0u);
     WalkPayload(m_payload.data(), payload, r.rows, left, top, m_pictureWidth, m_pictureHeight,
                 m_frameBuffer, true);
     m_record = r;
     m_nextRecord = offset + r.size;
-    return true;
+    return RecordRead::Applied;
 }
 
 uint32_t* CAniSource::DecodeFlsFrame(int k, int* x, int* y, int* width, int* height) {
@@ -198,11 +205,13 @@ uint32_t* CAniSource::DecodeFlsFrame(int k, int* x, int* y, int* width, int* hei
     uint32_t offset = m_nextRecord;
     if (k == 0) offset = m_header.firstRecord;
     if (k < 0 || k >= N) offset = m_header.closingRecord;
-    if (!ReadRecord(offset, k <= 0 || k >= N)) {
+    const RecordRead read = ReadRecord(offset, k <= 0 || k >= N);
+    if (read == RecordRead::Broken) {
         // a record that does not fit its file: nothing of the file is shown any more
         m_frameCount = -1;
         return nullptr;
     }
+    if (read == RecordRead::PassedOver) return nullptr;
     if (x) *x = m_placeX;
     if (y) *y = m_placeY;
     if (width) *width = m_pictureWidth;
@@ -213,6 +222,7 @@ uint32_t* CAniSource::DecodeFlsFrame(int k, int* x, int* y, int* width, int* hei
 uint32_t* CAniSource::GetFlsFrame(int i, int* x, int* y, int* width, int* height) {
     if (m_frameCount < 0 || !m_frameBuffer || i < -1 || i > m_frameCount) return nullptr;
     if (i == m_lastFrame && i >= 0) {
+        if (m_lastGaveNothing) return nullptr;
         if (x) *x = m_placeX;
         if (y) *y = m_placeY;
         if (width) *width = m_pictureWidth;
@@ -224,12 +234,14 @@ uint32_t* CAniSource::GetFlsFrame(int i, int* x, int* y, int* width, int* height
     uint32_t* picture = nullptr;
     for (int k = start; k <= i; ++k) {
         picture = DecodeFlsFrame(k, x, y, width, height);
-        if (!picture) {
+        if (!picture && m_frameCount < 0) {
             m_lastFrame = -1;
             return nullptr;
         }
     }
+    // a record passed over gives no frame, but the next one follows it
     m_lastFrame = i;
+    m_lastGaveNothing = picture == nullptr;
     return picture;
 }
 

@@ -212,16 +212,18 @@ CStripRollGen::CStripRollGen(const uint32_t* image, int w, int h, int frames, in
         m_width = m_height = 2;
         m_error = 1;
     }
-    if (!image || !x || !y || !pointsPerStroke || !penWidths || !weights) m_error = 2;
+    const bool arrays = image && x && y && pointsPerStroke && penWidths && weights;
+    if (!arrays) m_error = 2;
     if (frames < 1 || totalPoints < 1 || strokeCount < 1) m_error = 3;
-    if (m_error == 2 || m_error == 3) return;
+    // the checks run in the order of their codes, a later failure naming the generator's fault
+    if (!arrays) return;
     int64_t sum = 0;
     for (int k = 0; k < strokeCount; ++k) {
         if (pointsPerStroke[k] < 1 || penWidths[k] < 1 || penWidths[k] > kMaxPen || weights[k] < 1)
             m_error = 4;
         sum += std::max(0, pointsPerStroke[k]);
     }
-    if (m_error == 0 && sum != totalPoints) m_error = 5;
+    if (strokeCount >= 1 && sum != totalPoints) m_error = 5;
     if (m_error != 0) return;
 
     const size_t room = size_t(m_width) * m_height * 10;

@@ -9,7 +9,7 @@ CUnitWipe* MakeScreenUnitWipe(int unitIndex, CTitleUnit* const* units) {
 }
 
 void DrawScreenUnitWipe(CUnitWipe* wipe, int frame, CRasterSurface* surface) {
-    if (wipe && surface) wipe->DrawFrame(frame, surface);
+    if (wipe && surface) wipe->DrawWholeFrame(frame, surface);
 }
 
 void DeleteScreenUnitWipe(CUnitWipe* wipe) { delete wipe; }

@@ -28,6 +28,9 @@ namespace {
 
 // Offset that keeps spline values above the evaluator's clamp at 0.
 constexpr int kSplineOffset = 500;
+// The most one unit's frame table may take (a thousand pieces over four minutes at 25
+// frames a second fit); a unit that would need more stands at rest.
+constexpr int64_t kFrameTableBudget = int64_t(256) << 20;
 constexpr int kDefaultEase = 70;
 
 float Distance(const KeyFrameRecord& a, const KeyFrameRecord& b) {
@@ -310,8 +313,9 @@ void CTitleUnit::BuildAnimation(int extent, int flag) {
     const int P = m_anim.pieceCount;
     const int F = m_anim.framesPerPiece;
     // the table holds pieces x effect length records; a piece never reaches past it
-    if (P >= 1 && P <= kUnitMaxPieces && F >= 1 && m_effectLength >= 1) {
-        const int64_t records = static_cast<int64_t>(P) * std::max(m_effectLength, F);
+    const int64_t records = static_cast<int64_t>(P) * std::max(m_effectLength, F);
+    if (P >= 1 && P <= kUnitMaxPieces && F >= 1 && m_effectLength >= 1 &&
+        records <= kFrameTableBudget / static_cast<int64_t>(sizeof(KeyFrameRecord))) {
         m_frameTable = new (std::nothrow) KeyFrameRecord[records];
         if (m_frameTable) InterpolatePieces(m_frameTable);
     }

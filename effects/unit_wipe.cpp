@@ -189,6 +189,23 @@ void CUnitWipe::DrawFrame(int frame, CRasterSurface* surface) {
         DrawBuiltinWipe(frame);
 }
 
+void CUnitWipe::DrawWholeFrame(int frame, CRasterSurface* surface) {
+    const bool accumulates = m_kind >= PM_WIPE_SLIDE_DOWN && m_kind <= PM_WIPE_RIGHTWARD;
+    const bool composed = m_kind == 2 || m_kind == PM_WIPE_FADE || accumulates;
+    if (composed && m_unitImage && Unit()) {
+        const int start = Unit()->m_startFrame;
+        const int r = frame - start;
+        if (r >= 0) {
+            // past the end the picture is that of the last frame, which frames in order leave
+            const int target = std::min(r, EffectLength() - 1);
+            if (accumulates && m_composedTo != target && m_composedTo != target - 1)
+                for (int k = 0; k < target; ++k) ComposeBuiltinWipe(start + k);
+            frame = start + target;
+        }
+    }
+    DrawFrame(frame, surface);
+}
+
 void CUnitWipe::DrawFrameOnCanvas(int frame) {
     if (!m_unitImage || !g_frameCanvas) return;
     if (m_kind == 1) {
@@ -359,6 +376,9 @@ void StripOf(bool fromFar, int r, int D, int n, int& a, int& b) {
     b = std::clamp(b, 0, n - 1);
 }
 
+// The rows of the unit that a vertical slide shows at frame r of D.
+int SlideRows(int r, int D, int h) { return r >= D - 1 ? h : std::clamp(Part(h, r, D), 0, h); }
+
 }  // namespace
 
 void CUnitWipe::CaptureBackground() {
@@ -416,8 +436,12 @@ void CUnitWipe::DrawBuiltinWipe(int frame) {
             CaptureBackground();
             if (!m_saved) return;
             int x1 = x0, y1 = y0;
-            if (m_kind == PM_WIPE_SLIDE_DOWN) y1 = last ? y0 : y0 + Part(D - r - 1, h, D);
-            if (m_kind == PM_WIPE_SLIDE_UP) y1 = last ? y0 : y0 - Part(D - r - 1, h, D);
+            // the vertical slides stand where the composed form shows them, so that the card
+            // shows what the preview and the renderer show: down from the top edge, up from
+            // the bottom edge
+            const int shown = SlideRows(r, D, h);
+            if (m_kind == PM_WIPE_SLIDE_DOWN) y1 = y0 - (h - shown);
+            if (m_kind == PM_WIPE_SLIDE_UP) y1 = y0 + (h - shown);
             if (m_kind == PM_WIPE_FROM_RIGHT) x1 = last ? x0 : x0 + Part(D - r - 1, w, D);
             if (m_kind == PM_WIPE_FROM_LEFT) x1 = last ? x0 : x0 - Part(D - r - 1, w, D);
             s->SetClip(x0, y0, x0 + w - 1, y0 + h - 1);
@@ -460,6 +484,7 @@ uint32_t* CUnitWipe::ComposeBuiltinWipe(int frame) {
     if (r < 0) return nullptr;
     if (r >= D) return m_work;
     if (r == 0) std::fill(m_work, m_work + n, 0u);
+    m_composedTo = r == 0 || m_composedTo == r - 1 || m_composedTo == r ? r : kNoState;
     const bool last = r >= D - 1;
     auto rows = [&](int fromRow, int toRow, int count) {
         std::copy(m_unitImage + int64_t(fromRow) * w, m_unitImage + int64_t(fromRow + count) * w,
@@ -478,7 +503,7 @@ uint32_t* CUnitWipe::ComposeBuiltinWipe(int frame) {
         }
         case PM_WIPE_SLIDE_DOWN:
         case PM_WIPE_SLIDE_UP: {
-            const int k = last ? h : std::clamp(Part(h, r, D), 0, h);
+            const int k = SlideRows(r, D, h);
             if (m_kind == PM_WIPE_SLIDE_DOWN)
                 rows(h - k, 0, k);
             else

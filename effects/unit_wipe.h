@@ -29,6 +29,10 @@ public:
     CUnitWipe& operator=(const CUnitWipe&) = delete;
 
     void DrawFrame(int frame, CRasterSurface* surface);
+    // The whole state of frame `frame` onto the surface, whatever frames were asked before:
+    // the composed wipes are built again from the unit's start when the frame is not the
+    // one after the last (a renderer's frames come in any order).
+    void DrawWholeFrame(int frame, CRasterSurface* surface);
     void DrawFrameOnCanvas(int frame);
     // The unit rectangle's left and top and the wipe's size; 0 without a unit image.
     int GetRect(int* x, int* y, int* w, int* h);
@@ -73,4 +77,8 @@ private:
     CRasterSurface* m_surface = nullptr;
     CTitleUnit** m_unitTable = nullptr;
     int32_t m_fullRedraw = 0;
+    // the frame (since the unit's start) whose state the composed built-in wipe holds;
+    // kNoState when it holds none that frames in order would give
+    static constexpr int kNoState = -2;
+    int32_t m_composedTo = kNoState;
 };

@@ -97,8 +97,6 @@ int CPlayEngine::MakePackFile(int screen, CWnd* progressOwner) {
     GetPackFileName(screen, name);
     PackWriter writer;
     if (!writer.Create()) return 0;
-    g_packMade[screen] = 1;
-    g_packMaxIndex = std::max(g_packMaxIndex, screen);
 
     std::vector<uint32_t> offsets;
     std::vector<uint8_t> lengths, bytes;
@@ -158,7 +156,12 @@ int CPlayEngine::MakePackFile(int screen, CWnd* progressOwner) {
     if (ok && result == 1) {
         ok = writer.Seek(0) && WriteAll(writer.file, &frames, 4) &&
              (frames == 0 || WriteAll(writer.file, offsets.data(), uint64_t(frames) * 4)) && writer.Finish(name);
-        if (ok) record.packMade = 1;
+        if (ok) {
+            record.packMade = 1;
+            // listed for the clean-up at close once the file is in place, not before
+            g_packMade[screen] = 1;
+            g_packMaxIndex = std::max(g_packMaxIndex, screen);
+        }
     }
     if (progress) progress->DestroyWindow();
     if (!ok) return 0;

@@ -53,10 +53,10 @@ void OverTexture(const uint32_t* texture, const uint32_t* source, uint32_t* dest
         destination[k] = CImageUtil::ArgbOver(source[k], texture[start + k], 0);
 }
 
-// The still with its alpha scaled by k, over the texture.
+// The still with its alpha scaled by k, over the texture (over 0 when it is off: the scaled
+// still itself, its colour kept also at alpha 0).
 inline uint32_t ScaledOver(uint32_t pixel, int k, const uint32_t* texture, size_t i) {
-    const uint32_t top = k > 0 ? CImageUtil::ScaleAlpha(pixel, k) : 0;
-    return texture ? CImageUtil::ArgbOver(top, texture[i], 0) : CImageUtil::ArgbOver(top, 0, 0);
+    return CImageUtil::ArgbOver(CImageUtil::ScaleAlpha(pixel, k), texture ? texture[i] : 0, 0);
 }
 
 // The wipe's step offset: trunc(total x (step + 1) / length), exact.

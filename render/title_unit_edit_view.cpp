@@ -19,7 +19,9 @@ constexpr int kViewHeight = 576;
 void CTitleUnit::ShowInEditView(int copy) {
     const int vx = g_viewOriginX, vy = g_viewOriginY;
     const int left = m_rect.left - vx, top = m_rect.top - vy;
-    if (m_rect.right < vx || m_rect.bottom < vy || left >= kViewWidth || top >= kViewHeight) return;
+    // drawn only when its top-left corner lies in the view
+    if (m_rect.right < vx || m_rect.bottom < vy || left < 0 || top < 0 || left >= kViewWidth || top >= kViewHeight)
+        return;
     if (g_frameCanvas) {
         for (int i = 0; i < m_pieceCount; ++i)
             g_frameCanvas->AlphaBlit(left + m_pieceX[i], top + m_pieceY[i], m_pieceWidth[i], m_pieceHeight[i],

@@ -10,6 +10,6 @@ class CUnitWipe;
 // The wipe of entry unitIndex of the renderer's own unit list (kUnitSlots entries), made with
 // no output surface; owned by the caller, null only when memory runs out.
 CUnitWipe* MakeScreenUnitWipe(int unitIndex, CTitleUnit* const* units);
-// The whole state of screen frame n onto the surface.
+// The whole state of screen frame n onto the surface, whatever frames came before it.
 void DrawScreenUnitWipe(CUnitWipe* wipe, int frame, CRasterSurface* surface);
 void DeleteScreenUnitWipe(CUnitWipe* wipe);

@@ -11,14 +11,19 @@
 // control opens the play-out control dialog over the card, starting at screen N, as the
 // editor's title-play command does. On an X display the operator drives it; without one (or
 // with --keys) the comma-separated LIST is pressed in turn: enter (Play), space (take the
-// line out), esc (Stop), f1 .. f8, auto and loop (the two check boxes), close; the dialog is
-// closed after the last one.
+// line out), esc (Stop), f1 .. f8, auto and loop (the two check boxes), close (the Close
+// button), closebox (the caption's close box, as Alt+F4 does); the dialog is closed after the
+// last one.
 //
 // TYPE is 32 (the default), 5 (16-bit memory), 6, 128 or none. DIR (default card-out) gets
 // one TGA per field whose picture changed, named by the field. Without --realtime the card
 // runs free: the program's clock moves only when the program waits, a field at a time, so a
 // play takes as long as the machine needs. An operator who drives the dialog on a display
 // sees it in real time unless --free-running is given.
+// A wipe's length is counted in frames of the wipe, each paced by one vertical blank of the
+// card: one field of the interlaced picture, so 25 frames of a line wipe are on air for 25
+// fields (half a second in PAL). The summary says how many fields each wipe took.
+//
 // Exit status 0 when the screen was played, 2 with a one-line message otherwise.
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/host_usage.h"
 #include "hosts/title_load.h"
 #include "model/screen_record.h"
 #include "model/shell_services.h"
@@ -39,6 +45,7 @@
 #include "platform/win/kernel.h"
 #include "platform/win/paths.h"
 #include "platform/win/user.h"
+#include "playout/card_driver.h"
 #include "playout/card_wrap.h"
 #include "playout/play_ctrl_dlg.h"
 #include "resources/play_control_ids.h"
@@ -72,6 +79,18 @@ int Number(const char* text, const char* what) {
     return int(v);
 }
 
+constexpr const char* kUsage =
+    "usage: card_host play FILE [--screen N] [--item K] [--out DIR] [--card TYPE] [--ntsc] [--realtime]\n"
+    "       card_host control FILE [--screen N] [--out DIR] [--card TYPE] [--ntsc] [--realtime | --free-running]\n"
+    "                             [--keys LIST]\n"
+    "Plays screen N (default 0) of a title project (.lst) or animation title file on the simulated\n"
+    "titling card: play puts it on air, holds it and takes it out (item K of a crawl); control opens\n"
+    "the play-out control dialog over it. The card writes one TGA per field whose picture changed\n"
+    "into DIR (default card-out). TYPE: 32 (default), 5, 6, 128 or none. LIST: keys pressed in turn,\n"
+    "comma-separated: enter, space, esc, f1 .. f8, auto, loop, close, closebox. Without --realtime the\n"
+    "card runs free, its clock moving only as the program waits; an operator who drives the dialog\n"
+    "on a display sees it in real time unless --free-running is given.\n";
+
 Options Parse(int argc, char** argv) {
     if (argc < 3 || (std::strcmp(argv[1], "play") != 0 && std::strcmp(argv[1], "control") != 0))
         throw HostError("usage: card_host play FILE [--screen N] [--item K] [--out DIR] [--card TYPE] [--ntsc] [--realtime] | card_host control FILE [--screen N] [--out DIR] [--card TYPE] [--ntsc] [--realtime | --free-running] [--keys LIST]");
@@ -86,7 +105,10 @@ Options Parse(int argc, char** argv) {
         };
         if (a == "--screen") o.screen = Number(value(), "screen");
         else if (a == "--item") o.item = Number(value(), "item");
-        else if (a == "--out") o.out = value();
+        else if (a == "--out") {
+            o.out = value();
+            if (o.out.empty()) throw HostError("--out needs a folder name");
+        }
         else if (a == "--card") o.card = value();
         else if (a == "--ntsc") o.ntsc = true;
         else if (a == "--realtime") o.realtime = true;
@@ -98,11 +120,11 @@ Options Parse(int argc, char** argv) {
                 size_t comma = list.find(',', at);
                 std::string key = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
                 if (!key.empty()) {
-                    static const char* kKnown[] = {"enter", "space", "esc", "auto", "loop", "close", "f1", "f2",
-                                                   "f3", "f4", "f5", "f6", "f7", "f8"};
+                    static const char* kKnown[] = {"enter", "space", "esc", "auto", "loop", "close", "closebox",
+                                                   "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8"};
                     if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return key == k; }) ==
                         std::end(kKnown))
-                        throw HostError("unknown key " + key + " (enter, space, esc, f1 .. f8, auto, loop, close)");
+                        throw HostError("unknown key " + key + " (enter, space, esc, f1 .. f8, auto, loop, close, closebox)");
                     o.keys.push_back(key);
                 }
                 if (comma == std::string::npos) break;
@@ -129,7 +151,9 @@ void LoadTitle(const Options& o) {
 // memory, the stored settings sent, the output mode.
 void MakeCard(bool ntsc) {
     g_card = new CCardWrap(ntsc ? 1 : 0);
-    if (!g_card->Ready()) throw HostError("the titling card is not ready");
+    if (!g_card->Ready())
+        throw HostError(xomdll::Loaded() ? std::string("the titling card is not ready")
+                                         : std::string("no titling card: ") + xomdll::LoadFailure());
     g_card16Bit = g_card->Is16Bit() ? 1 : 0;
     g_cardSurface = new CRasterSurface(g_card->GetMemAddress(), 720, 1364, g_card16Bit);
     g_card->ApplyRecord(0);
@@ -144,10 +168,68 @@ void ReleaseCard() {
     g_card = nullptr;
 }
 
-int FramesWritten() {
+// One of the simulated card's own calls, or null.
+template <typename Fn>
+Fn CardCall(const char* name) {
     HMODULE card = GetModuleHandleA("XOMDLL.dll");
-    auto count = card ? reinterpret_cast<int (*)()>(reinterpret_cast<void*>(GetProcAddress(card, "xomsim_frames_written"))) : nullptr;
+    return card ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(card, name))) : nullptr;
+}
+
+int FramesWritten() {
+    auto count = CardCall<int (*)()>("xomsim_frames_written");
     return count ? count() : 0;
+}
+
+// What the card's sink says of itself: a background it cannot show is said at the start.
+void SayBackground() {
+    auto problem = CardCall<const char* (*)()>("xomsim_background_problem");
+    if (problem && *problem()) std::fprintf(stderr, "card_host: %s\n", problem());
+}
+
+// The pictures on air, which are all written or the play failed.
+void ReportPictures(const Options& o) {
+    auto lost = CardCall<int (*)()>("xomsim_frames_lost");
+    auto problem = CardCall<const char* (*)()>("xomsim_sink_problem");
+    const int missing = lost ? lost() : 0;
+    if (missing > 0) {
+        const int written = FramesWritten();
+        throw HostError(std::to_string(missing) + " of the " + std::to_string(missing + written) +
+                        " pictures on air could not be written in " + o.out + ": " +
+                        (problem ? problem() : "the card's sink failed"));
+    }
+    std::printf("on air: %d pictures in %s\n", FramesWritten(), o.out.c_str());
+}
+
+// Vertical blanks of the card so far: one a field.
+uint64_t Blanks() {
+    auto count = CardCall<uint64_t (*)()>("xomsim_blank_count");
+    return count ? count() : 0;
+}
+
+// The fields that a step of play took on the card.
+template <typename Step>
+unsigned long long FieldsOf(Step step) {
+    const uint64_t before = Blanks();
+    step();
+    return static_cast<unsigned long long>(Blanks() - before);
+}
+
+// The play-out control dialog, noting when it ends through its Cancel path: the caption's
+// close box and Alt+F4, whose result (IDCANCEL, 2) is also the one of a run that ended.
+struct ControlDialog : CPlayCtrlDlg {
+    using CPlayCtrlDlg::CPlayCtrlDlg;
+    void OnCancel() override {
+        cancelled = true;
+        CPlayCtrlDlg::OnCancel();
+    }
+    bool cancelled = false;
+};
+
+const char* ControlResult(int result, bool cancelled) {
+    if (cancelled) return "the operator closed it";
+    if (result == 2) return "the run ended";
+    if (result == IDOK) return "closed";
+    return "not shown";
 }
 
 const char* WipeName(int wipe) {
@@ -168,10 +250,10 @@ bool Scripted(const Options& o) {
 }
 
 // The dialog run modally; when scripted the keys are pressed from the idle moments of its
-// loop. Its result.
-int RunControl(const Options& o) {
+// loop. Its result, and whether the operator closed it.
+int RunControl(const Options& o, bool* cancelled) {
     g_currentScreen = o.screen;
-    CPlayCtrlDlg dlg(nullptr, g_screenTable[o.screen].kind == SK_LYRICS ? 1 : 0);
+    ControlDialog dlg(nullptr, g_screenTable[o.screen].kind == SK_LYRICS ? 1 : 0);
     size_t next = 0;
     if (Scripted(o)) {
         cgtest::SetIdleHandler([&] {
@@ -189,6 +271,7 @@ int RunControl(const Options& o) {
                 ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(::GetDlgItem(h, id)));
             };
             if (key == "close") click(IDC_PLAY_CLOSE);
+            else if (key == "closebox") ::PostMessageA(h, WM_SYSCOMMAND, SC_CLOSE, 0);
             else if (key == "auto" || key == "loop") {
                 const int id = key == "auto" ? IDC_AUTO_PLAY : IDC_LOOP_PLAY;
                 ::CheckDlgButton(h, id, ::IsDlgButtonChecked(h, id) ? BST_UNCHECKED : BST_CHECKED);
@@ -202,12 +285,14 @@ int RunControl(const Options& o) {
     }
     const INT_PTR result = dlg.DoModal();
     cgtest::SetIdleHandler(nullptr);
+    *cancelled = dlg.cancelled;
     return int(result);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (hostusage::Asked(argc, argv)) return hostusage::Print(kUsage);
     try {
         Options o = Parse(argc, argv);
         if (o.control && !o.freeRunning && !Scripted(o)) o.realtime = true;
@@ -225,13 +310,14 @@ int main(int argc, char** argv) {
         SetBkMode(g_glyphDC, TRANSPARENT);
         LoadTitle(o);
         MakeCard(o.ntsc);
+        SayBackground();
 
         if (o.control) {
-            const int result = RunControl(o);
+            bool cancelled = false;
+            const int result = RunControl(o, &cancelled);
             ReleaseCard();
-            std::printf("play-out control closed with result %d (%s)\n", result,
-                        result == 2 ? "the run ended" : result == IDOK ? "closed" : result == IDCANCEL ? "cancelled" : "not shown");
-            std::printf("on air: %d pictures in %s\n", FramesWritten(), o.out.c_str());
+            std::printf("play-out control closed with result %d (%s)\n", result, ControlResult(result, cancelled));
+            ReportPictures(o);
             DeleteDC(g_glyphDC);
             g_glyphDC = nullptr;
             return result < 0 ? 2 : 0;
@@ -263,6 +349,21 @@ int main(int argc, char** argv) {
             std::printf("screen %d, crawl: item %d to the %s, %s\n", o.screen, o.item,
                         r.crawlDirection == 1 ? "right" : "left",
                         software ? "frame by frame under the overlays" : "panned by the card");
+        } else if (r.kind == SK_KARAOKE) {
+            // the song plays by its word times; the wipes of the record are not a karaoke's
+            if (r.wipeInKind != 1 && r.wipeInKind != 2)
+                throw HostError("screen " + std::to_string(o.screen) + " is a karaoke screen for " +
+                                std::to_string(r.wipeInKind) + " singers, which does not play (1 or 2)");
+            int lines = 0, extras = 0;
+            for (int i = 0; i < g_unitCount; ++i) {
+                const CTitleUnit* u = g_unitTable[i];
+                if (!u || u->m_screen != o.screen) continue;
+                (u->m_tag == 0 && u->m_karaokeSinger != 0 ? lines : extras)++;
+            }
+            CPlayEngine().PlayScreen(o.screen, o.item);
+            g_card->WaitVblank(1);
+            std::printf("screen %d, karaoke: %s, %d lines lit word by word, %d extras for F1 to F8\n", o.screen,
+                        r.wipeInKind == 1 ? "one singer" : "two singers", lines, std::min(extras, 8));
         } else if (r.kind == SK_ROLL) {
             CPlayEngine().PlayScreen(o.screen, o.item);
             holdOnAir();
@@ -273,21 +374,23 @@ int main(int argc, char** argv) {
                                                          ", held " + std::to_string(hold) + " frames")
                                                             .c_str());
         } else {
-            CPlayEngine().PlayScreen(o.screen, o.item);
+            const unsigned long long in = FieldsOf([&] { CPlayEngine().PlayScreen(o.screen, o.item); });
             holdOnAir();
-            CPlayEngine().TakeOut(0);
+            const unsigned long long out = FieldsOf([&] { CPlayEngine().TakeOut(0); });
             g_card->WaitVblank(1);
-            std::printf("screen %d, kind %d: in %s (%d frames), hold %d frames, out %s (%d frames)\n",
-                        o.screen, r.kind, WipeName(r.wipeInKind), r.wipeInLength, hold,
-                        WipeName(r.wipeOutKind), r.wipeOutLength);
+            std::printf("screen %d, kind %d: in %s (%d frames: %llu fields on the card), hold %d frames (%d fields), "
+                        "out %s (%d frames: %llu fields on the card)\n",
+                        o.screen, r.kind, WipeName(r.wipeInKind), r.wipeInLength, in, hold, 2 * hold,
+                        WipeName(r.wipeOutKind), r.wipeOutLength, out);
         }
         ReleaseCard();
-        std::printf("on air: %d pictures in %s\n", FramesWritten(), o.out.c_str());
+        ReportPictures(o);
         DeleteDC(g_glyphDC);
         g_glyphDC = nullptr;
         return 0;
     } catch (const std::exception& e) {
         ReleaseCard();
+        std::fflush(stdout);
         std::fprintf(stderr, "card_host: %s\n", e.what());
         return 2;
     }

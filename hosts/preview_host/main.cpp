@@ -10,6 +10,7 @@
 // Exit status 0 when the preview ran, 2 with a one-line message otherwise.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "hosts/host_usage.h"
 #include "hosts/title_load.h"
 #include "model/screen_record.h"
 #include "model/shell_services.h"
@@ -48,6 +50,12 @@ int Number(const char* text, const char* what, int limit) {
     return int(v);
 }
 
+constexpr const char* kUsage =
+    "usage: preview_host FILE [--screen N] [--item K] [--one] [--image OUT.bmp]\n"
+    "Previews a title project (.lst) or animation title file in the preview window from screen N,\n"
+    "item K (default 0, 0) to the end, or the first item only with --one; ESC ends it. --image writes\n"
+    "what the window showed at the end as a 24-bit BMP.\n";
+
 Options Parse(int argc, char** argv) {
     if (argc < 2 || argv[1][0] == '-')
         throw HostError("usage: preview_host FILE [--screen N] [--item K] [--one] [--image OUT.bmp]");
@@ -71,6 +79,7 @@ Options Parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (hostusage::Asked(argc, argv)) return hostusage::Print(kUsage);
     try {
         Options o = Parse(argc, argv);
         g_glyphDC = CreateCompatibleDC(nullptr);
@@ -82,14 +91,18 @@ int main(int argc, char** argv) {
         if (!window.Create("预览 Preview")) throw HostError("the preview window could not be made");
         SetFocus(window.Handle());
         CPlayEngine().PreviewScreens(o.one ? 1 : 0);
+        errno = 0;
         const bool written = o.image.empty() || WriteWindowImage(window.Handle(), WindowsNameForPath(o.image).c_str());
+        const int error = errno;
         window.Destroy();
         DeleteDC(g_glyphDC);
         g_glyphDC = nullptr;
-        if (!written) throw HostError("cannot write the image " + o.image);
+        if (!written)
+            throw HostError("cannot write the image " + o.image + (error ? std::string(": ") + std::strerror(error) : ""));
         std::printf("previewed from screen %d, item %d%s\n", o.screen, o.item, o.one ? " (one item)" : "");
         return 0;
     } catch (const std::exception& e) {
+        std::fflush(stdout);
         std::fprintf(stderr, "preview_host: %s\n", e.what());
         return 2;
     }

@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 
+#include "hosts/host_usage.h"
 #include "model/screen_record.h"
 #include "model/shell_services.h"
 #include "model/title_files.h"
@@ -118,7 +119,7 @@ void WriteLyrics() {
     CTitleUnit* caption = AddText("歌词 LYRICS", kCredit, 120, 60, 0, 99);
     caption->m_effectFlags = CEffectFlags::kFace | CEffectFlags::kEdge;
     AddText("春天在哪里呀 Where is spring", kGold, 360, 470, 0);
-    AddText("春天在那青翠的山林里 In the green hills", kGold, 360, 470, 1);
+    AddText("春天在那青翠的山林里", kGold, 360, 470, 1);
     AddText("这里有红花呀 Red flowers here", kGold, 360, 470, 2);
 }
 
@@ -144,9 +145,14 @@ void WriteKaraoke() {
     screen.wordCount1 = int16_t(count);
 }
 
+constexpr const char* kUsage =
+    "usage: title_writer OUT.acg [--kind title|roll|crawl|lyrics|karaoke]\n"
+    "Writes a sample animation title file of one screen kind (default title).\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (hostusage::Asked(argc, argv)) return hostusage::Print(kUsage);
     std::string kind = "title";
     if (argc == 4 && std::strcmp(argv[2], "--kind") == 0)
         kind = argv[3];

@@ -497,7 +497,7 @@ void SetWindowCreationHook(WindowCreationHook hook);
 
 // ---- the display ----
 // Writes the window with its children, as the display shows it, as a 24-bit BMP file (a
-// Windows file name). FALSE for a bad window or an unwritable file.
+// Windows file name), whole or not at all. FALSE for a bad window or an unwritable file.
 BOOL WriteWindowImage(HWND hwnd, LPCSTR fileName);
 
 namespace cgtest {

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "platform/win/display.h"
+#include "platform/win/file_replace.h"
 #include "platform/win/kernel.h"
+#include "platform/win/paths.h"
 #include "platform/win/user_internal.h"
 
 namespace user {
@@ -718,10 +720,6 @@ BOOL WriteWindowImage(HWND hwnd, LPCSTR fileName) {
             row[x * 3 + 2] = uint8_t(p >> 16);
         }
     }
-    HANDLE f = CreateFileA(fileName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return FALSE;
-    DWORD written = 0;
-    BOOL ok = WriteFile(f, file.data(), DWORD(file.size()), &written, nullptr) && written == file.size();
-    CloseHandle(f);
-    return ok;
+    // the picture before stays until the new one is whole
+    return cgwin::WriteWholeFile(MapWindowsPath(fileName), file.data(), file.size()) ? TRUE : FALSE;
 }

@@ -351,7 +351,6 @@ TEST_F(FlsFile, DamagedFilesAreRefused) {
         {"closing record", 48, uint32_t(good.size()), true},
         {"width", 24, 20000, true},
         {"box left", 16, 0xFFFFFFFFu, true},
-        {"record magic", 164 + 8, 0x1234, false},
         {"record size", 164, 0x7FFFFFFFu, false},
         {"row count", 164 + 12, 5000, false},
         {"row outside the box", 164 + 40, 0x00010000u + 100, false},
@@ -379,6 +378,50 @@ TEST_F(FlsFile, DamagedFilesAreRefused) {
     }
 }
 
+// A record of a wrong magic gives no frame; the records after it and the closing record still
+// decode. A wrong magic on a record whose size leaves the file still refuses the file.
+TEST_F(FlsFile, ARecordOfAWrongMagicGivesNothingAndTheRestDecodes) {
+    for (int k = 0; k < 3; ++k) WriteTga(folder / ("m000" + std::to_string(1 + k) + ".tga"), 16, 8, Frame(k));
+    Convert(P("m0001.tga"), P("good.fls"));
+    std::vector<uint8_t> b = ReadBytes(folder / "good.fls");
+    ASSERT_GT(b.size(), 164u + 40u);
+    auto set32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+    };
+    const size_t second = 164 + U32(b, 164);  // the record of frame 1
+    set32(second + 8, 0x1234);
+    WriteBytes(folder / "magic.fls", b);
+    CAniSource good(P("good.fls").c_str(), 0, 0, 16, 8);
+    CAniSource player(P("magic.fls").c_str(), 0, 0, 16, 8);
+    ASSERT_EQ(player.GetFrameCount(), 3);
+    const size_t n = size_t(13) * 6;
+    int x, y, w, h;
+    auto frame = [&](CAniSource& s, int i) {
+        const uint32_t* p = s.GetFlsFrame(i, &x, &y, &w, &h);
+        return p ? Picture(p, p + n) : Picture();
+    };
+    const Picture first = frame(player, 0);
+    EXPECT_EQ(first, frame(good, 0));
+    EXPECT_TRUE(frame(player, 1).empty());  // frame 1 gives nothing
+    EXPECT_TRUE(frame(player, 1).empty());
+    // frame 2 applies its changes over frame 0, the picture frame 1 left
+    const Picture third = frame(player, 2);
+    ASSERT_FALSE(third.empty());
+    EXPECT_NE(third, first);
+    EXPECT_EQ(frame(player, -1), frame(good, -1));  // the closing record holds the last frame
+    EXPECT_EQ(frame(player, 3), frame(good, 3));
+    EXPECT_EQ(frame(player, 0), first);
+
+    // the same wrong magic with a size that runs past the file: nothing after it can be found
+    set32(second, 0x7FFFFFFFu);
+    WriteBytes(folder / "lost.fls", b);
+    CAniSource lost(P("lost.fls").c_str(), 0, 0, 16, 8);
+    EXPECT_FALSE(frame(lost, 0).empty());
+    EXPECT_TRUE(frame(lost, 1).empty());
+    EXPECT_EQ(lost.GetFrameCount(), -1);
+    EXPECT_TRUE(frame(lost, -1).empty());
+}
+
 // ---- generated effects ----
 
 Picture Solid(int w, int h, uint32_t colour = 0xFF3060C0u) { return Picture(size_t(w) * h, colour); }
@@ -402,6 +445,16 @@ TEST(AniEffect, SetUpValues) {
     EXPECT_EQ(d2.m_slope, 2);
     EXPECT_EQ(d2.m_slantFlag, 1);
     EXPECT_EQ(d2.m_extent, 50);
+    // the rolling page travels the way the first angle chose: a tall unit rolls down (or up)
+    // off the frame, whatever angle the slope makes
+    Picture page = Solid(100, 400);
+    CAniSource down(AET_ROLLING_PAGE, 1, 1, page.data(), 100, 100, 199, 499, 10, 0, 0);
+    EXPECT_EQ(down.m_theta, 63);
+    EXPECT_EQ(down.m_step, (7 * 400 / 4 + 2 * (576 - 499)) / 10);  // 85
+    CAniSource up(AET_ROLLING_PAGE, 1, 5, page.data(), 100, 100, 199, 499, 10, 0, 0);
+    EXPECT_EQ(up.m_step, (7 * 400 / 4 + 2 * 100) / 10);  // 90
+    CAniSource across(AET_ROLLING_PAGE, 1, 1, wide.data(), 100, 100, 499, 199, 10, 0, 0);
+    EXPECT_EQ(across.m_step, (7 * 400 / 4 + 2 * (720 - 499)) / 10);
 
     // in, hold and out over an effect of 50 frames: 20 in, 9 held
     CAniSource ho(AET_PAGE_CURL, 2, 0, img.data(), 0, 0, 299, 99, 50, 0, 100);
@@ -581,6 +634,13 @@ TEST(RollGenerators, Handwriting) {
     // points that do not add up to the count
     CAniSource odd(img.data(), 0, 0, 39, 19, 40, 5, 2, points, xs, ys, pens, weights, 1000);
     EXPECT_EQ(odd.m_strokeGen->m_error, 5);
+    // the checks run in the order of their codes, a later one overwriting: no frames (3) and
+    // a stroke of weight 0 (4) answer 4
+    CAniSource none(img.data(), 0, 0, 39, 19, 0, 4, 2, points, xs, ys, pens, zero, 1000);
+    EXPECT_EQ(none.m_strokeGen->m_error, 4);
+    CAniSource still(img.data(), 0, 0, 39, 19, 0, 4, 2, points, xs, ys, pens, weights, 1000);
+    EXPECT_EQ(still.m_strokeGen->m_error, 3);
+    EXPECT_EQ(still.GetGeneratorFrame(1, &x, &y, &w, &h), nullptr);
     // a path far outside the unit is bounded by the generator's room and dabs nothing
     const int32_t farX[] = {-2000000000, 2000000000}, farY[] = {5, 5}, one[] = {2}, pen1[] = {1},
                   w1[] = {1};

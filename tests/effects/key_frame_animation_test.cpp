@@ -290,6 +290,22 @@ TEST_F(KeyFrameAnimation, CrawlBuildKeepsPiecesAtRest) {
     for (KeyFrameRecord* buffer : g_pieceKeyBuffers) EXPECT_EQ(buffer, nullptr);
 }
 
+// A table beyond the budget (256 MB) is not asked for: its pieces stand at rest. A file may
+// ask for a thousand pieces over a day of frames, a table of some hundred gigabytes.
+TEST_F(KeyFrameAnimation, ATableBeyondTheBudgetLeavesThePiecesAtRest) {
+    MakePieces(kUnitMaxPieces);
+    unit->m_effectLength = 6200;  // 6.2 million records of 44 bytes
+    unit->BuildAnimation(0, -1);
+    EXPECT_EQ(unit->m_frameTable, nullptr);
+    KeyFrameRecord rec;
+    EXPECT_EQ(unit->GetPieceFrame(20, 2, &rec), -1);
+    for (KeyFrameRecord* buffer : g_pieceKeyBuffers) EXPECT_EQ(buffer, nullptr);
+    // within it the table is built
+    unit->m_effectLength = 100;
+    unit->BuildAnimation(0, -1);
+    EXPECT_NE(unit->m_frameTable, nullptr);
+}
+
 // The operator's key frames move the unit as one piece; the pieces come back afterwards.
 TEST_F(KeyFrameAnimation, UserKeyFramesAnimateTheWholeUnit) {
     MakePieces(3);

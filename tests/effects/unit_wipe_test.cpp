@@ -308,13 +308,42 @@ TEST_F(UnitWipeTest, IncrementalFadeAndSlideComposeOverTheCapturedBackground) {
     delete g_unitTable[0];
     MakeUnit(10, 10, PM_WIPE_SLIDE_DOWN, 5, "", kWhite);
     CUnitWipe slide(0, surface.get());
-    slide.DrawFrame(0, nullptr);  // it rises from the bottom edge: top at 8 (10 x 4 / 5)
-    EXPECT_EQ(At(0, 7), kRed);
-    EXPECT_EQ(At(0, 8), kWhite);
-    EXPECT_EQ(At(0, 10), kRed);  // clipped to the unit
+    slide.DrawFrame(1, nullptr);  // it comes down from the top edge: 2 rows in (10 x 1 / 5)
+    EXPECT_EQ(At(0, 1), kWhite);
+    EXPECT_EQ(At(0, 2), kRed);
+    EXPECT_EQ(At(0, -1), kRed);  // clipped to the unit
     slide.DrawFrame(4, nullptr);
     EXPECT_EQ(At(0, 0), kWhite);
     EXPECT_EQ(At(0, 9), kWhite);
+}
+
+// The card plays the slides incrementally, the preview and the renderer composed: both show
+// the same picture at every frame, the vertical slides included.
+TEST_F(UnitWipeTest, SlidesOnTheCardShowWhatTheComposedFormShows) {
+    const int D = 6, w = 8, h = 12;
+    for (int mode : {PM_WIPE_SLIDE_DOWN, PM_WIPE_SLIDE_UP, PM_WIPE_FROM_RIGHT, PM_WIPE_FROM_LEFT}) {
+        delete g_unitTable[0];
+        CTitleUnit* u = MakeUnit(w, h, mode, D, "", kWhite);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) u->m_pieceImage[0][y * w + x] = 0xFF000000u | uint32_t(y << 8 | x);
+        std::vector<uint32_t> cardPixels(kW * kH, 0);
+        CRasterSurface card(cardPixels.data(), kW, kH, 0);
+        CUnitWipe onCard(0, &card);
+        CUnitWipe composed(0, nullptr);
+        for (int r = 0; r < D; ++r) {
+            onCard.DrawFrame(r, nullptr);
+            Clear();
+            composed.DrawFrame(r, surface.get());
+            EXPECT_TRUE(cardPixels == pixels) << mode << " frame " << r;
+        }
+    }
+    // halfway down: the unit's lower rows at the top of its rectangle
+    Clear();
+    delete g_unitTable[0];
+    MakeUnit(w, h, PM_WIPE_SLIDE_DOWN, D, "", kWhite)->m_pieceImage[0][(h - 1) * w] = kRed;
+    CUnitWipe down(0, surface.get());
+    down.DrawFrame(3, nullptr);
+    EXPECT_EQ(Column(h), "WWWWWR......");
 }
 
 }  // namespace

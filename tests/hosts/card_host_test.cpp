@@ -69,7 +69,11 @@ TEST_F(CardHost, PlaysTheSampleInHoldsAndTakesItOut) {
     fs::path out = dir / "pal";
     Ran r = Host("play '" + title + "' --out '" + out.string() + "'");
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("in lines right (25 frames), hold 50 frames, out fade (25 frames)"), std::string::npos) << r.out;
+    // a wipe's frames are paced one vertical blank each, a field; the fade by its key levels
+    EXPECT_NE(r.out.find("in lines right (25 frames: 25 fields on the card), hold 50 frames (100 fields), "
+                         "out fade (25 frames: 18 fields on the card)"),
+              std::string::npos)
+        << r.out;
     std::vector<fs::path> fields = Fields(out);
     ASSERT_GE(fields.size(), 30u);
     // the column wipe, one blank a step, then the hold of 100 fields without a change
@@ -139,7 +143,7 @@ TEST_F(CardHost, RefusesWithOneLine) {
     const struct {
         std::string args, message;
     } cases[] = {
-        {"play '" + (dir / "missing.acg").string() + "'", "card_host: no title file at"},
+        {"play '" + (dir / "missing.acg").string() + "'", "card_host: cannot open " + (dir / "missing.acg").string() + ": no such file\n"},
         {"play '" + title + "' --card none", "card_host: the titling card is not ready\n"},
         {"play '" + title + "' --screen 3", "card_host: screen 3 of"},
         {"play '" + title + "' --card 7", "card_host: bad card type: 7"},
@@ -215,6 +219,18 @@ TEST_F(CardHost, LyricLinesPlayedFromTheDialogReachTheCard) {
     EXPECT_GT(caption.Lit(), 0u);
     EXPECT_LT(caption.Lit(), first.Lit());
     EXPECT_EQ(Read(fields[4]).Lit(), 0u);
+}
+
+// The caption's close box (and Alt+F4, which posts the same close) ends the dialog through its
+// Cancel path, whose result 2 is also the one of a run that ended: the operator closed it.
+TEST_F(CardHost, ControlClosedByTheOperatorSaysSo) {
+    fs::path out = dir / "closebox";
+    Ran r = Host("control '" + title + "' --out '" + out.string() + "' --keys enter,closebox");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("closed with result 2 (the operator closed it)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("the run ended"), std::string::npos) << r.out;
+    r = Host("control '" + title + "' --out '" + out.string() + "' --keys close");
+    EXPECT_NE(r.out.find("closed with result 1 (closed)"), std::string::npos) << r.out;
 }
 
 TEST_F(CardHost, ControlRefusesAnUnknownKeyAndTwoClocks) {

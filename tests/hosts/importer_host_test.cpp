@@ -162,6 +162,16 @@ TEST_F(ImporterHost, FailuresExitWithOneLine) {
     }
 }
 
+// Every host answers --help and -h with its usage, also after other arguments.
+TEST_F(ImporterHost, EveryHostPrintsItsUsageWhenAsked) {
+    for (const char* host : {"importer_host", "card_host", "preview_host", "title_writer"})
+        for (const char* ask : {" --help", " -h", " info x.acg -h"}) {
+            Outcome r = Start(Program(host) + ask);
+            EXPECT_EQ(r.status, 0) << host << ask << ": " << r.out;
+            EXPECT_EQ(r.out.rfind(std::string("usage: ") + host + " ", 0), 0u) << host << ask << ": " << r.out;
+        }
+}
+
 // Files that are not whole titles are refused with one line that says which file and why.
 TEST_F(ImporterHost, FilesThatAreNotWholeTitlesSayWhy) {
     std::ifstream in(title, std::ios::binary);
@@ -283,6 +293,21 @@ TEST_F(ImporterHost, EveryScreenKindEndToEnd) {
         };
         for (int n : c.shown)
             EXPECT_GT(Visible(frame(n)), 2000u) << c.kind << " frame " << n;
+    }
+    // every lyric line, while it is held, stands inside the frame: nothing lit at its edges
+    fs::path lyrics = dir / "lyrics";
+    for (int n : {60, 160, 260}) {
+        Outcome lines = Host("render '" + (dir / "lyrics.acg").string() + "' --from " + std::to_string(n) +
+                             " --to " + std::to_string(n) + " --out '" + lyrics.string() + "'");
+        EXPECT_EQ(lines.status, 0) << lines.out;
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%05d.tga", n);
+        const Tga t = ReadTga(lyrics / name);
+        ASSERT_EQ(t.width, 720);
+        size_t edges = 0;
+        for (int y = 0; y < t.height; ++y)
+            edges += (t.pixels[size_t(y) * 720] >> 24 != 0) + (t.pixels[size_t(y) * 720 + 719] >> 24 != 0);
+        EXPECT_EQ(edges, 0u) << "lyrics frame " << n;
     }
     // the roll holds at its stop row: its last frames are the same picture
     fs::path roll = dir / "roll";

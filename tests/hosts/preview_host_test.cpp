@@ -51,7 +51,7 @@ TEST(PreviewHost, PreviewsTheFirstItemIntoTheWindow) {
 
     Ran refused = Start(Program("preview_host") + " '" + (dir / "missing.acg").string() + "'");
     EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.out.rfind("preview_host: no title file at", 0), 0u) << refused.out;
+    EXPECT_EQ(refused.out, "preview_host: cannot open " + (dir / "missing.acg").string() + ": no such file\n");
 }
 
 // On a display the preview paints each step into its window as it goes, a step a frame (the

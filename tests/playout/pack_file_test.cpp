@@ -182,6 +182,20 @@ TEST_F(PackFileTest, TheFileHoldsEveryFrameAtItsOffset) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+// A make whose file cannot take the pack file's name lists nothing for the clean-up at close
+// and leaves no temporary file behind.
+TEST_F(PackFileTest, AMakeThatCannotPutItsFileInPlaceListsNothing) {
+    MakeWipeScreen(0, 3, 3);
+    fs::create_directories(PackPath(0) / "in the way");
+    EXPECT_EQ(engine.MakePackFile(0, nullptr), 0);
+    EXPECT_EQ(g_screenTable[0].packMade, 0);
+    EXPECT_EQ(g_packMade[0], 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    fs::remove_all(PackPath(0));
+    EXPECT_EQ(engine.MakePackFile(0, nullptr), 1);
+    EXPECT_EQ(g_packMade[0], 1);
+}
+
 TEST_F(PackFileTest, CrawlRollAndMadeScreensWriteNothing) {
     g_screenTable[1].kind = SK_ROLL;
     g_screenTable[2].kind = SK_CRAWL;
@@ -416,7 +430,8 @@ TEST_F(ProgressCancelTest, CancelInTheProgressWindowGivesNinetyNine) {
     EXPECT_EQ(g_progressTitle, "正在制作 :");
     EXPECT_EQ(g_progressTotal, 10);
     EXPECT_EQ(g_screenTable[0].packMade, 0);
-    EXPECT_EQ(g_packMade[0], 1);  // listed, so that closing deletes it
+    EXPECT_EQ(g_packMade[0], 0);  // nothing was put in place: nothing for closing to delete
+    EXPECT_FALSE(fs::exists(PackPath(0)));
     EXPECT_EQ(g_unitWipes[0], nullptr);
     // the progress window is gone
     g_cancelClicks = 0;

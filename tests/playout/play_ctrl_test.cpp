@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <cstring>
 #include <fstream>
@@ -281,6 +282,52 @@ TEST_F(PlayCtrlTest, APlayCountTypedIntoTheFieldCounts) {
     type("3");
     EXPECT_EQ(g_screenTable[1].crawl.items[0].repeat, 3);
     EXPECT_EQ(g_screenTable[0].playCount, 9999);
+}
+
+// With the second output device (output mode 2) and no host, the run passes karaoke screens
+// by, titles play and go out on the canvas, crawls and the overlay ticks go nowhere, and the
+// card is never written.
+TEST_F(PlayCtrlTest, OnTheSecondDeviceNothingReachesTheCard) {
+    MakeCard();
+    cgtest::ScopedCanvas canvas;
+    Screen(0, SK_KARAOKE, 1);
+    Screen(1, SK_TITLE, 1);
+    Screen(2, SK_CRAWL, 1);
+    g_screenTable[1].wipeInKind = SW_CUT;
+    g_screenTable[1].wipeInLength = 1;
+    g_screenTable[1].wipeOutKind = SW_FADE;
+    g_screenTable[1].wipeOutLength = 2;
+    g_outputMode = 2;
+    g_currentScreen = 0;
+    auto cardUntouched = [] {
+        const uint32_t* memory = static_cast<const uint32_t*>(g_card->GetMemAddress());
+        return std::all_of(memory, memory + 720 * 576, [](uint32_t p) { return p == 0; });
+    };
+    CPlayCtrlDlg& d = Open();
+    EXPECT_EQ(g_playScreen, 1);  // the karaoke screen is passed by
+    d.m_strip.SetCurSel(0);
+    d.OnScreenChosen();
+    ASSERT_EQ(cgtest::MessageBoxes().size(), 1u);
+    EXPECT_EQ(cgtest::MessageBoxes()[0].text, "In Velocity,Could not play OK!");
+
+    d.PlayCurrentItem();
+    EXPECT_EQ(canvas.At(110, 105), 0xFFFF0000u);
+    EXPECT_EQ(g_hostOnAirScreen, 1);
+    d.TakeOutItem(0);
+    EXPECT_EQ(canvas.At(110, 105), 0u);  // faded out on the canvas
+    EXPECT_TRUE(cardUntouched());
+
+    g_playScreen = 2;
+    g_playItem = 0;
+    const int logoState = g_logoClockState;
+    MSG key{d.m_hWnd, WM_KEYDOWN, VK_F1, 1, 0, {}};
+    EXPECT_TRUE(d.PreTranslateMessage(&key));
+    EXPECT_EQ(g_logoClockState, logoState);  // no overlay goes out
+    d.PlayCurrentItem();
+    EXPECT_TRUE(cardUntouched());
+    CPlayEngine().ResetOutput();
+    EXPECT_TRUE(cardUntouched());
+    EXPECT_EQ(LogLines("xom_set_window_pos").size(), 0u) << xomsim_call_log();
 }
 
 TEST_F(PlayCtrlTest, LyricsListScrollsByFives) {

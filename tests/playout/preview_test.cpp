@@ -170,6 +170,9 @@ TEST_F(PreviewTest, FadeInEndsAtFullAlphaAndCutIsOneStep) {
     Screen(0, SK_TITLE, SW_FADE, 10);
     FullFrame();
     engine.AllocBlendImages(0);
+    engine.BlendStep(0, 0);  // the still at alpha 0 over no texture: its colour kept
+    EXPECT_EQ(g_blendWork[120 * W + 120], 0x00204080u);
+    EXPECT_EQ(g_blendWork[90 * W + 90], 0u);
     engine.BlendStep(0, 8);
     EXPECT_EQ(g_blendWork[120 * W + 120], 0xCC204080u);  // 8 x 255 / 10 = 204
     engine.BlendStep(0, 9);

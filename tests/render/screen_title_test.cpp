@@ -298,6 +298,25 @@ TEST_F(TitleScreen, UnitsWithAWipeOfTheirOwnPlayIt) {
     EXPECT_EQ(fields[305 * W + 395], full[305 * W + 395]);
 }
 
+// A host asks for frames in any order: each frame of a unit's own wipe is the one that frames
+// asked for in order give, also when the first frame asked lies past the wipe's end.
+TEST_F(TitleScreen, UnitWipesShowTheSameFrameInAnyOrder) {
+    Phases(SW_LIVE, 20, 10, SW_CUT, 10);
+    OpaqueBackground();
+    CTitleUnit* wiped = AddBlock(300, 300, 100, 20, kBand);
+    wiped->m_effectLength = 10;
+    wiped->m_startFrame = 2;
+    for (int mode = PM_WIPE_FADE; mode <= PM_WIPE_RIGHTWARD; ++mode) {
+        wiped->m_playMode = mode;
+        renderer.reset();
+        std::vector<std::vector<uint32_t>> inOrder;
+        for (int n = 0; n <= 15; ++n) inOrder.push_back(Render(n));
+        EXPECT_EQ(inOrder[15][310 * W + 395], kBand) << mode;  // whole after its end
+        renderer.reset();
+        for (int n : {15, 4, 9, 9, 3, 11, 0, 12, 7}) EXPECT_TRUE(Render(n) == inOrder[n]) << mode << " frame " << n;
+    }
+}
+
 TEST_F(TitleScreen, TwoFieldsTakeTheSecondHalfOfAMove) {
     Phases(SW_LIVE, 20, 0, SW_CUT, 10);
     CTitleUnit* moving = g_unitTable[0];

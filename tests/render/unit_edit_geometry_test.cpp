@@ -10,7 +10,9 @@
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "platform/afx/win_app.h"
 #include "platform/win/user.h"
+#include "render/frame_canvas.h"
 #include "render/raster_surface.h"
 
 namespace {
@@ -151,9 +153,16 @@ TEST_F(UnitEditGeometryTest, MouseMovesSetCursorsMoveAndResize) {
         EXPECT_EQ(u.TrackMouseMove(0, h.x, h.y), 0);
         EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, h.cursor)) << h.x << "," << h.y;
     }
-    // rotate mode: a side handle leaves the cursor as it was
+    // rotate mode: a side handle leaves the cursor as it was; a corner takes the program's own
+    // turning cursor from its resources
     g_toolSubMode = 1;
     u.TrackMouseMove(0, 150, 96);
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+    const HCURSOR turn = LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(214));
+    ASSERT_NE(turn, nullptr);
+    u.TrackMouseMove(0, 204, 154);
+    EXPECT_EQ(GetCursor(), turn);
+    u.TrackMouseMove(0, 300, 300);
     EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
     g_toolSubMode = 0;
 
@@ -258,6 +267,33 @@ TEST_F(UnitEditGeometryTest, SelectionFrameDrawnTwiceLeavesNothing) {
     EXPECT_EQ(canvas.At(90, 60), 0xFF336699u);
     u.DrawSelectionFrame(canvas.dc);
     EXPECT_EQ(canvas.Pixels(), before);
+}
+
+// The edit view shows a unit only when its top-left corner lies in the view.
+TEST_F(UnitEditGeometryTest, EditViewShowsAUnitWhoseCornerIsInTheView) {
+    CFrameCanvas canvas(720, 576, nullptr, nullptr);
+    g_frameCanvas = &canvas;
+    const struct {
+        int left, top, viewX, viewY;
+        bool shown;
+    } cases[] = {{10, 10, 0, 0, true},    {-5, 10, 0, 0, false},  {10, -5, 0, 0, false},
+                 {90, 30, 100, 0, false}, {100, 30, 100, 0, true}, {719, 575, 0, 0, true},
+                 {720, 10, 0, 0, false},  {50, 40, 0, 50, false}};
+    for (const auto& c : cases) {
+        canvas.Clear(0);
+        g_viewOriginX = c.viewX;
+        g_viewOriginY = c.viewY;
+        CTitleUnit u(nullptr, c.left, c.top, c.left + 20, c.top + 20, 0);
+        u.m_pieceCount = 1;
+        u.m_pieceImage[0] = new uint32_t[20 * 20];
+        std::fill_n(u.m_pieceImage[0], 20 * 20, 0xFFFFFFFFu);
+        u.m_pieceWidth[0] = u.m_pieceHeight[0] = 20;
+        u.ShowInEditView(0);
+        bool any = false;
+        for (int i = 0; i < 720 * 576 && !any; ++i) any = canvas.m_plane0[i] != 0;
+        EXPECT_EQ(any, c.shown) << c.left << "," << c.top << " in a view at " << c.viewX << "," << c.viewY;
+    }
+    g_frameCanvas = nullptr;
 }
 
 TEST_F(UnitEditGeometryTest, PiecesGoOnTheCardBlendedOrComposed) {
