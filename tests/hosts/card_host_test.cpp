@@ -1,6 +1,12 @@
 // End to end: the sample title played on the simulated titling card by the card host, and
 // what was on air written by the card.
+// (GoogleTest first: the X headers define names such as None and Bool)
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/xvfb.h"
 #include "host_run.h"
 
 namespace fs = std::filesystem;
@@ -240,4 +247,40 @@ TEST_F(CardHost, ControlRefusesAnUnknownKeyAndTwoClocks) {
     r = Host("control '" + title + "' --realtime --free-running");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("--realtime and --free-running exclude each other"), std::string::npos) << r.out;
+}
+
+// An operator who drives the dialog on a display sees it in real time: the card's fields are
+// those of the clock on the wall, and the Play comes the second or so after the start that
+// the operator took to press Enter.
+TEST_F(CardHost, ControlOnADisplayPlaysInRealTime) {
+    cgtest::Xvfb server;
+    if (server.display().empty()) GTEST_SKIP() << "no X server for the dialog on a display: " << server.why();
+    Display* x = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(x, nullptr);
+    const fs::path out = dir / "on-display";
+    FILE* run = popen(("env -u ZOLCG_DISPLAY DISPLAY=" + server.display() + " timeout 60 " + Program("card_host") +
+                       " control '" + title + "' --out '" + out.string() + "' 2>&1")
+                          .c_str(),
+                      "r");
+    ASSERT_NE(run, nullptr);
+    // Enter over the dialog after a second, then again to end the run
+    XTestFakeMotionEvent(x, -1, 300, 200, 0);
+    const KeyCode enter = XKeysymToKeycode(x, XK_Return);
+    for (int k = 0; k < 2; ++k) {
+        sleep(1);
+        XTestFakeKeyEvent(x, enter, True, 0);
+        XTestFakeKeyEvent(x, enter, False, 0);
+        XFlush(x);
+    }
+    std::string said;
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, run)) said.append(buffer, n);
+    pclose(run);
+    XCloseDisplay(x);
+    EXPECT_NE(said.find("closed with result 2 (the run ended)"), std::string::npos) << said;
+    std::vector<fs::path> fields = Fields(out);
+    ASSERT_GE(fields.size(), 20u) << said;
+    // the first picture a second or more into the run, fifty fields a second
+    EXPECT_GE(fields[0].filename().string(), "field_000040.tga");
+    EXPECT_GT(MostLit(fields), 5000u);
 }
