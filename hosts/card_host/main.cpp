@@ -242,12 +242,8 @@ const char* WipeName(int wipe) {
 }
 
 // The keys are pressed for the operator: with --keys, and on the null display (the display's
-// own choice unless an X server is named).
-bool Scripted(const Options& o) {
-    const char* choice = std::getenv("ZOLCG_DISPLAY");
-    const char* x = std::getenv("DISPLAY");
-    return o.keysGiven || (choice && std::strcmp(choice, "null") == 0) || !x || !*x;
-}
+// own choice; an X server named that cannot be opened is the null display too).
+bool Scripted(const Options& o) { return o.keysGiven || !DisplayAnswers(); }
 
 // The dialog run modally; when scripted the keys are pressed from the idle moments of its
 // loop. Its result, and whether the operator closed it.
@@ -279,7 +275,11 @@ int RunControl(const Options& o, bool* cancelled) {
             } else {
                 const int vk = key == "enter" ? VK_RETURN : key == "space" ? VK_SPACE : key == "esc" ? VK_ESCAPE
                                                                                                    : VK_F1 + std::atoi(key.c_str() + 1) - 1;
-                ::PostMessageA(h, WM_KEYDOWN, WPARAM(vk), 1);
+                // a press, down and up, to the window with the keyboard focus, as a key comes
+                HWND focus = ::GetFocus();
+                if (!focus || (focus != h && !::IsChild(h, focus))) focus = h;
+                ::PostMessageA(focus, WM_KEYDOWN, WPARAM(vk), 1);
+                ::PostMessageA(focus, WM_KEYUP, WPARAM(vk), LPARAM(0xC0000001u));
             }
         });
     }

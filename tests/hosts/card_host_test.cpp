@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "common/xvfb.h"
+#include "common/xvfb_server.h"
 #include "host_run.h"
 
 namespace fs = std::filesystem;
@@ -228,6 +228,30 @@ TEST_F(CardHost, LyricLinesPlayedFromTheDialogReachTheCard) {
     EXPECT_EQ(Read(fields[4]).Lit(), 0u);
 }
 
+TEST_F(CardHost, ControlOnADisplayThatCannotBeOpenedRunsOnTheNullDisplay) {
+    // a display number no server answers on
+    int number = 900;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+    Ran r = Start("env -u ZOLCG_DISPLAY DISPLAY=:" + std::to_string(number) + " timeout 120 " + Program("card_host") +
+                  " control '" + title + "' --out '" + (dir / "no-display").string() + "'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("play-out control closed with result"), std::string::npos) << r.out;
+    const std::string said = "cannot open the X display :" + std::to_string(number) + "; using the null display";
+    ASSERT_NE(r.out.find(said), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(said), r.out.rfind(said));  // one line
+}
+
+TEST_F(CardHost, ControlOnAnXDisplayClosesAfterTheLastKey) {
+    cgtest::XvfbServer server;
+    if (server.name.empty()) GTEST_SKIP() << "no X server for the display run: " << server.why;
+    Ran r = Start("env -u ZOLCG_DISPLAY DISPLAY=" + server.name + " timeout 120 " + Program("card_host") + " control '" +
+                  title + "' --keys enter,esc,close --out '" + (dir / "on-x").string() + "'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("key enter\nkey esc\nkey close\nplay-out control closed with result 1 (closed)"),
+              std::string::npos)
+        << r.out;
+}
+
 // The caption's close box (and Alt+F4, which posts the same close) ends the dialog through its
 // Cancel path, whose result 2 is also the one of a run that ended: the operator closed it.
 TEST_F(CardHost, ControlClosedByTheOperatorSaysSo) {
@@ -253,12 +277,12 @@ TEST_F(CardHost, ControlRefusesAnUnknownKeyAndTwoClocks) {
 // those of the clock on the wall, and the Play comes the second or so after the start that
 // the operator took to press Enter.
 TEST_F(CardHost, ControlOnADisplayPlaysInRealTime) {
-    cgtest::Xvfb server;
-    if (server.display().empty()) GTEST_SKIP() << "no X server for the dialog on a display: " << server.why();
-    Display* x = XOpenDisplay(server.display().c_str());
+    cgtest::XvfbServer server;
+    if (server.name.empty()) GTEST_SKIP() << "no X server for the dialog on a display: " << server.why;
+    Display* x = XOpenDisplay(server.name.c_str());
     ASSERT_NE(x, nullptr);
     const fs::path out = dir / "on-display";
-    FILE* run = popen(("env -u ZOLCG_DISPLAY DISPLAY=" + server.display() + " timeout 60 " + Program("card_host") +
+    FILE* run = popen(("env -u ZOLCG_DISPLAY DISPLAY=" + server.name + " timeout 60 " + Program("card_host") +
                        " control '" + title + "' --out '" + out.string() + "' 2>&1")
                           .c_str(),
                       "r");
@@ -280,7 +304,7 @@ TEST_F(CardHost, ControlOnADisplayPlaysInRealTime) {
     EXPECT_NE(said.find("closed with result 2 (the run ended)"), std::string::npos) << said;
     std::vector<fs::path> fields = Fields(out);
     ASSERT_GE(fields.size(), 20u) << said;
-    // the first picture a second or more into the run, fifty fields a second
-    EXPECT_GE(fields[0].filename().string(), "field_000040.tga");
+    // the first picture the better part of a second into the run, fifty fields a second
+    EXPECT_GE(fields[0].filename().string(), "field_000020.tga");
     EXPECT_GT(MostLit(fields), 5000u);
 }

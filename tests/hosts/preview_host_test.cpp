@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "common/xvfb.h"
+#include "common/xvfb_server.h"
 #include "host_run.h"
 
 namespace fs = std::filesystem;
@@ -57,9 +57,9 @@ TEST(PreviewHost, PreviewsTheFirstItemIntoTheWindow) {
 // On a display the preview paints each step into its window as it goes, a step a frame (the
 // crawl sample's 219 steps take nearly nine seconds), and ESC ends it within a step.
 TEST(PreviewHost, PaintsEachStepIntoTheWindowAndEndsOnEscape) {
-    cgtest::Xvfb server;
-    if (server.display().empty()) GTEST_SKIP() << "no X server for the preview on a display: " << server.why();
-    Display* x = XOpenDisplay(server.display().c_str());
+    cgtest::XvfbServer server;
+    if (server.name.empty()) GTEST_SKIP() << "no X server for the preview on a display: " << server.why;
+    Display* x = XOpenDisplay(server.name.c_str());
     ASSERT_NE(x, nullptr);
     const fs::path dir = fs::path(CG_BINARY_DIR) / "test-preview-host-x";
     fs::remove_all(dir);
@@ -67,8 +67,8 @@ TEST(PreviewHost, PaintsEachStepIntoTheWindowAndEndsOnEscape) {
     const std::string title = (dir / "crawl.acg").string();
     ASSERT_EQ(Start(Program("title_writer") + " '" + title + "' --kind crawl").status, 0);
 
-    const double start = cgtest::Xvfb::Now();
-    FILE* run = popen(("env -u ZOLCG_DISPLAY DISPLAY=" + server.display() + " " + Program("preview_host") + " '" +
+    const double start = cgtest::MonotonicSeconds();
+    FILE* run = popen(("env -u ZOLCG_DISPLAY DISPLAY=" + server.name + " " + Program("preview_host") + " '" +
                        title + "' 2>&1")
                           .c_str(),
                       "r");
@@ -95,12 +95,12 @@ TEST(PreviewHost, PaintsEachStepIntoTheWindowAndEndsOnEscape) {
     XTestFakeKeyEvent(x, escape, True, 0);
     XTestFakeKeyEvent(x, escape, False, 0);
     XFlush(x);
-    const double escaped = cgtest::Xvfb::Now();
+    const double escaped = cgtest::MonotonicSeconds();
     std::string out;
     char buffer[512];
     while (size_t n = fread(buffer, 1, sizeof buffer, run)) out.append(buffer, n);
     const int status = pclose(run);
-    const double ended = cgtest::Xvfb::Now();
+    const double ended = cgtest::MonotonicSeconds();
     XCloseDisplay(x);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
     EXPECT_GE(shown, 8) << "the crawl shows in the window as it runs";

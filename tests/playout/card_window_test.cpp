@@ -1,16 +1,15 @@
 // The simulated card's window sink on a display server of the test's own (Xvfb).
 #include "card_fixture.h"
-#include "common/xvfb.h"
+#include "common/xvfb_server.h"
 
 namespace {
 
 using cgtest::CardTest;
-using cgtest::Xvfb;
 
 TEST_F(CardTest, WindowShowsWhatIsOnAir) {
-    Xvfb server;
-    if (server.display().empty()) GTEST_SKIP() << "no X server for the window sink: " << server.why();
-    setenv("DISPLAY", server.display().c_str(), 1);
+    cgtest::XvfbServer server;
+    if (server.name.empty()) GTEST_SKIP() << "no X server for the window sink: " << server.why;
+    setenv("DISPLAY", server.name.c_str(), 1);
     setenv("ZOLCG_CARD_SINK", "x11", 1);
     MakeCard();
     g_card->ColourBars(576);
