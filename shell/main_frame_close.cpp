@@ -46,7 +46,8 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
 
 void CMainFrame::OnClose() {
     if (m_exitQuestion && !m_returnToHost) {
-        if (::MessageBoxA(m_hWnd, "请最好在非编系统退出时关闭字幕机!\n\n确实要退出吗？", nullptr,
+        char title[128];
+        if (::MessageBoxA(m_hWnd, "请最好在非编系统退出时关闭字幕机!\n\n确实要退出吗？", AppTitle(this, title, sizeof title),
                           MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
         m_returnToHost = 1;
