@@ -140,8 +140,8 @@ LRESULT CTitleWnd::OnEndTextEdit(WPARAM key, LPARAM code) {
         char text[1024] = {};
         box->GetWindowText(text, sizeof text);
         size_t n = std::strlen(text);
-        if (n > 0 && text[n - 1] == '\n') text[--n] = '\0';
-        if (n > 0 && text[n - 1] == '\r') text[--n] = '\0';
+        // the line break the box may end with
+        if (n >= 2 && text[n - 2] == '\r' && text[n - 1] == '\n') text[n -= 2] = '\0';
         if (unit && n > 0) {
             if (code == 1) SendOwner(WM_RECORD_UNDO, UNDO_UNIT_CHANGED, index);
             CopyWholeChars(std::string(text, n), unit->m_text, sizeof unit->m_text);
