@@ -238,10 +238,8 @@ const char* WipeName(int wipe) {
 int RunControl(const Options& o, bool* cancelled) {
     g_currentScreen = o.screen;
     ControlDialog dlg(nullptr, g_screenTable[o.screen].kind == SK_LYRICS ? 1 : 0);
-    // the display's own choice: the null display unless an X server is named
-    const char* choice = std::getenv("ZOLCG_DISPLAY");
-    const char* x = std::getenv("DISPLAY");
-    const bool scripted = o.keysGiven || (choice && std::strcmp(choice, "null") == 0) || !x || !*x;
+    // the display's own choice: an X server named that cannot be opened is the null display
+    const bool scripted = o.keysGiven || !DisplayAnswers();
     size_t next = 0;
     if (scripted) {
         cgtest::SetIdleHandler([&] {
