@@ -135,8 +135,10 @@ TEST_F(TitleWndMouseTest, GesturesSelectMoveResizeAndGroup) {
             EXPECT_EQ(Count(WM_MODEL_CHANGED, UNDO_UNIT_MOVED), 1);
         }
         // the other units stay where they are
-        for (int i = 0; i < g_unitCount; ++i)
-            if (i != row.movedUnit) EXPECT_EQ(Rect(i).left, i == 0 ? 94 : i == 1 ? 124 : 394) << i;
+        for (int i = 0; i < g_unitCount; ++i) {
+            if (i == row.movedUnit) continue;
+            EXPECT_EQ(Rect(i).left, i == 0 ? 94 : i == 1 ? 124 : 394) << i;
+        }
         EXPECT_NE(GetCapture(), title->m_hWnd);
     }
 
