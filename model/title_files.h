@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "model/whole_file.h"
+
 class CFile;
 
 inline constexpr char kTitleFileSignature[] = "QUASK 4400 For Window NT. Produced By Vantorix.   ID300";

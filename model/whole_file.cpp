@@ -1,5 +1,7 @@
 #include "model/whole_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "platform/afx/afx.h"
@@ -53,3 +55,15 @@ bool WriteFileWhole(const char* path, const std::function<bool(CFile&)>& write) 
     return ok;
 }
 
+
+bool WriteFileWhole(const char* path, const void* data, size_t size) {
+    return WriteFileWhole(path, [data, size](CFile& file) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        for (size_t at = 0; at < size;) {
+            const UINT n = UINT(std::min<size_t>(size - at, 1u << 20));
+            file.Write(bytes + at, n);
+            at += n;
+        }
+        return true;
+    });
+}
