@@ -102,12 +102,16 @@ int32_t ImportGetFileInfo(ImportStdParms* stdParms, ImportFileRecord* file, Impo
     }
     if (!read || got < sizeof header)
         return IMPORT_FAILED;
-    uint32_t playTime = header.magic == kScreenFileMagic ? header.playTimeMs : 0;
+    uint32_t playTime = IsScreenFileHeader(header) ? header.playTimeMs : 0;
     int32_t frames = int32_t(int64_t(playTime) * kImportFrameRate / 1000);
 
     ImportSession* session = SessionOf(info->privateData);
     if (!session)
         return IMPORT_FAILED;
+    // once the title is open, the count of its renderer stands for the header's play time,
+    // which may say anything
+    if (IsOpenRenderSession(session))
+        frames = session->frameCount;
     CopyPath(session->path, sizeof session->path, file->path, sizeof file->path);
     session->width = kImportFrameWidth;
     session->height = kImportFrameHeight;

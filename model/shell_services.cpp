@@ -34,6 +34,8 @@ int32_t g_cloudBackground = 1;
 uint32_t* g_backgroundImage = nullptr;
 HDC g_glyphDC = nullptr;
 int32_t g_toolSubMode = 0;
+int32_t g_currentTool = 0;
+int32_t g_karaokeSinger = 1;
 CInplaceEdit* g_inplaceEdit = nullptr;
 
 bool ReadAppRegValue(const char* valueName, char* buffer) {

@@ -73,4 +73,8 @@ extern int32_t g_cloudBackground;      // 1 at start: the canvas shows its textu
 extern uint32_t* g_backgroundImage;    // frame width x 700 rows, ARGB
 extern HDC g_glyphDC;                  // fonts are selected here for glyph outlines
 extern int32_t g_toolSubMode;          // 1 rotate mode
+// Tool of the title window: 0 select, 1 text, 2 arc, 3 line, 4 rectangle, 5 ellipse, 6 polygon,
+// 7 star, 8 key frames; 990 and 991 while a modal rectangle is tracked.
+extern int32_t g_currentTool;
+extern int32_t g_karaokeSinger;        // 1 or 2: the singer new karaoke text units take
 extern CInplaceEdit* g_inplaceEdit;

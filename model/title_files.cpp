@@ -20,9 +20,6 @@
 #include "platform/win/file_replace.h"
 #include "platform/win/kernel.h"
 
-const char kTitleFileSignature[] = "QUASK 4400 For Window NT. Produced By Vantorix.   ID300";
-static_assert(sizeof(kTitleFileSignature) == kSignatureLength + 1);
-
 namespace {
 
 std::string CurrentDirectory() {
@@ -60,10 +57,6 @@ bool ReadU32(CFile& file, uint32_t& value) { return ReadFileBytes(file, &value, 
 
 void WriteU32(CFile& file, uint32_t value) { file.Write(&value, sizeof(value)); }
 
-bool SignatureMatches(const char* text) {
-    return std::memcmp(text, kTitleFileSignature, kSignatureCompared) == 0;
-}
-
 // A stored name may lack its NUL.
 std::string StoredName(const char* field, size_t size) {
     return std::string(field, strnlen(field, size));
@@ -86,79 +79,77 @@ struct StagedProject {
     std::vector<StagedUnit> units;
 };
 
-bool ReadProject(CFile& file, StagedProject& project) {
+int ReadProject(CFile& file, StagedProject& project) {
     char header[257] = {};
-    if (!ReadFileBytes(file, header, 256) || !SignatureMatches(header)) return false;
+    if (!ReadFileBytes(file, header, 256) || !TitleSignatureMatches(header)) return SFS_NOT_TITLE;
     project.version = std::atoi(header + kSignatureVersionAt);
     char directory[256];
-    if (!ReadFileBytes(file, directory, sizeof(directory))) return false;
+    if (!ReadFileBytes(file, directory, sizeof(directory))) return SFS_DAMAGED;
     project.directory = StoredName(directory, sizeof(directory));
 
     uint32_t screens = 0;
-    if (!ReadU32(file, screens) || screens > uint32_t(kMaxScreens)) return false;
+    if (!ReadU32(file, screens) || screens > uint32_t(kMaxScreens)) return SFS_DAMAGED;
     project.screens.resize(screens);
-    if (!ReadFileBytes(file, project.screens.data(), screens * sizeof(ScreenRecord))) return false;
+    if (!ReadFileBytes(file, project.screens.data(), screens * sizeof(ScreenRecord)))
+        return SFS_DAMAGED;
     if (!std::all_of(project.screens.begin(), project.screens.end(), ScreenRecordFits))
-        return false;
+        return SFS_DAMAGED;
 
     uint32_t units = 0;
-    if (!ReadU32(file, units) || units > uint32_t(kMaxUnits)) return false;
+    if (!ReadU32(file, units) || units > uint32_t(kMaxUnits)) return SFS_DAMAGED;
     // every unit takes at least a record: a count the file cannot hold is refused at once
     const uint64_t left = BytesLeft(file);
     const uint64_t least = project.version >= 300 ? sizeof(UnitRecord) : kOldUnitRecordSize;
-    if (uint64_t(units) * least > left) return false;
+    if (uint64_t(units) * least > left) return SFS_DAMAGED;
     project.units.resize(units);
     for (StagedUnit& unit : project.units)
-        if (!ReadStagedUnit(file, project.version, -1, unit)) return false;
-    return true;
+        if (!ReadStagedUnit(file, project.version, -1, unit)) return SFS_DAMAGED;
+    return SFS_READ;
 }
 
-struct StagedScreenFile {
-    int version = 0;
-    std::string directory;
-    ScreenRecord screen;
-    std::vector<StagedUnit> units;
-};
-
-bool ReadScreenFile(CFile& file, int slot, StagedScreenFile& staged) {
-    ScreenFileHeader header;
-    if (!ReadFileBytes(file, &header, sizeof(header))) return false;
-    if (header.magic != kScreenFileMagic || !SignatureMatches(header.signature)) return false;
-    staged.version = int(header.version);
-    staged.directory = StoredName(header.directory, sizeof(header.directory));
+int ReadScreenFile(CFile& file, int maxUnits, int screen, StagedScreenFile& staged) {
+    ScreenFileHeader& header = staged.header;
+    std::memset(&header, 0, sizeof(header));
+    // a file cut inside its header is a damaged title when the signature and magic are there
+    const bool whole = ReadFileBytes(file, &header, sizeof(header));
+    if (!IsScreenFileHeader(header)) return SFS_NOT_TITLE;
+    if (!whole) return SFS_DAMAGED;
 
     const uint64_t skip = uint64_t(header.blockSize) + header.skipExtra;
-    if (skip > BytesLeft(file)) return false;
+    if (skip > BytesLeft(file)) return SFS_DAMAGED;
     file.Seek(LONG(skip), CFile::current);
     uint32_t screens = 0, units = 0;
     if (!ReadU32(file, screens) || !ReadFileBytes(file, &staged.screen, sizeof(staged.screen)) ||
         !ReadU32(file, units) || !ScreenRecordFits(staged.screen))
-        return false;
-    if (units > uint32_t(kMaxUnits - g_unitCount)) return false;
+        return SFS_DAMAGED;
+    if (maxUnits < 0 || units > uint32_t(maxUnits)) return SFS_DAMAGED;
+    const int version = int(header.version);
     const uint64_t left = BytesLeft(file);
-    const uint64_t least = staged.version >= 300 ? sizeof(UnitRecord) : kOldUnitRecordSize;
-    if (uint64_t(units) * least > left) return false;
+    const uint64_t least = version >= 300 ? sizeof(UnitRecord) : kOldUnitRecordSize;
+    if (uint64_t(units) * least > left) return SFS_DAMAGED;
     staged.units.resize(units);
     for (StagedUnit& unit : staged.units)
-        if (!ReadStagedUnit(file, staged.version, slot, unit)) return false;
-    return true;
+        if (!ReadStagedUnit(file, version, screen, unit)) return SFS_DAMAGED;
+    // records that end before the file does were read from the wrong places
+    return BytesLeft(file) == 0 ? SFS_READ : SFS_DAMAGED;
 }
 
-// Runs a reader over an opened file; a failure of the file layer counts as a refusal.
+// Runs a reader over an opened file; a failure of the file layer counts as damage.
 template <typename Reader>
-bool ReadWhole(const char* path, Reader read) {
+int ReadWhole(const char* path, bool denyWrite, Reader read) {
     CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
-        return false;
-    bool ok = false;
+    if (!file.Open(path, CFile::modeRead | (denyWrite ? CFile::shareDenyWrite : CFile::shareDenyNone) |
+                             CFile::typeBinary))
+        return SFS_CANNOT_OPEN;
+    int status = SFS_DAMAGED;
     try {
-        ok = read(file);
+        status = read(file);
     } catch (CFileException* e) {
         e->Delete();
-        ok = false;
+        status = SFS_DAMAGED;
     }
     file.Abort();
-    return ok;
+    return status;
 }
 
 // A file that exists may be replaced only when it could be written in place: one that is
@@ -253,9 +244,12 @@ bool SaveProject(const char* path) {
     });
 }
 
-int LoadProject(const char* path) {
+int LoadProject(const char* path) { return LoadProjectStatus(path) == SFS_READ ? 1 : 0; }
+
+int LoadProjectStatus(const char* path) {
     StagedProject project;
-    if (!ReadWhole(path, [&](CFile& file) { return ReadProject(file, project); })) return 0;
+    const int status = ReadWhole(path, true, [&](CFile& file) { return ReadProject(file, project); });
+    if (status != SFS_READ) return status;
 
     int highest = -1;
     {
@@ -274,7 +268,7 @@ int LoadProject(const char* path) {
     }
     if (highest + 1 >= g_screenCount) g_screenCount = highest + 1;
     for (int i = 0; i < g_screenCount; ++i) g_screenTable[i].screenId = 0;
-    return 1;
+    return SFS_READ;
 }
 
 bool SaveScreenFile(const char* path, int screen) {
@@ -310,15 +304,24 @@ bool SaveScreenFile(const char* path, int screen) {
     });
 }
 
-bool LoadScreenFile(const char* path, int slot) {
-    if (slot < 0 || slot >= kMaxScreens) return false;
+int ReadStagedScreenFile(const char* path, int maxUnits, int screen, bool denyWrite,
+                         StagedScreenFile& out) {
+    return ReadWhole(path, denyWrite,
+                     [&](CFile& file) { return ReadScreenFile(file, maxUnits, screen, out); });
+}
+
+bool LoadScreenFile(const char* path, int slot) { return LoadScreenFileStatus(path, slot) == SFS_READ; }
+
+int LoadScreenFileStatus(const char* path, int slot) {
+    if (slot < 0 || slot >= kMaxScreens) return SFS_DAMAGED;
     StagedScreenFile staged;
-    if (!ReadWhole(path, [&](CFile& file) { return ReadScreenFile(file, slot, staged); }))
-        return false;
+    const int status = ReadStagedScreenFile(path, kMaxUnits - g_unitCount, slot, true, staged);
+    if (status != SFS_READ) return status;
+    staged.header.directory[sizeof staged.header.directory - 1] = 0;
 
     int highest = slot;
     {
-        CurrentDirectoryScope scope(staged.directory.c_str());
+        CurrentDirectoryScope scope(staged.header.directory);
         InitScreenRecord(&g_screenTable[slot], SK_TITLE);
         if (slot + 1 >= g_screenCount) g_screenCount = slot + 1;
         g_screenTable[slot] = staged.screen;
@@ -333,5 +336,5 @@ bool LoadScreenFile(const char* path, int slot) {
     }
     g_screenTable[slot].screenId = 0;
     if (highest + 1 >= g_screenCount) g_screenCount = highest + 1;
-    return true;
+    return SFS_READ;
 }

@@ -17,6 +17,7 @@ CTitleUnit* g_unitTable[kUnitSlots];
 int32_t g_unitCount = 0;
 int32_t g_selectedUnit = -1;
 CTitleUnit* g_templateUnit = nullptr;
+CTitleUnit* g_currentUnit = nullptr;
 FontTemplate g_fontTemplate;
 
 int32_t g_frameWidth = 720;

@@ -25,6 +25,7 @@ extern int32_t g_screenIdCounter;
 extern CTitleUnit* g_unitTable[kUnitSlots];
 extern int32_t g_unitCount;
 extern int32_t g_selectedUnit;  // -1 none
+extern CTitleUnit* g_currentUnit;   // the selected unit, else the current-style unit
 extern CTitleUnit* g_templateUnit;  // the current-style unit
 extern FontTemplate g_fontTemplate;
 

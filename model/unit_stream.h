@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/screen_record.h"
+#include "model/title_files.h"
 #include "model/unit_record.h"
 
 class CFile;
-struct ScreenRecord;
 
 // Bounds of the values a title file may hold, far beyond what any title of the system
 // reaches; a file beyond them is refused, so that the arithmetic and the allocations that
@@ -44,3 +45,17 @@ bool ScreenRecordFits(const ScreenRecord& screen);
 
 // Makes the unit and stores it in g_unitTable[index] (which the caller has checked).
 void PlaceStagedUnit(StagedUnit& staged, int index, int screen);
+
+// An animation title file read and checked whole: its header, its screen and its units.
+struct StagedScreenFile {
+    ScreenFileHeader header;
+    ScreenRecord screen;
+    std::vector<StagedUnit> units;
+};
+
+// Reads the animation title file at path into staging, every record checked, at most maxUnits
+// units, each for screen (-1: the record's). SFS_READ (ScreenFileStatus) only when the header
+// is a title's and the records fit and end where the file ends. denyWrite keeps writers out
+// while it reads.
+int ReadStagedScreenFile(const char* path, int maxUnits, int screen, bool denyWrite,
+                         StagedScreenFile& out);

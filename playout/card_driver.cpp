@@ -1,6 +1,8 @@
 // Calls through the driver library loaded by name; see card_driver.h.
 #include "playout/card_driver.h"
 
+#include <string>
+
 #include "platform/win/kernel.h"
 
 namespace {
@@ -46,11 +48,13 @@ struct Table {
     void (*xom_set_vblank_counter_number)(int) = nullptr;
     void (*WaitForXomSingleObject)(int) = nullptr;
     bool loaded = false;
+    std::string failure;  // why it is not loaded
 };
 
 template <typename Fn>
-bool Bind(HMODULE lib, const char* name, Fn& fn) {
+bool Bind(HMODULE lib, const char* name, Fn& fn, std::string& missing) {
     fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(lib, name)));
+    if (!fn && missing.empty()) missing = name;
     return fn != nullptr;
 }
 
@@ -58,48 +62,57 @@ bool Bind(HMODULE lib, const char* name, Fn& fn) {
 Table LoadTable() {
     Table t;
     HMODULE lib = LoadLibraryA("XOMDLL.dll");
-    if (!lib) return t;
+    if (!lib) {
+        const std::string why = LastModuleLoadFailure();
+        t.failure = why.empty() ? "XOMDLL.dll is not installed" : "XOMDLL.dll cannot be loaded: " + why;
+        return t;
+    }
+    std::string missing;
     bool all = true;
-    all &= Bind(lib, "xom_e_set_card_to_pal_or_ntsc", t.xom_e_set_card_to_pal_or_ntsc);
-    all &= Bind(lib, "RemoveDakXomSysFromMemory", t.RemoveDakXomSysFromMemory);
-    all &= Bind(lib, "xom_init", t.xom_init);
-    all &= Bind(lib, "xom_de_init", t.xom_de_init);
-    all &= Bind(lib, "xom_init_alpha_dac", t.xom_init_alpha_dac);
-    all &= Bind(lib, "xom_init_alpha_pixel_reg", t.xom_init_alpha_pixel_reg);
-    all &= Bind(lib, "get_mem_address", t.get_mem_address);
-    all &= Bind(lib, "get_dve_mem_address", t.get_dve_mem_address);
-    all &= Bind(lib, "xom_card_type", t.xom_card_type);
-    all &= Bind(lib, "is_xom_yuvboard_present", t.is_xom_yuvboard_present);
-    all &= Bind(lib, "get_xom_information", t.get_xom_information);
-    all &= Bind(lib, "set_xom_information", t.set_xom_information);
-    all &= Bind(lib, "xom_genlock", t.xom_genlock);
-    all &= Bind(lib, "xom_key_delay", t.xom_key_delay);
-    all &= Bind(lib, "xom_subph_addjust", t.xom_subph_addjust);
-    all &= Bind(lib, "xom_horphase_delay", t.xom_horphase_delay);
-    all &= Bind(lib, "xom_key_state", t.xom_key_state);
-    all &= Bind(lib, "xom_key_black", t.xom_key_black);
-    all &= Bind(lib, "xom_vo_gain", t.xom_vo_gain);
-    all &= Bind(lib, "xom_vo_contrast", t.xom_vo_contrast);
-    all &= Bind(lib, "xom_vo_bright", t.xom_vo_bright);
-    all &= Bind(lib, "xom_vo_colour_saturation", t.xom_vo_colour_saturation);
-    all &= Bind(lib, "xom_sdi_horizonal_phase", t.xom_sdi_horizonal_phase);
-    all &= Bind(lib, "xom_sdi_vertical_phase", t.xom_sdi_vertical_phase);
-    all &= Bind(lib, "xom_sdi_alpha_factor", t.xom_sdi_alpha_factor);
-    all &= Bind(lib, "xom_f_set_alpha", t.xom_f_set_alpha);
-    all &= Bind(lib, "wait_vblank", t.wait_vblank);
-    all &= Bind(lib, "xom_move_windows", t.xom_move_windows);
-    all &= Bind(lib, "xom_get_orignate", t.xom_get_orignate);
-    all &= Bind(lib, "xom_up_scroll", t.xom_up_scroll);
-    all &= Bind(lib, "xom_down_scroll", t.xom_down_scroll);
-    all &= Bind(lib, "xom_left_pan", t.xom_left_pan);
-    all &= Bind(lib, "xom_right_pan", t.xom_right_pan);
-    all &= Bind(lib, "xom_yuvb_freeze", t.xom_yuvb_freeze);
-    all &= Bind(lib, "xom_grabe", t.xom_grabe);
-    all &= Bind(lib, "xom_yuv_rgb", t.xom_yuv_rgb);
-    all &= Bind(lib, "xom_service", t.xom_service);
-    all &= Bind(lib, "xom_set_vblank_counter_number", t.xom_set_vblank_counter_number);
-    all &= Bind(lib, "WaitForXomSingleObject", t.WaitForXomSingleObject);
-    if (!all) return Table();
+    all &= Bind(lib, "xom_e_set_card_to_pal_or_ntsc", t.xom_e_set_card_to_pal_or_ntsc, missing);
+    all &= Bind(lib, "RemoveDakXomSysFromMemory", t.RemoveDakXomSysFromMemory, missing);
+    all &= Bind(lib, "xom_init", t.xom_init, missing);
+    all &= Bind(lib, "xom_de_init", t.xom_de_init, missing);
+    all &= Bind(lib, "xom_init_alpha_dac", t.xom_init_alpha_dac, missing);
+    all &= Bind(lib, "xom_init_alpha_pixel_reg", t.xom_init_alpha_pixel_reg, missing);
+    all &= Bind(lib, "get_mem_address", t.get_mem_address, missing);
+    all &= Bind(lib, "get_dve_mem_address", t.get_dve_mem_address, missing);
+    all &= Bind(lib, "xom_card_type", t.xom_card_type, missing);
+    all &= Bind(lib, "is_xom_yuvboard_present", t.is_xom_yuvboard_present, missing);
+    all &= Bind(lib, "get_xom_information", t.get_xom_information, missing);
+    all &= Bind(lib, "set_xom_information", t.set_xom_information, missing);
+    all &= Bind(lib, "xom_genlock", t.xom_genlock, missing);
+    all &= Bind(lib, "xom_key_delay", t.xom_key_delay, missing);
+    all &= Bind(lib, "xom_subph_addjust", t.xom_subph_addjust, missing);
+    all &= Bind(lib, "xom_horphase_delay", t.xom_horphase_delay, missing);
+    all &= Bind(lib, "xom_key_state", t.xom_key_state, missing);
+    all &= Bind(lib, "xom_key_black", t.xom_key_black, missing);
+    all &= Bind(lib, "xom_vo_gain", t.xom_vo_gain, missing);
+    all &= Bind(lib, "xom_vo_contrast", t.xom_vo_contrast, missing);
+    all &= Bind(lib, "xom_vo_bright", t.xom_vo_bright, missing);
+    all &= Bind(lib, "xom_vo_colour_saturation", t.xom_vo_colour_saturation, missing);
+    all &= Bind(lib, "xom_sdi_horizonal_phase", t.xom_sdi_horizonal_phase, missing);
+    all &= Bind(lib, "xom_sdi_vertical_phase", t.xom_sdi_vertical_phase, missing);
+    all &= Bind(lib, "xom_sdi_alpha_factor", t.xom_sdi_alpha_factor, missing);
+    all &= Bind(lib, "xom_f_set_alpha", t.xom_f_set_alpha, missing);
+    all &= Bind(lib, "wait_vblank", t.wait_vblank, missing);
+    all &= Bind(lib, "xom_move_windows", t.xom_move_windows, missing);
+    all &= Bind(lib, "xom_get_orignate", t.xom_get_orignate, missing);
+    all &= Bind(lib, "xom_up_scroll", t.xom_up_scroll, missing);
+    all &= Bind(lib, "xom_down_scroll", t.xom_down_scroll, missing);
+    all &= Bind(lib, "xom_left_pan", t.xom_left_pan, missing);
+    all &= Bind(lib, "xom_right_pan", t.xom_right_pan, missing);
+    all &= Bind(lib, "xom_yuvb_freeze", t.xom_yuvb_freeze, missing);
+    all &= Bind(lib, "xom_grabe", t.xom_grabe, missing);
+    all &= Bind(lib, "xom_yuv_rgb", t.xom_yuv_rgb, missing);
+    all &= Bind(lib, "xom_service", t.xom_service, missing);
+    all &= Bind(lib, "xom_set_vblank_counter_number", t.xom_set_vblank_counter_number, missing);
+    all &= Bind(lib, "WaitForXomSingleObject", t.WaitForXomSingleObject, missing);
+    if (!all) {
+        Table none;
+        none.failure = "XOMDLL.dll has no " + missing;
+        return none;
+    }
     t.loaded = true;
     return t;
 }
@@ -115,6 +128,8 @@ const Table& Driver() {
 namespace xomdll {
 
 bool Loaded() { return Driver().loaded; }
+
+const char* LoadFailure() { return Driver().failure.c_str(); }
 
 void xom_e_set_card_to_pal_or_ntsc(uint8_t ntsc) {
     if (auto f = Driver().xom_e_set_card_to_pal_or_ntsc) f(ntsc);

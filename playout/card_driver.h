@@ -10,6 +10,9 @@ namespace xomdll {
 
 // The library and all its functions were found.
 bool Loaded();
+// Why not, in one line naming the library ("XOMDLL.dll cannot be loaded: PATH: it is cut
+// short ..."); empty when it was.
+const char* LoadFailure();
 
 void xom_e_set_card_to_pal_or_ntsc(uint8_t ntsc);
 void RemoveDakXomSysFromMemory();

@@ -696,6 +696,12 @@ BOOL CPlayCtrlDlg::PreTranslateMessage(MSG* msg) {
             OnStop();
             return TRUE;
         }
+        // a focused check box (or radio button) takes Space as its tick; push buttons leave it
+        // to the dialog's take-out, as Enter plays whichever button has the focus
+        const HWND focus = ::GetFocus();
+        const LRESULT code = focus && ::IsChild(m_hWnd, focus) ? ::SendMessageA(focus, WM_GETDLGCODE, 0, 0) : 0;
+        if (key == VK_SPACE && (code & DLGC_BUTTON) && !(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+            return CDialog::PreTranslateMessage(msg);
         if (key == VK_SPACE) {
             OnLineOut();
             if (m_hWnd && GetDlgItem(IDC_PLAY_GO)) GetDlgItem(IDC_PLAY_GO)->SetFocus();

@@ -8,6 +8,7 @@
 #include "render/gradient_gen.h"
 #include "render/image_util.h"
 #include "render/pattern_gen.h"
+#include "render/raster_surface.h"
 
 namespace {
 
@@ -16,13 +17,13 @@ constexpr int kMaskSize = 256;
 
 }  // namespace
 
-void FillScreenBackground(const FillLayer& layer, int w, int h, uint32_t* buffer) {
+bool FillScreenBackground(const FillLayer& layer, int w, int h, uint32_t* buffer) {
     size_t pixels = size_t(w) * h;
     if (layer.fillKind == 0 && layer.alphaMode == 0) {
         // a colour with a constant alpha: one pass
         std::fill(buffer, buffer + pixels,
                   (layer.colour & 0x00FFFFFFu) | uint32_t(uint8_t(layer.alphaValue)) << 24);
-        return;
+        return true;
     }
     switch (layer.fillKind) {
     case 0:
@@ -37,7 +38,7 @@ void FillScreenBackground(const FillLayer& layer, int w, int h, uint32_t* buffer
     case 2: {
         uint32_t* tile = new (std::nothrow) uint32_t[kTileSize * kTileSize];
         if (!tile)
-            return;  // no background, and no alpha either
+            return false;  // no background, and no alpha either
         CImageUtil::ReadTemplateTile(layer.templateTile, tile);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
@@ -93,7 +94,8 @@ void FillScreenBackground(const FillLayer& layer, int w, int h, uint32_t* buffer
     }
     case 2: {
         std::vector<uint8_t> mask(kMaskSize * kMaskSize, 0);
-        CImageUtil::ReadAlphaMask(layer.alphaPattern, mask.data());
+        if (!CImageUtil::ReadAlphaMask(layer.alphaPattern, mask.data()))
+            break;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 uint32_t& p = buffer[size_t(y) * w + x];
@@ -105,4 +107,33 @@ void FillScreenBackground(const FillLayer& layer, int w, int h, uint32_t* buffer
     default:
         break;
     }
+    return true;
+}
+
+int FillCrawlBand(uint32_t colour, int top, int bottom, int frameHeight, int w, int h, uint32_t* buffer) {
+    std::fill(buffer, buffer + size_t(w) * h, 0u);
+    if (bottom < top || frameHeight < 1)
+        return -1;
+    const int64_t bandTop = std::max<int64_t>(int64_t(top) - 10, 0);
+    const int64_t bandBottom = std::min<int64_t>(int64_t(bottom) + 10, frameHeight - 1);
+    const int64_t first = bandTop * h / frameHeight;
+    const int64_t rows = (bandBottom - bandTop + 1) * h / frameHeight;  // the band's rows, inclusive
+    for (int64_t y = std::max<int64_t>(first, 0); y < first + rows && y < h; ++y)
+        std::fill(buffer + size_t(y) * w, buffer + size_t(y + 1) * w, colour);
+    return int(bandBottom);
+}
+
+void FillRollArea(const ScreenRecord& r, uint32_t colour, int frameWidth, int frameHeight, int w, int h,
+                  uint32_t* buffer) {
+    const size_t pixels = size_t(w) * h;
+    if (r.rollLeft == 0 && r.rollTop == 0 && r.rollRight >= frameWidth - 1 && r.rollBottom >= frameHeight - 1) {
+        std::fill(buffer, buffer + pixels, colour);
+        return;
+    }
+    std::fill(buffer, buffer + pixels, 0u);
+    CRasterSurface surface(buffer, w, h, 0);
+    if (r.crawlDirection)  // the roll area flag
+        surface.FillRect(r.rollLeft, r.rollTop, r.rollRight, r.rollBottom, colour);
+    else
+        surface.FillRect(0, 0, frameWidth - 1, frameHeight - 1, colour);
 }

@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <jpeglib.h>
 
 #include "platform/afx/afx.h"
-#include "platform/win/paths.h"
+#include "platform/win/kernel.h"
 #include "platform/win/user.h"
 
 namespace {
@@ -19,15 +20,6 @@ constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
 // most 512 pixels a byte; a claim beyond 4,096 pixels a byte (a damaged or hostile header,
 // whose missing data the decoder would fill in at full cost) is refused.
 constexpr uint64_t kMaxPixelsPerByte = 4096;
-
-// The size of an open file, leaving it at its start.
-uint64_t FileBytes(FILE* file) {
-    if (std::fseek(file, 0, SEEK_END) != 0)
-        return 0;
-    const long size = std::ftell(file);
-    std::rewind(file);
-    return size > 0 ? uint64_t(size) : 0;
-}
 
 // False, after telling the operator, when the header claims more pixels than the file can
 // plausibly hold.
@@ -63,28 +55,44 @@ void OutputMessage(j_common_ptr info) {
     MessageBoxA(nullptr, message, "JPEG Error", MB_OK);
 }
 
-FILE* OpenPicture(const char* path) {
-    FILE* file = std::fopen(MapWindowsPath(path).c_str(), "rb");
-    if (!file) {
+// The whole file, read through the kernel's files: a pipe or a device in the picture's place
+// is refused there without waiting. False, after telling the operator, when it cannot be read.
+bool ReadPicture(const char* path, std::vector<uint8_t>& bytes) {
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool ok = file != INVALID_HANDLE_VALUE;
+    if (ok) {
+        DWORD high = 0;
+        const DWORD low = GetFileSize(file, &high);
+        // a picture file beyond 4 GB is no picture this reader takes
+        ok = low != INVALID_FILE_SIZE && high == 0;
+        if (ok) {
+            bytes.resize(low);
+            DWORD got = 0;
+            ok = low == 0 || (ReadFile(file, bytes.data(), low, &got, nullptr) && got == low);
+        }
+        CloseHandle(file);
+    }
+    if (!ok) {
         char text[600];
         std::snprintf(text, sizeof(text), "JPEG :\nCan't open %s\n", path);
         AfxMessageBox(text, MB_OK);
     }
-    return file;
+    return ok;
 }
 
 // The decoding itself, kept free of objects with destructors because the error exit jumps
 // out of the library back to the recovery point.
-uint8_t* Decode(FILE* file, jpeg_decompress_struct& info, ErrorManager& errors, int& width,
-                int& height) {
+uint8_t* Decode(const std::vector<uint8_t>& file, jpeg_decompress_struct& info, ErrorManager& errors,
+                int& width, int& height) {
     uint8_t* volatile picture = nullptr;
     if (setjmp(errors.recovery)) {
         std::free(picture);
         return nullptr;
     }
-    const uint64_t bytes = FileBytes(file);
+    const uint64_t bytes = file.size();
     jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
     jpeg_read_header(&info, TRUE);
     if (!Plausible(info, bytes))
         return nullptr;
@@ -116,12 +124,13 @@ uint8_t* Decode(FILE* file, jpeg_decompress_struct& info, ErrorManager& errors, 
     return picture;
 }
 
-int Measure(FILE* file, jpeg_decompress_struct& info, ErrorManager& errors, int& width, int& height) {
+int Measure(const std::vector<uint8_t>& file, jpeg_decompress_struct& info, ErrorManager& errors,
+            int& width, int& height) {
     if (setjmp(errors.recovery))
         return 0;
-    const uint64_t bytes = FileBytes(file);
+    const uint64_t bytes = file.size();
     jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
     jpeg_read_header(&info, TRUE);
     if (!Plausible(info, bytes))
         return 0;
@@ -141,9 +150,10 @@ void SetUpErrors(jpeg_decompress_struct& info, ErrorManager& errors) {
 // releases the library and the file, and hands on the size only when the step succeeded.
 template <class Result>
 Result WithDecompressor(const char* path, int& width, int& height,
-                        Result (*step)(FILE*, jpeg_decompress_struct&, ErrorManager&, int&, int&)) {
-    FILE* file = OpenPicture(path);
-    if (!file)
+                        Result (*step)(const std::vector<uint8_t>&, jpeg_decompress_struct&, ErrorManager&,
+                                       int&, int&)) {
+    std::vector<uint8_t> file;
+    if (!ReadPicture(path, file))
         return Result{};
     jpeg_decompress_struct info;
     ErrorManager errors;
@@ -151,7 +161,6 @@ Result WithDecompressor(const char* path, int& width, int& height,
     int w = 0, h = 0;
     const Result result = step(file, info, errors, w, h);
     jpeg_destroy_decompress(&info);
-    std::fclose(file);
     if (result) {
         width = w;
         height = h;

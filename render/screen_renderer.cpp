@@ -270,7 +270,6 @@ void CScreenRenderer::RenderBackground(uint32_t* buffer, int w, int h) {
     uint32_t colour = m_record.background.colour;
     switch (m_record.kind) {
     case SK_CRAWL: {
-        std::fill(buffer, buffer + pixels, 0u);
         int top = m_height - 1, bottom = 0;
         for (int i = 0; i < m_unitCount; ++i) {
             if (m_units[i]->GetOverlayKind() != 0)
@@ -278,31 +277,12 @@ void CScreenRenderer::RenderBackground(uint32_t* buffer, int w, int h) {
             top = std::min<int>(top, m_units[i]->m_rect.top);
             bottom = std::max<int>(bottom, m_units[i]->m_rect.bottom);
         }
-        if (bottom < top || m_height < 1)
-            return;
-        int bandTop = std::max(top - 10, 0);
-        int bandBottom = std::min(bottom + 10, m_height - 1);
-        int first = bandTop * h / m_height;
-        int rows = (bandBottom - bandTop + 1) * h / m_height;  // the band's rows, inclusive
-        for (int y = first; y < first + rows && y < h; ++y)
-            std::fill(buffer + size_t(y) * w, buffer + size_t(y + 1) * w, colour);
+        FillCrawlBand(colour, top, bottom, m_height, w, h, buffer);
         return;
     }
-    case SK_ROLL: {
-        const ScreenRecord& r = m_record;
-        if (r.rollLeft == 0 && r.rollTop == 0 && r.rollRight >= m_width - 1 &&
-            r.rollBottom >= m_height - 1) {
-            std::fill(buffer, buffer + pixels, colour);
-            return;
-        }
-        std::fill(buffer, buffer + pixels, 0u);
-        CRasterSurface surface(buffer, w, h, 0);
-        if (r.crawlDirection)  // the roll window flag
-            surface.FillRect(r.rollLeft, r.rollTop, r.rollRight, r.rollBottom, colour);
-        else
-            surface.FillRect(0, 0, m_width - 1, m_height - 1, colour);
+    case SK_ROLL:
+        FillRollArea(m_record, colour, m_width, m_height, w, h, buffer);
         return;
-    }
     case SK_LYRICS:
         std::fill(buffer, buffer + pixels, 0u);
         return;

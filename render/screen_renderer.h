@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/screen_record.h"
+#include "model/title_files.h"
 #include "model/title_model.h"
 
 class CAniSource;
@@ -19,13 +20,6 @@ class CRasterSurface;
 class CTitleUnit;
 class CUnitWipe;
 
-// How reading an animation title file went.
-enum ScreenFileStatus {
-    SFS_READ = 0,         // read whole (also a renderer made from the title model)
-    SFS_CANNOT_OPEN = 1,  // the file cannot be opened
-    SFS_NOT_TITLE = 2,    // not an animation title file
-    SFS_DAMAGED = 3,      // a title, but cut short or holding what does not fit
-};
 
 constexpr int kLyricLines = 1000;
 constexpr int kLyricTransitions = 11;

@@ -1,7 +1,6 @@
-// The screen renderer's own reader of animation title files: the header, one screen record
-// and its units in stream form. Each unit is read and checked by the title model's stream
-// reader (older records converted, the points and handwriting arrays that follow a record),
-// but made here, owned by the renderer, without touching the model's unit table.
+// The screen renderer made from an animation title file: the file is read and checked by the
+// title model's reader (the same checks as every reader of a title), and its units are made
+// here, owned by the renderer, without touching the model's unit table.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -40,10 +39,6 @@ bool IsFreehand(int kind) {
     return kind >= UK_FREEHAND_FIRST && kind <= UK_FREEHAND_LAST;
 }
 
-bool ReadExact(CFile& file, void* buffer, uint64_t size) {
-    return size <= BytesLeft(file) && file.Read(buffer, UINT(size)) == size;
-}
-
 // The unit of a staged record, as the file's screen plays it.
 CTitleUnit* MakeUnit(StagedUnit& staged, int screenKind) {
     UnitRecord& r = staged.record;
@@ -66,48 +61,15 @@ CTitleUnit* MakeUnit(StagedUnit& staged, int screenKind) {
 }  // namespace
 
 int CScreenRenderer::ReadScreenFile(const char* fileName) {
-    CFile file;
-    if (!file.Open(fileName, CFile::modeRead | CFile::shareDenyNone))
-        return SFS_CANNOT_OPEN;
     // every record is read and checked before any unit is made or rendered: a file that does
     // not hold whole, fitting records is refused without work spent on it
-    std::vector<StagedUnit> staged;
-    ScreenFileHeader header;
-    try {
-        const uint64_t length = file.GetLength();
-        if (!ReadExact(file, &header, sizeof header)) {
-            uint32_t magic = 0;
-            const bool magicRead = length >= offsetof(ScreenFileHeader, magic) + sizeof magic;
-            if (magicRead) {
-                file.Seek(offsetof(ScreenFileHeader, magic), CFile::begin);
-                file.Read(&magic, sizeof magic);
-            }
-            return magicRead && magic == kScreenFileMagic ? SFS_DAMAGED : SFS_NOT_TITLE;
-        }
-        if (header.magic != kScreenFileMagic)
-            return SFS_NOT_TITLE;
-        // the line-time block and the screen count before the record are skipped
-        uint64_t skip = uint64_t(header.blockSize) + header.skipExtra + sizeof(uint32_t);
-        if (skip > BytesLeft(file))
-            return SFS_DAMAGED;
-        file.Seek(LONG(skip), CFile::current);
-        int32_t count = 0;
-        if (!ReadExact(file, &m_record, sizeof m_record) || !ReadExact(file, &count, sizeof count) ||
-            count < 0 || count > kMaxUnits || !ScreenRecordFits(m_record))
-            return SFS_DAMAGED;
-        const uint64_t least = header.version >= 300 ? sizeof(UnitRecord) : kOldUnitRecordSize;
-        if (uint64_t(count) * least > BytesLeft(file))
-            return SFS_DAMAGED;
-        staged.resize(size_t(count));
-        for (StagedUnit& unit : staged)
-            if (!ReadStagedUnit(file, int(header.version), -1, unit))
-                return SFS_DAMAGED;
-    } catch (CFileException* e) {
-        e->Delete();
-        return SFS_DAMAGED;
-    }
-    file.Abort();
-
+    StagedScreenFile file;
+    const int status = ReadStagedScreenFile(fileName, kMaxUnits, -1, false, file);
+    if (status != SFS_READ)
+        return status;
+    m_record = file.screen;
+    std::vector<StagedUnit>& staged = file.units;
+    ScreenFileHeader& header = file.header;
     header.directory[sizeof header.directory - 1] = 0;
     CurrentDirectory folder(header.directory);
     for (StagedUnit& unit : staged) {

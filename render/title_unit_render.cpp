@@ -865,17 +865,24 @@ void CTitleUnit::MergeExtraLayerPieces() {
         delete[] line[1];
         return;
     }
+    // each piece at the place and size it was made: a path outline leaves one main piece of
+    // the unit's size, and the sung twins as they were drawn
     for (int set = 0; set < 2; ++set) {
         for (int i = 0; i < n; ++i) {
-            uint32_t*& image = m_pieceImage[i + set * kKaraokePieceOffset];
-            if (image)
-                CImageUtil::ArgbBlendBlit(image, m_pieceX[i] - left, m_pieceY[i] - top,
-                                          m_pieceWidth[i], m_pieceHeight[i], line[set], w, h, 0,
+            const int s = i + set * kKaraokePieceOffset;
+            if (m_pieceImage[s])
+                CImageUtil::ArgbBlendBlit(m_pieceImage[s], m_pieceX[s] - left, m_pieceY[s] - top,
+                                          m_pieceWidth[s], m_pieceHeight[s], line[set], w, h, 0,
                                           0);
+        }
+    }
+    // the twins of pieces a path outline merged are freed with the rest
+    for (int i = 0; i < kKaraokeMaxPieces; ++i)
+        for (int set = 0; set < 2; ++set) {
+            uint32_t*& image = m_pieceImage[i + set * kKaraokePieceOffset];
             delete[] image;
             image = nullptr;
         }
-    }
     for (int set = 0; set < 2; ++set) {
         const int s = set * kKaraokePieceOffset;
         m_pieceImage[s] = line[set];

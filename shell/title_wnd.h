@@ -1,7 +1,132 @@
 // CTitleWnd: the editor's title window, which shows the current screen at frame size and owns
 // the units it shows (CTitleUnit::m_owner).
+//
+// One exists while the editor runs (g_titleWnd, control 1083 of the main frame). Made with
+// the class library's Create or CreateEx as a child of the frame; everything it owns is set
+// up while the window is created and released when it is destroyed:
+// - g_titleDC, the window's client DC (a 0x808080 brush, so that an inverted figure drawn
+//   with it inverts its whole area; white text, transparent background), taken again after
+//   each drawing step so that what was drawn shows;
+// - g_titleMemDC, the memory copy of what the window shows, which every full redraw fills
+//   first and which paints and feedback read instead of the window;
+// - g_glyphDC, the DC the unit rendering measures glyphs in (an earlier one is put back
+//   when the window goes);
+// - g_templateUnit (also g_currentUnit) and the group unit in slot 20479 of g_unitTable;
+// - g_frameCanvas and g_backgroundImage, made at the first redraw;
+// - the play engine's redraw request (g_titleWindowLink.redraw).
+// Creating it also resets every screen record to a title screen.
+//
+// Window points are scene points less the view origin (g_viewOriginX, g_viewOriginY).
 #pragma once
 
+#include <cstdint>
+
+#include "model/fill_layer.h"
+#include "model/key_frame_record.h"
 #include "platform/afx/wnd.h"
 
-class CTitleWnd : public CWnd {};
+class CTitleUnit;
+
+class CTitleWnd : public CWnd {
+public:
+    static constexpr UINT kControlId = 1083;
+
+    CTitleWnd();
+    ~CTitleWnd() override;
+
+    // Makes sure the canvas exists and is sized for screen s, renders the background again
+    // when what it depends on changed since the last render (or with force), and copies it
+    // into the canvas.
+    void PrepareBackground(int s, int force);
+    // A screen's background into a w x h buffer, by the screen's kind; withGuides composes it
+    // over the canvas texture and draws the safe frame and roll-area guides.
+    void RenderBackground(int w, int h, uint32_t* out, int s, int withGuides);
+    void RenderCrawlBackground(int w, int h, uint32_t* out, int s);
+    void RenderRollBackground(int w, int h, uint32_t* out, int s);
+    // Safe frame and roll-area border, clipped to the buffer (w x h pixels).
+    void DrawGuides(uint32_t* buffer, int w, int h, int s);
+    // Mode 0 (and negative values): the full redraw after a change, into the memory copy and
+    // then the window, with the selection; mode 1: the light redraw of a drag, window only.
+    void Redraw(int mode);
+    // The current screen without guides for the output device, then the window again.
+    void RenderToOutput();
+    void SelectUnit(int index);
+    void DeselectUnit();
+    // Unit of the current screen and item whose frame holds the scene point, the smallest
+    // first; -1 over empty space, -99 outside the window.
+    int HitTestUnit(int x, int y);
+    // Flags of the in-place box for a screen: 128 crawl, 256 roll, 64 other kinds.
+    static int ScreenEditFlags(int screen);
+    void ShowCoordinates(int x, int y);
+    void OpenNextTextLine();
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnDestroy();
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+    afx_msg void OnRButtonDblClk(UINT flags, CPoint point);
+    afx_msg LRESULT OnEndTextEdit(WPARAM key, LPARAM code);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // What the background of a screen was last rendered from.
+    struct BackgroundStamp {
+        int32_t screen;
+        int32_t kind;
+        int32_t safeFrame;
+        int32_t area[5];  // roll: area flag and rectangle; crawl: the band's rows
+        FillLayer layer;
+    };
+    BackgroundStamp StampOf(int s) const;
+    // Top and bottom of the units of screen s that are not overlays; bottom < top for none.
+    void CrawlExtent(int s, int& top, int& bottom) const;
+    void ReleaseObjects();
+    // A window DC of the display stand-in covers what was visible when it was taken and
+    // reaches the display when it is released: g_titleDC is taken again after each drawing
+    // step, with the same settings, and the canvas follows it.
+    void RenewTitleDC();
+    void ReleaseTitleDC();
+    void DrawItemUnits();
+    void CopyMemoryToWindow(int w, int h);
+    void DrawSelection(int index, bool erase);
+    LRESULT SendOwner(UINT message, WPARAM wParam, LPARAM lParam = 0) const;
+    // The text tool's steps.
+    void TextToolPress(int x, int y);
+    void TextToolRelease();
+    void DrawTextBoxFeedback();
+    void AddTextUnit(const RECT& box, UINT flags);
+    void DiscardTextUnit(int index);
+    COLORREF EditBackground() const;
+
+    // ---- members ----
+    CWnd* m_scrollBar = nullptr;  // crawl and roll screens only
+    HWND m_owner = nullptr;       // the frame: undo, change and selection notices go here
+    bool m_made = false;  // what the window owns exists
+    HDC m_dc = nullptr;   // the window DC in g_titleDC
+    HBRUSH m_brush = nullptr, m_replacedBrush = nullptr;
+    HBITMAP m_memBitmap = nullptr, m_memReplaced = nullptr;
+    HBITMAP m_glyphBitmap = nullptr, m_glyphReplaced = nullptr;
+    int m_savedDrawMode = R2_COPYPEN;
+    int m_buttonState = 0;  // 0 none, 1 left, 2 left double, 3 right, 4 right double
+    int m_dragCode = 0;
+    int m_x0 = 0, m_y0 = 0, m_x1 = 0, m_y1 = 0;  // rubber band, window points
+    int m_pointCount = 0;
+    int m_arcClicks = 0;
+    int m_textUnit = -1;  // the unit the in-place box edits
+    int m_nextLine = 0;   // the edited new unit was placed by a click
+
+    // the background: what it was last rendered from, and the size the canvas and the
+    // picture were made for
+    BackgroundStamp m_stamp{};
+    int m_stampCloud = 1;
+    int m_canvasWidth = 0, m_canvasHeight = 0;
+    int m_firstPaint = 0;
+    // what the window replaced while it lives
+    HDC m_previousGlyphDC = nullptr;
+    CTitleUnit* m_previousTemplate = nullptr;
+};

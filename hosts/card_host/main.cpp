@@ -43,6 +43,7 @@
 #include "platform/win/kernel.h"
 #include "platform/win/paths.h"
 #include "platform/win/user.h"
+#include "playout/card_driver.h"
 #include "playout/card_wrap.h"
 #include "playout/play_ctrl_dlg.h"
 #include "resources/play_control_ids.h"
@@ -98,7 +99,10 @@ Options Parse(int argc, char** argv) {
         };
         if (a == "--screen") o.screen = Number(value(), "screen");
         else if (a == "--item") o.item = Number(value(), "item");
-        else if (a == "--out") o.out = value();
+        else if (a == "--out") {
+            o.out = value();
+            if (o.out.empty()) throw HostError("--out needs a folder name");
+        }
         else if (a == "--card") o.card = value();
         else if (a == "--ntsc") o.ntsc = true;
         else if (a == "--realtime") o.realtime = true;
@@ -139,7 +143,9 @@ void LoadTitle(const Options& o) {
 // memory, the stored settings sent, the output mode.
 void MakeCard(bool ntsc) {
     g_card = new CCardWrap(ntsc ? 1 : 0);
-    if (!g_card->Ready()) throw HostError("the titling card is not ready");
+    if (!g_card->Ready())
+        throw HostError(xomdll::Loaded() ? std::string("the titling card is not ready")
+                                         : std::string("no titling card: ") + xomdll::LoadFailure());
     g_card16Bit = g_card->Is16Bit() ? 1 : 0;
     g_cardSurface = new CRasterSurface(g_card->GetMemAddress(), 720, 1364, g_card16Bit);
     g_card->ApplyRecord(0);
@@ -154,16 +160,41 @@ void ReleaseCard() {
     g_card = nullptr;
 }
 
-int FramesWritten() {
+// One of the simulated card's own calls, or null.
+template <typename Fn>
+Fn CardCall(const char* name) {
     HMODULE card = GetModuleHandleA("XOMDLL.dll");
-    auto count = card ? reinterpret_cast<int (*)()>(reinterpret_cast<void*>(GetProcAddress(card, "xomsim_frames_written"))) : nullptr;
+    return card ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(card, name))) : nullptr;
+}
+
+int FramesWritten() {
+    auto count = CardCall<int (*)()>("xomsim_frames_written");
     return count ? count() : 0;
+}
+
+// What the card's sink says of itself: a background it cannot show is said at the start.
+void SayBackground() {
+    auto problem = CardCall<const char* (*)()>("xomsim_background_problem");
+    if (problem && *problem()) std::fprintf(stderr, "card_host: %s\n", problem());
+}
+
+// The pictures on air, which are all written or the play failed.
+void ReportPictures(const Options& o) {
+    auto lost = CardCall<int (*)()>("xomsim_frames_lost");
+    auto problem = CardCall<const char* (*)()>("xomsim_sink_problem");
+    const int missing = lost ? lost() : 0;
+    if (missing > 0) {
+        const int written = FramesWritten();
+        throw HostError(std::to_string(missing) + " of the " + std::to_string(missing + written) +
+                        " pictures on air could not be written in " + o.out + ": " +
+                        (problem ? problem() : "the card's sink failed"));
+    }
+    std::printf("on air: %d pictures in %s\n", FramesWritten(), o.out.c_str());
 }
 
 // Vertical blanks of the card so far: one a field.
 uint64_t Blanks() {
-    HMODULE card = GetModuleHandleA("XOMDLL.dll");
-    auto count = card ? reinterpret_cast<uint64_t (*)()>(reinterpret_cast<void*>(GetProcAddress(card, "xomsim_blank_count"))) : nullptr;
+    auto count = CardCall<uint64_t (*)()>("xomsim_blank_count");
     return count ? count() : 0;
 }
 
@@ -207,10 +238,8 @@ const char* WipeName(int wipe) {
 int RunControl(const Options& o, bool* cancelled) {
     g_currentScreen = o.screen;
     ControlDialog dlg(nullptr, g_screenTable[o.screen].kind == SK_LYRICS ? 1 : 0);
-    // the display's own choice: the null display unless an X server is named
-    const char* choice = std::getenv("ZOLCG_DISPLAY");
-    const char* x = std::getenv("DISPLAY");
-    const bool scripted = o.keysGiven || (choice && std::strcmp(choice, "null") == 0) || !x || !*x;
+    // the display's own choice: an X server named that cannot be opened is the null display
+    const bool scripted = o.keysGiven || !DisplayAnswers();
     size_t next = 0;
     if (scripted) {
         cgtest::SetIdleHandler([&] {
@@ -264,13 +293,14 @@ int main(int argc, char** argv) {
         SetBkMode(g_glyphDC, TRANSPARENT);
         LoadTitle(o);
         MakeCard(o.ntsc);
+        SayBackground();
 
         if (o.control) {
             bool cancelled = false;
             const int result = RunControl(o, &cancelled);
             ReleaseCard();
             std::printf("play-out control closed with result %d (%s)\n", result, ControlResult(result, cancelled));
-            std::printf("on air: %d pictures in %s\n", FramesWritten(), o.out.c_str());
+            ReportPictures(o);
             DeleteDC(g_glyphDC);
             g_glyphDC = nullptr;
             return result < 0 ? 2 : 0;
@@ -302,6 +332,21 @@ int main(int argc, char** argv) {
             std::printf("screen %d, crawl: item %d to the %s, %s\n", o.screen, o.item,
                         r.crawlDirection == 1 ? "right" : "left",
                         software ? "frame by frame under the overlays" : "panned by the card");
+        } else if (r.kind == SK_KARAOKE) {
+            // the song plays by its word times; the wipes of the record are not a karaoke's
+            if (r.wipeInKind != 1 && r.wipeInKind != 2)
+                throw HostError("screen " + std::to_string(o.screen) + " is a karaoke screen for " +
+                                std::to_string(r.wipeInKind) + " singers, which does not play (1 or 2)");
+            int lines = 0, extras = 0;
+            for (int i = 0; i < g_unitCount; ++i) {
+                const CTitleUnit* u = g_unitTable[i];
+                if (!u || u->m_screen != o.screen) continue;
+                (u->m_tag == 0 && u->m_karaokeSinger != 0 ? lines : extras)++;
+            }
+            CPlayEngine().PlayScreen(o.screen, o.item);
+            g_card->WaitVblank(1);
+            std::printf("screen %d, karaoke: %s, %d lines lit word by word, %d extras for F1 to F8\n", o.screen,
+                        r.wipeInKind == 1 ? "one singer" : "two singers", lines, std::min(extras, 8));
         } else if (r.kind == SK_ROLL) {
             CPlayEngine().PlayScreen(o.screen, o.item);
             holdOnAir();
@@ -322,12 +367,13 @@ int main(int argc, char** argv) {
                         WipeName(r.wipeOutKind), r.wipeOutLength, out);
         }
         ReleaseCard();
-        std::printf("on air: %d pictures in %s\n", FramesWritten(), o.out.c_str());
+        ReportPictures(o);
         DeleteDC(g_glyphDC);
         g_glyphDC = nullptr;
         return 0;
     } catch (const std::exception& e) {
         ReleaseCard();
+        std::fflush(stdout);
         std::fprintf(stderr, "card_host: %s\n", e.what());
         return 2;
     }

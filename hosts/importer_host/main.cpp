@@ -24,6 +24,7 @@
 
 #include "host_tables.h"
 #include "hosts/host_usage.h"
+#include "hosts/title_load.h"
 #include "platform/host/importer_records.h"
 #include "platform/win/font_query.h"
 #include "platform/win/gdi.h"
@@ -45,10 +46,6 @@ uint32_t Le32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// The animation title file's magic at byte 64 of its header.
-constexpr uint32_t kTitleMagic = 0x04428C48;
-constexpr size_t kTitleMagicAt = 64;
-
 // The titling system names files in GBK: a name with a character GBK cannot hold would reach
 // it as '?', naming another file or none.
 std::string SystemName(const std::string& path, const char* what) {
@@ -60,31 +57,9 @@ std::string SystemName(const std::string& path, const char* what) {
     return WindowsNameForPath(path);
 }
 
-// Why a file is refused before the plug-in sees it: one that cannot be opened, or one that is
-// no animation title file at all. Empty when it is worth giving to the plug-in.
-std::string RefusalOf(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::file_status st = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(st))
-        return "cannot open " + path + ": no such file";
-    if (std::filesystem::is_directory(st))
-        return "cannot open " + path + ": it is a folder";
-    if (!std::filesystem::is_regular_file(st))
-        return path + " is not an animation title file (not a regular file)";
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return "cannot open " + path + ": " + std::strerror(errno);
-    uint8_t head[kTitleMagicAt + 4];
-    ssize_t got = pread(fd, head, sizeof head, 0);
-    close(fd);
-    if (got != ssize_t(sizeof head) || Le32(head + kTitleMagicAt) != kTitleMagic)
-        return path + " is not an animation title file";
-    return std::string();
-}
-
+// The plug-in's refusal of a title the host found worth giving it.
 std::string Damaged(const std::string& path, int32_t result) {
-    return path + " is damaged: cut short or holding values no title has (result " +
-           std::to_string(result) + ")";
+    return hoststart::Damaged(path) + " (result " + std::to_string(result) + ")";
 }
 
 std::string ProgramFolder() {
@@ -104,8 +79,10 @@ public:
         if (!std::filesystem::is_regular_file(path, ec))
             throw HostError("no plug-in at " + path);
         lib_ = LoadLibraryA(SystemName(path, "plug-in").c_str());
-        if (!lib_)
-            throw HostError("cannot load the plug-in " + path);
+        if (!lib_) {
+            const std::string why = LastModuleLoadFailure();
+            throw HostError("cannot load the plug-in " + (why.empty() ? path : why));
+        }
         entry_ = reinterpret_cast<ImportEntryFn>(reinterpret_cast<void*>(GetProcAddress(lib_, "xImportEntry")));
         if (!entry_)
             throw HostError("the plug-in " + path + " has no xImportEntry");
@@ -252,7 +229,7 @@ public:
         std::string name = SystemName(path, "file");
         if (name.size() >= sizeof record_.path)
             throw HostError("the file name is too long: " + path);
-        std::string refusal = RefusalOf(path);
+        std::string refusal = hoststart::RefusalOf(path);
         if (!refusal.empty())
             throw HostError(refusal);
         std::memcpy(record_.path, name.c_str(), name.size() + 1);
@@ -288,6 +265,14 @@ public:
             throw HostError(Damaged(path, r));
         record_.file = handle.file;
         open_ = true;
+        // the plug-in counts the frames of an open title by its renderer, whatever the
+        // header's play time says
+        ImportFileInfo info{};
+        info.privateData = record_.privateData;
+        r = plugin_.Call(kSelGetInfo, &tables_.stdParms, &record_, &info);
+        if (r != 0)
+            throw HostError(Damaged(path, r));
+        frames = info.frameCount;
     }
 
     // Frame n into the host's buffer (rows bottom-up) or through the device context.
@@ -319,10 +304,10 @@ void Render(const Plugin& plugin, HostTables& tables, const Options& o) {
         throw HostError("no font is installed, so the title's text cannot be drawn; install the "
                         "fonts with make deps");
     HostFile file(plugin, tables, o.file);
+    file.Open(o.file);
     if (o.to >= file.frames)
         throw HostError("frame " + std::to_string(o.to) + " is past the title's " +
                         std::to_string(file.frames) + " frames");
-    file.Open(o.file);
     std::error_code ec;
     std::filesystem::create_directories(o.out, ec);
     if (!std::filesystem::is_directory(o.out))

@@ -10,6 +10,7 @@
 // Exit status 0 when the preview ran, 2 with a one-line message otherwise.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,14 +91,18 @@ int main(int argc, char** argv) {
         if (!window.Create("预览 Preview")) throw HostError("the preview window could not be made");
         SetFocus(window.Handle());
         CPlayEngine().PreviewScreens(o.one ? 1 : 0);
+        errno = 0;
         const bool written = o.image.empty() || WriteWindowImage(window.Handle(), WindowsNameForPath(o.image).c_str());
+        const int error = errno;
         window.Destroy();
         DeleteDC(g_glyphDC);
         g_glyphDC = nullptr;
-        if (!written) throw HostError("cannot write the image " + o.image);
+        if (!written)
+            throw HostError("cannot write the image " + o.image + (error ? std::string(": ") + std::strerror(error) : ""));
         std::printf("previewed from screen %d, item %d%s\n", o.screen, o.item, o.one ? " (one item)" : "");
         return 0;
     } catch (const std::exception& e) {
+        std::fflush(stdout);
         std::fprintf(stderr, "preview_host: %s\n", e.what());
         return 2;
     }

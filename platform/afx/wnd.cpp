@@ -583,6 +583,8 @@ done:
 void CWnd::EndModalLoop(int result) {
     m_nModalResult = result;
     m_nFlags &= ~WF_CONTINUEMODAL;
+    // the loop may be waiting for input that will not come: a message wakes it to see the end
+    if (m_hWnd && ::IsWindow(m_hWnd)) ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
 }
 
 BOOL AfxPumpMessage() {

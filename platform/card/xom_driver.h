@@ -103,8 +103,14 @@ XOM_API int xomsim_on_air(uint32_t* destination);
 XOM_API const uint8_t* xomsim_alpha_table();
 XOM_API int xomsim_key_mode();
 XOM_API int xomsim_f_alpha();
-// Frames written by the TGA sink so far.
+// Frames written by the TGA sink so far, and those it could not write (each file is written
+// whole or not at all) with the first reason in one line (empty while none was lost).
 XOM_API int xomsim_frames_written();
+XOM_API int xomsim_frames_lost();
+XOM_API const char* xomsim_sink_problem();
+// Why the background picture set for the card is not shown, in one line; empty when it is
+// (or none is set).
+XOM_API const char* xomsim_background_problem();
 // What the X11 window shows, read back from the display: as xomsim_on_air; 0 without a
 // window.
 XOM_API int xomsim_window_picture(uint32_t* destination);

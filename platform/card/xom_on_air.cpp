@@ -5,12 +5,18 @@
 // the 16-bit alpha value for a set 1555 alpha bit (a clear bit keys the video through); the
 // result is title x (255 - k) / 255 + video x k / 255 per channel. Key mode 3 shows the frame
 // store alone, key mode 0 the video alone.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <string>
 
 #include "platform/card/xom_sim.h"
+#include "platform/win/file_replace.h"
 
 namespace xomsim {
 
@@ -19,21 +25,57 @@ namespace {
 const uint32_t kBars[8] = {0xFEFEFE, 0xBFBF00, 0x00BFBF, 0x00BF00,
                            0xBF00BF, 0xBF0000, 0x0000BF, 0x000000};
 
-// An uncompressed 24- or 32-bit TGA at the frame size, else nothing.
-std::vector<uint32_t> LoadTga(const std::string& path, int width, int height) {
-    std::ifstream in(path, std::ios::binary);
-    uint8_t h[18];
-    if (!in.read(reinterpret_cast<char*>(h), 18)) return {};
-    int w = h[12] | h[13] << 8, hh = h[14] | h[15] << 8, bpp = h[16];
-    if (h[2] != 2 || (bpp != 24 && bpp != 32) || w != width || hh != height || h[1] != 0) return {};
-    in.seekg(18 + h[0]);
-    int bytes = bpp / 8;
-    std::vector<uint8_t> raw(size_t(w) * hh * bytes);
-    if (!in.read(reinterpret_cast<char*>(raw.data()), std::streamsize(raw.size()))) return {};
+// An uncompressed 24- or 32-bit TGA at the frame size, else nothing and why. The file is
+// opened without waiting and only when it is a regular file: a pipe or a device named as the
+// background never blocks the card.
+std::vector<uint32_t> LoadTga(const std::string& path, int width, int height, std::string& why) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0) {
+        why = errno == ENOENT ? "is missing" : std::string("cannot be opened (") + std::strerror(errno) + ")";
+        return {};
+    }
+    std::vector<uint8_t> file;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? "is a folder" : "is not a regular file";
+    } else {
+        file.resize(size_t(st.st_size));
+        size_t got = 0;
+        while (got < file.size()) {
+            const ssize_t n = pread(fd, file.data() + got, file.size() - got, off_t(got));
+            if (n <= 0) break;
+            got += size_t(n);
+        }
+        file.resize(got);
+    }
+    close(fd);
+    if (!why.empty()) return {};
+    if (file.size() < 18) {
+        why = "is not a TGA picture";
+        return {};
+    }
+    const uint8_t* h = file.data();
+    const int w = h[12] | h[13] << 8, hh = h[14] | h[15] << 8, bpp = h[16];
+    if (h[2] != 2 || (bpp != 24 && bpp != 32) || h[1] != 0) {
+        why = "is not an uncompressed 24- or 32-bit TGA picture";
+        return {};
+    }
+    if (w != width || hh != height) {
+        why = "is " + std::to_string(w) + " x " + std::to_string(hh) + " where the card shows " +
+              std::to_string(width) + " x " + std::to_string(height);
+        return {};
+    }
+    const int bytes = bpp / 8;
+    const size_t at = 18 + size_t(h[0]), need = size_t(w) * hh * bytes;
+    if (file.size() < at || file.size() - at < need) {
+        why = "is cut short";
+        return {};
+    }
+    const uint8_t* raw = file.data() + at;
     bool topDown = (h[17] & 0x20) != 0;
     std::vector<uint32_t> out(size_t(w) * hh);
     for (int y = 0; y < hh; ++y) {
-        const uint8_t* row = raw.data() + size_t(topDown ? y : hh - 1 - y) * w * bytes;
+        const uint8_t* row = raw + size_t(topDown ? y : hh - 1 - y) * w * bytes;
         for (int x = 0; x < w; ++x) {
             const uint8_t* p = row + x * bytes;
             out[size_t(y) * w + x] = 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
@@ -42,34 +84,25 @@ std::vector<uint32_t> LoadTga(const std::string& path, int width, int height) {
     return out;
 }
 
+// A field as a 24-bit TGA, whole or not at all.
 bool WriteTga(const std::string& path, const uint32_t* pixels, int width, int height) {
-    std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        uint8_t h[18] = {};
-        h[2] = 2;
-        h[12] = uint8_t(width);
-        h[13] = uint8_t(width >> 8);
-        h[14] = uint8_t(height);
-        h[15] = uint8_t(height >> 8);
-        h[16] = 24;
-        h[17] = 0x20;  // rows top-down
-        out.write(reinterpret_cast<char*>(h), 18);
-        std::vector<uint8_t> row(size_t(width) * 3);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                uint32_t p = pixels[size_t(y) * width + x];
-                row[x * 3] = uint8_t(p);
-                row[x * 3 + 1] = uint8_t(p >> 8);
-                row[x * 3 + 2] = uint8_t(p >> 16);
-            }
-            out.write(reinterpret_cast<char*>(row.data()), std::streamsize(row.size()));
-        }
-        if (!out.flush()) return false;
+    std::vector<uint8_t> file(18 + size_t(width) * height * 3);
+    uint8_t* h = file.data();
+    h[2] = 2;
+    h[12] = uint8_t(width);
+    h[13] = uint8_t(width >> 8);
+    h[14] = uint8_t(height);
+    h[15] = uint8_t(height >> 8);
+    h[16] = 24;
+    h[17] = 0x20;  // rows top-down
+    uint8_t* out = h + 18;
+    for (size_t i = 0, n = size_t(width) * height; i < n; ++i, out += 3) {
+        const uint32_t p = pixels[i];
+        out[0] = uint8_t(p);
+        out[1] = uint8_t(p >> 8);
+        out[2] = uint8_t(p >> 16);
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    return !ec;
+    return cgwin::WriteWholeFile(path, file.data(), file.size());
 }
 
 }  // namespace
@@ -90,14 +123,22 @@ void SinkStart() {
     Card& c = g_card;
     c.backgroundPicture.clear();
     c.backgroundBars = c.background == "bars";
-    if (c.background != "black" && !c.backgroundBars)
-        c.backgroundPicture = LoadTga(c.background, kCardRowPixels, Lines());
+    c.backgroundProblem.clear();
+    if (c.background != "black" && !c.backgroundBars) {
+        std::string why;
+        c.backgroundPicture = LoadTga(c.background, kCardRowPixels, Lines(), why);
+        if (c.backgroundPicture.empty())
+            c.backgroundProblem = "the background picture " + c.background + " " + why + "; the background is black";
+    }
     c.lastWritten.clear();
     c.lastSources.clear();
     c.framesWritten = 0;
+    c.framesLost = 0;
+    c.sinkProblem.clear();
     if (c.sinkTga) {
         std::error_code ec;
         std::filesystem::create_directories(c.sinkFolder, ec);
+        if (ec) c.sinkProblem = "cannot make the folder " + c.sinkFolder + " (" + ec.message() + ")";
     }
     if (c.sinkWindow && !WindowOpen(Lines())) c.sinkWindow = false;
 }
@@ -134,7 +175,14 @@ void SinkBlank() {
     }
     char name[64];
     std::snprintf(name, sizeof name, "/field_%06llu.tga", static_cast<unsigned long long>(c.blanks));
-    if (WriteTga(c.sinkFolder + name, picture.data(), kCardRowPixels, Lines())) c.framesWritten++;
+    if (WriteTga(c.sinkFolder + name, picture.data(), kCardRowPixels, Lines())) {
+        c.framesWritten++;
+    } else {
+        const int error = errno;
+        c.framesLost++;
+        if (c.sinkProblem.empty())
+            c.sinkProblem = "cannot write " + c.sinkFolder + name + " (" + std::strerror(error) + ")";
+    }
     c.lastWritten.swap(picture);
 }
 
@@ -190,3 +238,9 @@ XOM_API int xomsim_on_air(uint32_t* destination) {
 }
 
 XOM_API int xomsim_frames_written() { return g_card.framesWritten; }
+
+XOM_API int xomsim_frames_lost() { return g_card.framesLost; }
+
+XOM_API const char* xomsim_sink_problem() { return g_card.sinkProblem.c_str(); }
+
+XOM_API const char* xomsim_background_problem() { return g_card.backgroundProblem.c_str(); }

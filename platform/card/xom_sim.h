@@ -43,6 +43,9 @@ struct Card {
     std::vector<uint32_t> lastWritten;
     std::vector<uint8_t> lastSources;  // what lastWritten was made of
     int framesWritten = 0;
+    int framesLost = 0;             // pictures the TGA sink could not write
+    std::string sinkProblem;        // the first reason, empty while none was lost
+    std::string backgroundProblem;  // why the background picture is not shown
     std::string log;
 };
 

@@ -12,6 +12,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -217,6 +218,56 @@ void FinishFile(PAVIFILE f) {
     f->writing = false;
 }
 
+// Frames of stream n whose chunks lie whole in the movie list of a RIFF AVI file, found by
+// its chunk headers alone; -1 when the file is no AVI file with a movie list.
+int64_t AviChunksHeld(const char* path, int n) {
+    const int fd = path ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (fd < 0) return -1;
+    struct stat st;
+    int64_t held = -1;
+    uint8_t h[12];
+    auto word = [](const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; };
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && pread(fd, h, 12, 0) == 12 && std::memcmp(h, "RIFF", 4) == 0 &&
+        std::memcmp(h + 8, "AVI ", 4) == 0) {
+        const uint64_t size = uint64_t(st.st_size);
+        char video[2] = {char('0' + n / 10 % 10), char('0' + n % 10)};
+        for (uint64_t at = 12; at + 12 <= size && held < 0;) {
+            if (pread(fd, h, 12, off_t(at)) != 12) break;
+            const uint64_t length = word(h + 4);
+            if (std::memcmp(h, "LIST", 4) == 0 && std::memcmp(h + 8, "movi", 4) == 0) {
+                held = 0;
+                const uint64_t end = std::min(size, at + 8 + length);
+                for (uint64_t p = at + 12; p + 8 <= end;) {
+                    if (pread(fd, h, 8, off_t(p)) != 8) break;
+                    const uint64_t chunk = word(h + 4);
+                    if (std::memcmp(h, "LIST", 4) == 0) {  // a record list holds chunks too
+                        p += 12;
+                        continue;
+                    }
+                    if (h[0] == uint8_t(video[0]) && h[1] == uint8_t(video[1]) && h[2] == 'd' && (h[3] == 'c' || h[3] == 'b') &&
+                        p + 8 + chunk <= size)
+                        ++held;
+                    p += 8 + chunk + (chunk & 1);
+                }
+            }
+            at += 8 + length + (length & 1);
+        }
+    }
+    close(fd);
+    return held;
+}
+
+}  // namespace
+
+int64_t vfw::FramesHeld(AVFormatContext* ic, AVStream* st, int64_t claimed) {
+    if (!ic || !st || !ic->url) return claimed;
+    const int64_t held = AviChunksHeld(ic->url, st->index);
+    if (held < 0) return claimed;
+    return claimed > 0 ? std::min(claimed, held) : held;
+}
+
+namespace {
+
 // Opens an existing AVI file and reads its streams' headers.
 HRESULT OpenForReading(const std::string& path, PAVIFILE* out) {
     const AVInputFormat* avi = av_find_input_format("avi");
@@ -240,7 +291,8 @@ HRESULT OpenForReading(const std::string& path, PAVIFILE* out) {
             info.dwScale = DWORD(st->time_base.num);
             info.dwRate = DWORD(st->time_base.den);
         }
-        info.dwLength = st->nb_frames > 0 && st->nb_frames < INT32_MAX ? DWORD(st->nb_frames) : 0;
+        const int64_t frames = vfw::FramesHeld(ic, ic->streams[i], st->nb_frames);
+        info.dwLength = frames > 0 && frames < INT32_MAX ? DWORD(frames) : 0;
         if (par->codec_type == AVMEDIA_TYPE_VIDEO && par->width > 0 && par->height > 0 && par->width < 65536 &&
             par->height < 65536) {
             info.rcFrame = {0, 0, par->width, par->height};

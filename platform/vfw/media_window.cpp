@@ -18,6 +18,7 @@ extern "C" {
 #include <vector>
 
 #include "platform/vfw/vfw.h"
+#include "platform/vfw/vfw_internal.h"
 #include "platform/win/gdi.h"
 #include "platform/win/kernel.h"
 #include "platform/win/paths.h"
@@ -70,6 +71,7 @@ struct Clip {
                                                                              : AVRational{25, 1};
         int64_t n = st->nb_frames;
         if (n <= 0 && st->duration > 0) n = av_rescale_q(st->duration, timeBase, av_inv_q(frameRate));
+        n = vfw::FramesHeld(ic, st, n);
         length = n > 0 && n < INT32_MAX ? LONG(n) : 0;
         frame = av_frame_alloc();
         pkt = av_packet_alloc();

@@ -6,7 +6,14 @@
 
 #include "platform/vfw/vfw.h"
 
+struct AVFormatContext;
+struct AVStream;
+
 namespace vfw {
+
+// The frames of a stream that its file still holds whole: claimed (the header's count), or
+// fewer when the demuxer's index places frames past the end of a file cut short.
+int64_t FramesHeld(AVFormatContext* ic, AVStream* st, int64_t claimed);
 
 // The compressors this layer offers, in the order the dialog lists them.
 struct Compressor {

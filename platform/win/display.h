@@ -27,6 +27,8 @@ public:
     virtual SIZE ScreenSize() const = 0;
     // A top-level window was shown, hidden, moved, resized, retitled, or destroyed.
     virtual void Update(HWND top) = 0;
+    // A top-level window became the active one: the keyboard goes to it.
+    virtual void Activate(HWND) {}
     virtual void Destroyed(HWND top) = 0;
     // Its surface changed inside rect (surface coordinates).
     virtual void Present(HWND top, const RECT& rect) = 0;
@@ -44,6 +46,9 @@ Display& TheDisplay();
 // Replaces it (tests); null goes back to the null display.
 void UseDisplay(std::unique_ptr<Display> display);
 std::unique_ptr<Display> MakeNullDisplay();
+// The null display's screen: $ZOLCG_SCREEN_SIZE ("WIDTHxHEIGHT") when it is made, else
+// 1280 x 1024; cgtest::SetNullScreenSize changes it.
+SIZE NullScreenSize();
 // An X11 display on the named server (null: $DISPLAY); null when it cannot be opened.
 std::unique_ptr<Display> MakeX11Display(const char* name);
 

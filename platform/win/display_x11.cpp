@@ -8,8 +8,12 @@
 #include <X11/keysym.h>
 #include <poll.h>
 
+#include <cerrno>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <map>
 #include <vector>
 
@@ -105,9 +109,38 @@ unsigned CursorShapeOf(int id) {
     }
 }
 
+// The server went away (it died or was killed): every later call on the connection would fail
+// again, so the program ends here, with one line and the status of a host's failure.
+bool g_connectionLost = false;
+std::string g_serverName;
+
+int ConnectionLost(::Display*) {
+    if (g_connectionLost) _exit(2);  // lost again while ending
+    g_connectionLost = true;
+    std::fprintf(stderr, "%s: lost the X display %s\n", program_invocation_short_name, g_serverName.c_str());
+    std::exit(2);
+}
+
+// Errors of single requests (a focus given to a window the window manager has just unmapped)
+// are not fatal; Xlib's own handler would end the program.
+int RequestFailed(::Display*, XErrorEvent* e) {
+    if (e->error_code != BadMatch && e->error_code != BadWindow) {
+        char text[128] = "";
+        XGetErrorText(e->display, e->error_code, text, sizeof text);
+        std::fprintf(stderr, "[display] X request %d failed: %s\n", int(e->request_code), text);
+    }
+    return 0;
+}
+
 class X11Display : public Display {
 public:
     explicit X11Display(::Display* d) : dpy_(d) {
+        g_serverName = DisplayString(dpy_);
+        XSetIOErrorHandler(ConnectionLost);
+        XSetErrorHandler(RequestFailed);
+        wmNameAtom_ = XInternAtom(dpy_, "_NET_WM_NAME", False);
+        wmIconNameAtom_ = XInternAtom(dpy_, "_NET_WM_ICON_NAME", False);
+        utf8Atom_ = XInternAtom(dpy_, "UTF8_STRING", False);
         screen_ = DefaultScreen(dpy_);
         root_ = RootWindow(dpy_, screen_);
         gc_ = DefaultGC(dpy_, screen_);
@@ -126,6 +159,7 @@ public:
         }
     }
     ~X11Display() override {
+        if (g_connectionLost) return;
         for (auto& [h, x] : windows_) {
             if (x.ic) XDestroyIC(x.ic);
             XDestroyWindow(dpy_, x.window);
@@ -160,11 +194,7 @@ public:
         }
         if (x.title != w->text) {
             x.title = w->text;
-            std::string utf8 = GbkToUtf8(w->text);
-            Atom name = XInternAtom(dpy_, "_NET_WM_NAME", False), utf8Type = XInternAtom(dpy_, "UTF8_STRING", False);
-            XChangeProperty(dpy_, x.window, name, utf8Type, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(utf8.data()), int(utf8.size()));
-            XStoreName(dpy_, x.window, utf8.c_str());
+            SetTitle(x.window, GbkToUtf8(w->text));
         }
         if (!x.mapped) {
             XMapRaised(dpy_, x.window);
@@ -174,7 +204,14 @@ public:
         XFlush(dpy_);
     }
 
+    void Activate(HWND top) override {
+        focusWanted_ = top;
+        auto it = windows_.find(top);
+        if (it != windows_.end() && it->second.viewable) Focus(it->second);
+    }
+
     void Destroyed(HWND top) override {
+        if (focusWanted_ == top) focusWanted_ = nullptr;
         auto it = windows_.find(top);
         if (it == windows_.end()) return;
         if (it->second.ic) XDestroyIC(it->second.ic);
@@ -245,9 +282,42 @@ private:
         ::Window window = 0;
         XIC ic = nullptr;
         bool mapped = false;
+        bool viewable = false;  // the server has mapped it (focus can be given)
+        bool managed = true;    // not override-redirect: the window manager may move it
         RECT rect{};
         std::string title;
     };
+
+    // WM_NAME in the locale's legacy encoding (STRING for Latin-1 text, else COMPOUND_TEXT) for
+    // clients that read only that; _NET_WM_NAME in UTF-8.
+    void SetTitle(::Window window, const std::string& utf8) {
+        char* list[] = {const_cast<char*>(utf8.c_str())};
+        XTextProperty legacy{};
+        if (Xutf8TextListToTextProperty(dpy_, list, 1, XStdICCTextStyle, &legacy) >= Success) {
+            XSetWMName(dpy_, window, &legacy);
+            XSetWMIconName(dpy_, window, &legacy);
+            if (legacy.value) XFree(legacy.value);
+        }
+        for (Atom a : {wmNameAtom_, wmIconNameAtom_})
+            XChangeProperty(dpy_, window, a, utf8Atom_, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(utf8.data()), int(utf8.size()));
+    }
+
+    void Focus(const XWin& x) {
+        if (!x.managed) return;  // menus and drop-downs leave the keyboard with their owner
+        XSetInputFocus(dpy_, x.window, RevertToParent, CurrentTime);
+        XFlush(dpy_);
+    }
+
+    // Where the window manager (or anyone) put the window: its place on the root window.
+    void Moved(HWND top, XWin& x) {
+        int rx = 0, ry = 0;
+        ::Window child;
+        if (!XTranslateCoordinates(dpy_, x.window, root_, 0, 0, &rx, &ry, &child)) return;
+        if (rx == x.rect.left && ry == x.rect.top) return;
+        OffsetRect(&x.rect, rx - x.rect.left, ry - x.rect.top);
+        InputMoved(top, rx, ry);
+    }
 
     XWin Make(const Window& w) {
         XSetWindowAttributes a{};
@@ -275,6 +345,11 @@ private:
         size.x = w.rect.left;
         size.y = w.rect.top;
         XSetWMNormalHints(dpy_, x.window, &size);
+        XWMHints wm{};
+        wm.flags = InputHint;
+        wm.input = True;
+        XSetWMHints(dpy_, x.window, &wm);
+        x.managed = !a.override_redirect;
         if (im_) {
             x.ic = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, x.window,
                              XNFocusWindow, x.window, nullptr);
@@ -352,6 +427,23 @@ private:
                 if (top) Present(top, RECT{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
                                            e.xexpose.y + e.xexpose.height});
                 break;
+            case MapNotify: {
+                auto it = windows_.find(top);
+                if (it == windows_.end()) break;
+                it->second.viewable = true;
+                if (focusWanted_ == top && GetActiveWindow() == top) Focus(it->second);
+                break;
+            }
+            case UnmapNotify: {
+                auto it = windows_.find(top);
+                if (it != windows_.end()) it->second.viewable = false;
+                break;
+            }
+            case ConfigureNotify: {
+                auto it = windows_.find(top);
+                if (it != windows_.end() && it->second.mapped) Moved(top, it->second);
+                break;
+            }
             case ClientMessage:
                 if (top && Atom(e.xclient.message_type) == protocolsAtom_ && Atom(e.xclient.data.l[0]) == deleteAtom_)
                     PostMessageA(top, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -439,6 +531,8 @@ private:
     ::Window root_;
     GC gc_;
     Atom deleteAtom_, protocolsAtom_;
+    Atom wmNameAtom_, wmIconNameAtom_, utf8Atom_;
+    HWND focusWanted_ = nullptr;
     XIM im_ = nullptr;
     std::map<HWND, XWin> windows_;
     std::map<int, Cursor> cursors_;

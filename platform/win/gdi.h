@@ -431,6 +431,9 @@ BOOL DeleteDC(HDC hdc);
 // A device context over a caller's pixels (32-bit, rows top-down, stride in bytes): the
 // window layer paints windows through it. The pixels stay the caller's.
 HDC CreateSurfaceDC(void* pixels, int width, int height, int stride);
+// Rectangles of such a context's pixels (device coordinates) that nothing drawn through it may
+// change: windows lying above the one it paints. Replaces the ones set before.
+void SetSurfaceGuard(HDC hdc, const RECT* rects, int count);
 int SaveDC(HDC hdc);
 BOOL RestoreDC(HDC hdc, int saved);  // saved < 0: relative to the latest
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);

@@ -57,7 +57,15 @@ uint32_t Surface::Get(int x, int y) const {
     }
 }
 
+bool Surface::Guarded(int x, int y) const {
+    if (!guard) return false;
+    for (const RECT& g : *guard)
+        if (x >= g.left && x < g.right && y >= g.top && y < g.bottom) return true;
+    return false;
+}
+
 void Surface::Put(int x, int y, uint32_t p) {
+    if (guard && Guarded(x, y)) return;
     uint8_t* row = Row(y);
     switch (bpp) {
         case 32: std::memcpy(row + x * 4, &p, 4); break;

@@ -169,8 +169,9 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, in
             int r = std::min({dx + width, int(c.right), dx + ss.width - sx});
             int b = std::min({dy + height, int(c.bottom), dy + ss.height - sy});
             for (int row = t; row < b; ++row)
-                std::memcpy(ds.Row(row) + l * 4, ss.Row(row - dy + sy) + (l - dx + sx) * 4,
-                            size_t(std::max(0, r - l)) * 4);
+                ds.OpenRuns(row, l, r, [&](int a, int e) {
+                    std::memcpy(ds.Row(row) + a * 4, ss.Row(row - dy + sy) + (a - dx + sx) * 4, size_t(e - a) * 4);
+                });
             return TRUE;
         }
     }
@@ -199,8 +200,10 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int xSrc, int yS
             const int sy = ys + row - dy;
             if (sy < 0 || sy >= dib.height || l >= r) continue;
             const int stored = dib.bottomUp ? dib.height - 1 - sy : sy;
-            std::memcpy(s.Row(row) + l * 4, dib.base + stored * dib.stride + (l - dx + xSrc) * 4,
-                        size_t(r - l) * 4);
+            s.OpenRuns(row, l, r, [&](int a, int e) {
+                std::memcpy(s.Row(row) + a * 4, dib.base + stored * dib.stride + (a - dx + xSrc) * 4,
+                            size_t(e - a) * 4);
+            });
         }
         return height;
     }

@@ -93,6 +93,19 @@ HDC CreateSurfaceDC(void* pixels, int width, int height, int stride) {
     return NewDC(std::move(dc));
 }
 
+void SetSurfaceGuard(HDC hdc, const RECT* rects, int count) {
+    DC* dc = GetDC(hdc);
+    if (!dc || dc->memory || dc->display) return;
+    dc->guard.clear();
+    const Surface& s = dc->callerSurface;
+    for (int i = 0; rects && i < count; ++i) {
+        RECT r{std::max<LONG>(rects[i].left, 0), std::max<LONG>(rects[i].top, 0), std::min<LONG>(rects[i].right, s.width),
+               std::min<LONG>(rects[i].bottom, s.height)};
+        if (r.left < r.right && r.top < r.bottom) dc->guard.push_back(r);
+    }
+    dc->callerSurface.guard = dc->guard.empty() ? nullptr : &dc->guard;
+}
+
 BOOL DeleteDC(HDC hdc) {
     DC* dc = GetDC(hdc);
     if (!dc) return FALSE;

@@ -3,6 +3,7 @@
 // interface.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -49,9 +50,36 @@ struct Surface {
     int height = 0;
     int bpp = 0;  // 1, 16 (5-5-5), 24 or 32
     const RGBQUAD* palette = nullptr;  // 1-bit surfaces: null means black and white
+    const std::vector<RECT>* guard = nullptr;  // pixels left alone (see SetSurfaceGuard)
     uint8_t* Row(int y) const { return top + y * stride; }
     uint32_t Get(int x, int y) const;  // 0xAARRGGBB; other depths give alpha 0
-    void Put(int x, int y, uint32_t pixel);
+    void Put(int x, int y, uint32_t pixel);  // nothing on a guarded pixel
+    bool Guarded(int x, int y) const;
+    // Calls f(from, to) for each run of x0..x1-1 on row y that no guard covers.
+    template <class F>
+    void OpenRuns(int y, int x0, int x1, F&& f) const {
+        if (!guard) {
+            if (x0 < x1) f(x0, x1);
+            return;
+        }
+        int x = x0;
+        while (x < x1) {
+            int next = x1;
+            bool covered = false;
+            for (const RECT& g : *guard) {
+                if (y < g.top || y >= g.bottom || g.right <= x || g.left >= x1) continue;
+                if (g.left <= x) {
+                    x = g.right;
+                    covered = true;
+                    break;
+                }
+                next = std::min(next, int(g.left));
+            }
+            if (covered) continue;
+            f(x, next);
+            x = next;
+        }
+    }
 };
 // Row length in bytes of a DIB (rows padded to 4 bytes) and of a device bitmap (2 bytes).
 inline int DibStride(int width, int bpp) { return ((width * bpp + 31) / 32) * 4; }
@@ -140,6 +168,7 @@ struct DC : Object {
     bool memory = false;   // memory DC: draws into its selected bitmap
     bool display = false;  // the screen: no pixels of its own
     Surface callerSurface; // DC over caller pixels
+    std::vector<RECT> guard;  // of the caller's pixels
     DCState state;
     std::vector<DCState> saved;
 

@@ -75,6 +75,12 @@ bool BrushPaint(const DC& dc, HBRUSH handle, int rop2, Paint& out) {
 
 void PaintSpan(const Surface& s, int y, int x0, int x1, const Paint& paint) {
     if (x0 >= x1) return;
+    if (s.guard) {
+        Surface open = s;
+        open.guard = nullptr;
+        s.OpenRuns(y, x0, x1, [&](int a, int b) { PaintSpan(open, y, a, b, paint); });
+        return;
+    }
     if (s.bpp == 32) {
         uint32_t* row = reinterpret_cast<uint32_t*>(s.Row(y));
         if (!paint.brush && paint.rop2 == R2_COPYPEN) {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/win/file_replace.h"
 #include "platform/win/kernel_private.h"
 #include "platform/win/paths.h"
 
@@ -378,6 +379,7 @@ BOOL WINAPI DeleteFileA(LPCSTR fileName) {
     if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
     if (OpenWithoutDeleteSharing(st)) return Fail(ERROR_SHARING_VIOLATION);
     if (unlink(path.c_str()) != 0) return Fail(ErrorFromErrno(errno, path));
+    cgwin::ReleaseTemporary(path);
     return TRUE;
 }
 

@@ -178,6 +178,11 @@ void WINAPI Sleep(DWORD milliseconds);
 // with a folder is mapped as a file name and only that folder is searched.
 // GetModuleHandleA finds only modules already loaded (by anyone); null names the program.
 HMODULE WINAPI LoadLibraryA(LPCSTR fileName);
+// Why this thread's last LoadLibraryA found a file but could not load it: its path and the
+// reason (cut short, not a shared object for this machine, the loader's own words); empty
+// after a load that worked or found no file. A file is checked against its ELF headers
+// before it is mapped, so that a cut one is refused instead of faulting later.
+const char* LastModuleLoadFailure();
 BOOL WINAPI FreeLibrary(HMODULE module);
 typedef intptr_t(WINAPI* FARPROC)();
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procName);

@@ -1,11 +1,15 @@
 // Modules over dlopen: Windows module names mapped to shared objects.
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -126,9 +130,66 @@ HMODULE Fail(DWORD error) {
     return nullptr;
 }
 
+thread_local std::string g_loadFailure;
+
+// [offset, offset + size) lies within a file of length bytes.
+bool Within(uint64_t offset, uint64_t size, uint64_t length) {
+    return offset <= length && size <= length - offset;
+}
+
+#if defined(__x86_64__)
+constexpr uint16_t kMachine = EM_X86_64;
+#elif defined(__aarch64__)
+constexpr uint16_t kMachine = EM_AARCH64;
+#else
+constexpr uint16_t kMachine = EM_NONE;
+#endif
+
+// Why a shared object's file cannot be loaded, read from its own headers; empty when every
+// part they place lies within the file. The loader maps segments without looking at the
+// file's length, and a segment past the end of a cut file faults when it is first touched.
+std::string ElfFault(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::string("it cannot be opened (") + std::strerror(errno) + ")";
+    struct stat st;
+    std::string fault;
+    Elf64_Ehdr eh{};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        fault = "it is not a regular file";
+    } else if (pread(fd, &eh, sizeof eh, 0) != ssize_t(sizeof eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0) {
+        fault = "it is not a shared object (no ELF header)";
+    } else if (eh.e_ident[EI_CLASS] != ELFCLASS64 || eh.e_ident[EI_DATA] != ELFDATA2LSB ||
+               eh.e_type != ET_DYN || (kMachine != EM_NONE && eh.e_machine != kMachine)) {
+        fault = "it is not a shared object for this machine";
+    } else {
+        const uint64_t length = uint64_t(st.st_size);
+        const uint64_t table = uint64_t(eh.e_phnum) * eh.e_phentsize;
+        if (eh.e_phentsize != sizeof(Elf64_Phdr) || eh.e_phnum == 0 || !Within(eh.e_phoff, table, length)) {
+            fault = "it is cut short (its program headers lie past its end)";
+        } else if (eh.e_shoff != 0 && !Within(eh.e_shoff, uint64_t(eh.e_shnum) * eh.e_shentsize, length)) {
+            fault = "it is cut short (its section headers lie past its end)";
+        } else {
+            std::vector<Elf64_Phdr> ph(eh.e_phnum);
+            if (pread(fd, ph.data(), table, off_t(eh.e_phoff)) != ssize_t(table)) {
+                fault = "its program headers cannot be read";
+            } else {
+                for (const Elf64_Phdr& p : ph)
+                    if (p.p_type != PT_NULL && !Within(p.p_offset, p.p_filesz, length)) {
+                        fault = "it is cut short (" + std::to_string(length) + " bytes where its segments need " +
+                                std::to_string(p.p_offset + p.p_filesz) + ")";
+                        break;
+                    }
+            }
+        }
+    }
+    close(fd);
+    return fault;
+}
+
 }  // namespace
 
 HMODULE WINAPI LoadLibraryA(LPCSTR fileName) {
+    g_loadFailure.clear();
     if (!fileName || !*fileName) return Fail(ERROR_MOD_NOT_FOUND);
     Search s = SearchFor(fileName, __builtin_return_address(0));
     DWORD error = ERROR_MOD_NOT_FOUND;
@@ -137,21 +198,30 @@ HMODULE WINAPI LoadLibraryA(LPCSTR fileName) {
             std::string path = folder.empty() ? name : folder + "/" + name;
             struct stat st;
             if (!folder.empty() && (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) continue;
-            void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            // a file that is there is checked against its own headers before it is mapped
+            const std::string fault = folder.empty() ? std::string() : ElfFault(path);
+            void* h = fault.empty() ? dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
             if (!h) {
-                if (!folder.empty()) error = ERROR_BAD_EXE_FORMAT;  // there, but not loadable
-                continue;
+                if (folder.empty()) continue;
+                // the first file of the name is the module, as on Windows: one that is there
+                // but cannot be loaded ends the search
+                const char* why = fault.empty() ? dlerror() : nullptr;
+                g_loadFailure = path + ": " + (fault.empty() ? (why ? why : "it cannot be loaded") : fault);
+                return Fail(ERROR_BAD_EXE_FORMAT);
             }
             link_map* map = nullptr;
             dlinfo(h, RTLD_DI_LINKMAP, &map);
             Module* m = Record(RealPath(map && map->l_name ? map->l_name : path));
             if (m->loads++ > 0) dlclose(h);  // one reference of ours is enough
             else m->loaded = h;
+            g_loadFailure.clear();
             return reinterpret_cast<HMODULE>(m);
         }
     }
     return Fail(error);
 }
+
+const char* LastModuleLoadFailure() { return g_loadFailure.c_str(); }
 
 BOOL WINAPI FreeLibrary(HMODULE module) {
     Module* m = Known(module);

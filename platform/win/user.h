@@ -493,8 +493,11 @@ void SetWindowCreationHook(WindowCreationHook hook);
 
 // ---- the display ----
 // Writes the window with its children, as the display shows it, as a 24-bit BMP file (a
-// Windows file name). FALSE for a bad window or an unwritable file.
+// Windows file name), whole or not at all. FALSE for a bad window or an unwritable file.
 BOOL WriteWindowImage(HWND hwnd, LPCSTR fileName);
+// Whether the windows are shown where an operator can answer them (an X display); false on
+// the null display, also when a named X display could not be opened.
+bool DisplayAnswers();
 
 namespace cgtest {
 
@@ -544,6 +547,8 @@ int PumpPending();
 // opened or its screen is not 24-bit TrueColor. UseNullDisplay goes back to memory only.
 bool UseX11Display(const char* name);
 void UseNullDisplay();
+// The null display's screen size (as $ZOLCG_SCREEN_SIZE sets it for a whole program).
+void SetNullScreenSize(int width, int height);
 // The window's pixels as the display holds them (0x00RRGGBB), row by row, with its size.
 std::vector<uint32_t> WindowPixels(HWND hwnd, int* width, int* height);
 

@@ -102,6 +102,12 @@ void PaintButton(HWND hwnd, HDC hdc) {
                           UINT((s.pushed ? ODS_SELECTED : 0) | (enabled ? 0 : ODS_DISABLED) | (focused ? ODS_FOCUS : 0)),
                           hwnd, hdc, r, 0};
         if (w->IsChild()) Send(w->parent, WM_DRAWITEM, WPARAM(w->id), reinterpret_cast<LPARAM>(&di));
+        // the owners draw pictures only: the focus is shown over them
+        if (focused && IsWindow(hwnd)) {
+            RECT f = r;
+            InflateRect(&f, -3, -3);
+            DrawFocusRect(hdc, &f);
+        }
         return;
     }
     HBRUSH back = ColourFromParent(hwnd, hdc, WM_CTLCOLORBTN);
@@ -162,9 +168,20 @@ void PaintButton(HWND hwnd, HDC hdc) {
     DrawEdge(hdc, &mark, EDGE_SUNKEN, BF_RECT);
     bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
     if (s.check) {
-        RECT dot = mark;
-        InflateRect(&dot, radio ? -4 : -3, radio ? -4 : -3);
-        FillRect(hdc, &dot, GetSysColorBrush(s.check == BST_INDETERMINATE ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+        COLORREF ink = GetSysColor(s.check == BST_INDETERMINATE || !enabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+        RECT inner = mark;
+        InflateRect(&inner, -2, -2);
+        if (radio) {
+            // a round dot
+            HBRUSH dot = CreateSolidBrush(ink);
+            HGDIOBJ oldBrush = SelectObject(hdc, dot), oldPen = SelectObject(hdc, GetStockObject(NULL_PEN));
+            Ellipse(hdc, inner.left + 1, inner.top + 1, inner.right, inner.bottom);
+            SelectObject(hdc, oldPen);
+            SelectObject(hdc, oldBrush);
+            DeleteObject(dot);
+        } else {
+            DrawCheckMark(hdc, inner, ink);
+        }
     }
     RECT label{leftText ? r.left : mark.right + 4, r.top, leftText ? mark.left - 4 : r.right, r.bottom};
     DrawTextA(hdc, text.c_str(), -1, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);

@@ -465,7 +465,11 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
     if (!info) return FALSE;
     info->result = result;
     info->ended = true;
-    if (info->modal) ShowWindow(dialog, SW_HIDE);
+    if (info->modal) {
+        ShowWindow(dialog, SW_HIDE);
+        // wakes the modal loop, which may be waiting for input that will not come
+        PostMessageA(dialog, WM_NULL, 0, 0);
+    }
     return TRUE;
 }
 

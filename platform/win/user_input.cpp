@@ -21,6 +21,10 @@ bool g_syncToggled[256];
 HWND g_focus = nullptr;
 HWND g_active = nullptr;
 HWND g_capture = nullptr;
+// The window a button went down in keeps the mouse until every button is up again, as the X
+// server's own grab does: the input read ahead of a press (the drag after it) reaches the
+// window that will capture it.
+HWND g_pressed = nullptr;
 POINT g_cursorPos{0, 0};
 HCURSOR g_cursor = nullptr;
 int g_cursorShown = 0;
@@ -120,6 +124,7 @@ const uint8_t* FindResourceData(HINSTANCE instance, LPCSTR name, LPCSTR type, DW
 }
 
 void WindowGone(HWND hwnd) {
+    if (g_pressed == hwnd) g_pressed = nullptr;
     if (g_focus == hwnd) g_focus = nullptr;
     if (g_capture == hwnd) g_capture = nullptr;
     if (g_active == hwnd) g_active = nullptr;
@@ -127,7 +132,7 @@ void WindowGone(HWND hwnd) {
 }
 
 void ForgetInput() {
-    g_focus = g_active = g_capture = nullptr;
+    g_focus = g_active = g_capture = g_pressed = nullptr;
     g_lastDownWindow = nullptr;
     for (auto& k : g_keyTexts) k = KeyText{};
     cgtest::ResetKeyState();
@@ -163,6 +168,9 @@ void SyncKeyState(const MSG& m) {
 
 void InputMouse(UINT message, int screenX, int screenY, WPARAM wheelDelta) {
     g_cursorPos = POINT{screenX, screenY};
+    const bool anyDown = KeyIsDown(VK_LBUTTON) || KeyIsDown(VK_RBUTTON) || KeyIsDown(VK_MBUTTON);
+    if (!anyDown || !IsWindow(g_pressed)) g_pressed = nullptr;
+    const HWND grabbed = g_pressed;
     switch (message) {
         case WM_LBUTTONDOWN: SetAsync(VK_LBUTTON, true); break;
         case WM_LBUTTONUP: SetAsync(VK_LBUTTON, false); break;
@@ -172,7 +180,7 @@ void InputMouse(UINT message, int screenX, int screenY, WPARAM wheelDelta) {
         case WM_MBUTTONUP: SetAsync(VK_MBUTTON, false); break;
         default: break;
     }
-    HWND target = g_capture && IsWindow(g_capture) ? g_capture : WindowFromPoint(g_cursorPos);
+    HWND target = g_capture && IsWindow(g_capture) ? g_capture : grabbed ? grabbed : WindowFromPoint(g_cursorPos);
     if (!target) return;
     DWORD now = DWORD(NowTick());
     POINT pt = g_cursorPos;
@@ -181,7 +189,8 @@ void InputMouse(UINT message, int screenX, int screenY, WPARAM wheelDelta) {
         if (down) MessageBeep(0);
         return;
     }
-    LRESULT hit = g_capture == target ? HTCLIENT : Send(target, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+    if (down && !grabbed) g_pressed = target;
+    LRESULT hit = g_capture == target || grabbed == target ? HTCLIENT : Send(target, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
     if (!IsWindow(target)) return;
     if (message == WM_MOUSEMOVE || down) Send(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, message));
     if (!IsWindow(target)) return;
@@ -248,6 +257,12 @@ void InputChars(const std::string& gbk) {
     for (char c : gbk) Post(target, WM_CHAR, WPARAM(uint8_t(c)), 1, DWORD(NowTick()), g_cursorPos);
 }
 
+void InputMoved(HWND top, int screenX, int screenY) {
+    Window* w = Find(top);
+    if (!w || w->IsChild() || (w->rect.left == screenX && w->rect.top == screenY)) return;
+    SetWindowPos(top, nullptr, screenX, screenY, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace user
 
 using namespace user;
@@ -310,6 +325,7 @@ HWND WINAPI SetActiveWindow(HWND hwnd) {
                 if (g_focus == hwnd && IsWindow(hwnd)) Send(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(prev), 0);
             }
         }
+        if (g_active == hwnd && IsWindow(hwnd)) TheDisplay().Activate(hwnd);
     }
     return old;
 }

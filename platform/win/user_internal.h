@@ -113,6 +113,11 @@ void InvalidateWindow(Window& w, const RECT* clientRect, bool erase, bool childr
 HWND FindPaintWindow();  // parents first, z-order
 void PresentTopLevel(HWND top);  // tells the display the surface changed
 HDC MakeWindowDC(Window& w, bool wholeWindow);
+// What of a child window's place in its surface lies under its siblings above it, and under
+// those of each of its parents (surface coordinates). Window contexts leave those pixels alone;
+// RefreshWindowGuards tells the contexts still out when windows were shown, hidden or moved.
+std::vector<RECT> CoveredBySiblings(const Window& w);
+void RefreshWindowGuards();
 void PaintNonClient(Window& w);
 void ReleaseWindowDCs(HWND hwnd);
 
@@ -121,6 +126,8 @@ void ReleaseWindowDCs(HWND hwnd);
 void InputMouse(UINT message, int screenX, int screenY, WPARAM wheelDelta);
 void InputKey(UINT message, int virtualKey, const std::string& text);
 void InputChars(const std::string& gbk);
+// The display moved a top-level window (its window manager did): it is there now.
+void InputMoved(HWND top, int screenX, int screenY);
 void ForgetInput();
 // Moves the key state GetKeyState reads on, as an input message is taken from the queue.
 void SyncKeyState(const MSG& msg);
@@ -142,6 +149,12 @@ LONG_PTR DialogLong(Window& w, int index, bool set, LONG_PTR value);
 void ForgetMenus();
 void DrawMenuBarInto(Window& w, HDC hdc, const RECT& bar);
 bool MenuBarClick(Window& w, POINT screen);
+
+// Pieces of our look that several controls draw: a raised (or pushed) box with an arrow
+// (direction 0 up, 1 down, 2 left, 3 right), as scroll bars and up-downs show; the tick of a
+// checked box inside the box's inner square.
+void DrawArrowBox(HDC hdc, const RECT& box, int direction, bool pushed, bool enabled);
+void DrawCheckMark(HDC hdc, const RECT& inner, COLORREF colour);
 
 // Resource data of a module, or null.
 const uint8_t* FindResourceData(HINSTANCE instance, LPCSTR name, LPCSTR type, DWORD* size);

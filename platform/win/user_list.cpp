@@ -29,6 +29,11 @@ struct ListModel {
     bool measured = false;
     bool trackingThumb = false;
     bool openingPress = false;  // the press that dropped the list is still down
+    // horizontal scrolling of rows wider than the list (lists with WS_HSCROLL)
+    int left = 0;      // pixels scrolled
+    int widest = -1;   // the widest row's text, -1 until measured again
+    bool trackingHThumb = false;
+    int grab = 0;      // where on the thumb it was taken
 };
 
 constexpr int kBar = 16;
@@ -75,28 +80,91 @@ void Measure(HWND hwnd, ListModel& m, int index) {
     else m.itemHeight = h;
 }
 
-int VisibleRows(HWND hwnd, const ListModel& m) {
+bool RowsOverflow(const ListModel& m, int height) {
+    int total = 0;
+    for (int i = 0; i < int(m.items.size()) && total <= height; ++i) total += HeightOf(m, i);
+    return total > height;
+}
+
+// The width of the rows' text as drawn (strings lists; owner-drawn rows say nothing of theirs).
+int Extent(HWND hwnd, ListModel& m) {
+    if (m.ownerDraw || !m.hasStrings) return 0;
+    if (m.widest < 0) {
+        Window* w = Find(hwnd);
+        HDC hdc = GetDC(nullptr);
+        SelectObject(hdc, w && w->font ? w->font : DefaultGuiFont());
+        int widest = 0;
+        for (const Item& it : m.items) {
+            SIZE size{0, 0};
+            if (!it.text.empty()) GetTextExtentPoint32A(hdc, it.text.data(), int(it.text.size()), &size);
+            widest = std::max<int>(widest, size.cx);
+        }
+        ReleaseDC(nullptr, hdc);
+        m.widest = widest + 4;  // the text's margins
+    }
+    return m.widest;
+}
+
+bool HasHBar(HWND hwnd, ListModel& m) {
+    Window* w = Find(hwnd);
+    if (!w || !(w->style & WS_HSCROLL) || m.combo) return false;
     RECT r;
     GetClientRect(hwnd, &r);
+    int room = r.right - ((w->style & WS_VSCROLL) && RowsOverflow(m, r.bottom) ? kBar : 0);
+    return Extent(hwnd, m) > room && r.bottom > 2 * kBar;
+}
+
+// Where the rows show: the client less the horizontal bar.
+RECT RowArea(HWND hwnd, const ListModel& m) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    if (HasHBar(hwnd, const_cast<ListModel&>(m))) r.bottom -= kBar;
+    return r;
+}
+
+bool NeedsBar(HWND hwnd, const ListModel& m) {
+    Window* w = Find(hwnd);
+    if (!w || !(w->style & WS_VSCROLL)) return false;
+    return RowsOverflow(m, RowArea(hwnd, m).bottom);
+}
+
+int RowRoom(HWND hwnd, const ListModel& m) {
+    RECT r = RowArea(hwnd, m);
+    return std::max<int>(1, r.right - (NeedsBar(hwnd, m) ? kBar : 0));
+}
+
+int MaxLeft(HWND hwnd, ListModel& m) {
+    return HasHBar(hwnd, m) ? std::max(0, Extent(hwnd, m) - RowRoom(hwnd, m)) : 0;
+}
+
+void SetLeft(HWND hwnd, ListModel& m, int left) {
+    left = std::clamp(left, 0, MaxLeft(hwnd, m));
+    if (left != m.left) {
+        m.left = left;
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
+}
+
+// The horizontal bar's track (between its arrows) and its thumb, in client coordinates.
+void HThumb(HWND hwnd, ListModel& m, int* trackLeft, int* track, int* at, int* size) {
+    int room = RowRoom(hwnd, m), extent = std::max(1, Extent(hwnd, m));
+    *trackLeft = kBar;
+    *track = std::max(0, room - 2 * kBar);
+    *size = std::clamp(int(int64_t(*track) * room / extent), 8, std::max(8, *track));
+    int maxLeft = std::max(1, MaxLeft(hwnd, m));
+    *at = kBar + int(int64_t(std::max(0, *track - *size)) * m.left / maxLeft);
+}
+
+int VisibleRows(HWND hwnd, const ListModel& m) {
+    RECT r = RowArea(hwnd, m);
     int h = r.bottom - r.top, rows = 0;
     for (int i = m.top; i < int(m.items.size()) && h > 0; ++i, ++rows) h -= HeightOf(m, i);
     if (m.items.empty() || rows == 0) rows = std::max(1, (r.bottom - r.top) / std::max(1, m.itemHeight));
     return rows;
 }
 
-bool NeedsBar(HWND hwnd, const ListModel& m) {
-    Window* w = Find(hwnd);
-    if (!w || !(w->style & WS_VSCROLL)) return false;
-    RECT r;
-    GetClientRect(hwnd, &r);
-    int total = 0;
-    for (int i = 0; i < int(m.items.size()) && total <= r.bottom; ++i) total += HeightOf(m, i);
-    return total > r.bottom;
-}
-
 int MaxTop(HWND hwnd, const ListModel& m) {
-    RECT r;
-    GetClientRect(hwnd, &r);
+    RECT r = RowArea(hwnd, m);
     int h = r.bottom, top = int(m.items.size());
     while (top > 0 && h - HeightOf(m, top - 1) >= 0) h -= HeightOf(m, --top);
     return std::max(0, top);
@@ -115,8 +183,7 @@ void EnsureVisible(HWND hwnd, ListModel& m, int i) {
     if (i < m.top) SetTop(hwnd, m, i);
     else if (i >= m.top + VisibleRows(hwnd, m) - 0) {
         int top = i;
-        RECT r;
-        GetClientRect(hwnd, &r);
+        RECT r = RowArea(hwnd, m);
         int h = r.bottom - HeightOf(m, i);
         while (top > 0 && h - HeightOf(m, top - 1) >= 0) h -= HeightOf(m, --top);
         SetTop(hwnd, m, top);
@@ -124,21 +191,18 @@ void EnsureVisible(HWND hwnd, ListModel& m, int i) {
 }
 
 RECT ItemRect(HWND hwnd, const ListModel& m, int i) {
-    RECT r;
-    GetClientRect(hwnd, &r);
-    int right = r.right - (NeedsBar(hwnd, m) ? kBar : 0);
+    int right = RowRoom(hwnd, m);
     int y = 0;
     if (i >= m.top) {
         for (int k = m.top; k < i; ++k) y += HeightOf(m, k);
     } else {
         for (int k = i; k < m.top; ++k) y -= HeightOf(m, k);
     }
-    return RECT{0, y, right, y + HeightOf(m, i)};
+    return RECT{-m.left, y, right, y + HeightOf(m, i)};
 }
 
 int ItemAt(HWND hwnd, const ListModel& m, POINT p) {
-    RECT r;
-    GetClientRect(hwnd, &r);
+    RECT r = RowArea(hwnd, m);
     if (p.y < 0) return -1;
     int y = 0;
     for (int i = m.top; i < int(m.items.size()); ++i) {
@@ -163,6 +227,7 @@ int Insert(HWND hwnd, ListModel& m, int at, LPCSTR text, LPARAM lParam) {
         }
     }
     m.items.insert(m.items.begin() + at, it);
+    m.widest = -1;
     if (m.cur >= at) ++m.cur;
     if (m.ownerDraw && m.variable) Measure(hwnd, m, at);
     InvalidateRect(hwnd, nullptr, TRUE);
@@ -201,13 +266,12 @@ void Select(HWND hwnd, ListModel& m, int i, bool notify) {
 }
 
 void DrawBar(HWND hwnd, HDC hdc, const ListModel& m) {
-    RECT r;
-    GetClientRect(hwnd, &r);
+    RECT r = RowArea(hwnd, m);
     RECT bar{r.right - kBar, 0, r.right, r.bottom};
     FillRect(hdc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
     RECT up{bar.left, 0, bar.right, kBar}, down{bar.left, r.bottom - kBar, bar.right, r.bottom};
-    DrawEdge(hdc, &up, EDGE_RAISED, BF_RECT | BF_MIDDLE);
-    DrawEdge(hdc, &down, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    DrawArrowBox(hdc, up, 0, false, true);
+    DrawArrowBox(hdc, down, 1, false, true);
     int track = r.bottom - 2 * kBar;
     int total = int(m.items.size()), rows = VisibleRows(hwnd, m);
     if (total > 0 && track > 8) {
@@ -216,6 +280,25 @@ void DrawBar(HWND hwnd, HDC hdc, const ListModel& m) {
         int y = kBar + int(int64_t(track - thumb) * m.top / maxTop);
         RECT t{bar.left, y, bar.right, y + thumb};
         DrawEdge(hdc, &t, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    }
+}
+
+void DrawHBar(HWND hwnd, HDC hdc, ListModel& m) {
+    RECT area = RowArea(hwnd, m);
+    int room = RowRoom(hwnd, m);
+    RECT bar{0, area.bottom, room, area.bottom + kBar};
+    FillRect(hdc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
+    DrawArrowBox(hdc, RECT{0, bar.top, kBar, bar.bottom}, 2, false, true);
+    DrawArrowBox(hdc, RECT{room - kBar, bar.top, room, bar.bottom}, 3, false, true);
+    int trackLeft, track, at, size;
+    HThumb(hwnd, m, &trackLeft, &track, &at, &size);
+    if (track > 8) {
+        RECT t{at, bar.top, at + size, bar.bottom};
+        DrawEdge(hdc, &t, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    }
+    if (room < area.right) {
+        RECT corner{room, bar.top, area.right, bar.bottom};
+        FillRect(hdc, &corner, GetSysColorBrush(COLOR_BTNFACE));
     }
 }
 
@@ -231,26 +314,43 @@ void Paint(HWND hwnd, HDC hdc, ListModel& m) {
     FillRect(hdc, &r, back);
     SelectObject(hdc, w->font ? w->font : DefaultGuiFont());
     SetBkMode(hdc, TRANSPARENT);
-    bool focused = GetFocus() == hwnd;
+    // a list that has the focus shows it on its current row, or on the top row before any
+    // is chosen (on the first row's place when it is empty)
+    const bool focused = GetFocus() == hwnd && !m.combo;
+    const int caret = m.cur >= 0 ? m.cur : m.top;
+    SetLeft(hwnd, m, m.left);  // rows may have narrowed
+    RECT area = RowArea(hwnd, m);
+    const int room = RowRoom(hwnd, m);
+    int saved = SaveDC(hdc);
+    IntersectClipRect(hdc, 0, 0, room, area.bottom);
     for (int i = m.top; i < int(m.items.size()); ++i) {
         RECT ir = ItemRect(hwnd, m, i);
-        if (ir.top >= r.bottom) break;
+        if (ir.top >= area.bottom) break;
         const Item& it = m.items[size_t(i)];
         bool selected = m.multiple ? it.selected : i == m.cur;
+        RECT shown{0, ir.top, ir.right, ir.bottom};
         if (m.ownerDraw && o.parent) {
             DRAWITEMSTRUCT di{o.type, o.id, UINT(i), ODA_DRAWENTIRE,
-                              UINT((selected ? ODS_SELECTED : 0) | (focused && i == m.cur ? ODS_FOCUS : 0)),
+                              UINT((selected ? ODS_SELECTED : 0) | (focused && i == caret ? ODS_FOCUS : 0)),
                               o.self, hdc, ir, it.data};
             Send(o.parent, WM_DRAWITEM, o.id, reinterpret_cast<LPARAM>(&di));
-            continue;
+            if (!IsWindow(hwnd)) return;
+        } else {
+            if (selected) FillRect(hdc, &shown, GetSysColorBrush(COLOR_HIGHLIGHT));
+            SetTextColor(hdc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+            RECT tr{ir.left + 2, ir.top, std::max<LONG>(ir.right, ir.left + Extent(hwnd, m)) - 2, ir.bottom};
+            DrawTextA(hdc, it.text.c_str(), -1, &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
-        if (selected) FillRect(hdc, &ir, GetSysColorBrush(COLOR_HIGHLIGHT));
-        SetTextColor(hdc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-        RECT tr{ir.left + 2, ir.top, ir.right - 2, ir.bottom};
-        DrawTextA(hdc, it.text.c_str(), -1, &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        if (focused && i == m.cur) DrawFocusRect(hdc, &ir);
+        // the owners draw their rows without it: the focus is shown over them too
+        if (focused && i == caret) DrawFocusRect(hdc, &shown);
     }
+    if (focused && m.items.empty()) {
+        RECT first{0, 0, room, std::min<int>(area.bottom, m.itemHeight)};
+        DrawFocusRect(hdc, &first);
+    }
+    RestoreDC(hdc, saved);
     if (NeedsBar(hwnd, m)) DrawBar(hwnd, hdc, m);
+    if (HasHBar(hwnd, m)) DrawHBar(hwnd, hdc, m);
 }
 
 void CloseDrop(HWND combo, bool accept);
@@ -300,8 +400,23 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             m.openingPress = false;
             if (!m.combo) SetFocus(hwnd);
             POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            RECT r;
-            GetClientRect(hwnd, &r);
+            RECT r = RowArea(hwnd, m);
+            if (HasHBar(hwnd, m) && p.y >= r.bottom) {
+                int trackLeft, track, at, size;
+                HThumb(hwnd, m, &trackLeft, &track, &at, &size);
+                const int room = RowRoom(hwnd, m);
+                if (p.x < kBar) SetLeft(hwnd, m, m.left - 8);
+                else if (p.x >= room - kBar && p.x < room) SetLeft(hwnd, m, m.left + 8);
+                else if (p.x >= room) return 0;
+                else if (p.x < at) SetLeft(hwnd, m, m.left - room);
+                else if (p.x >= at + size) SetLeft(hwnd, m, m.left + room);
+                else {
+                    m.trackingHThumb = true;
+                    m.grab = p.x - at;
+                    SetCapture(hwnd);
+                }
+                return 0;
+            }
             if (NeedsBar(hwnd, m) && p.x >= r.right - kBar) {
                 int rows = VisibleRows(hwnd, m);
                 if (p.y < kBar) SetTop(hwnd, m, m.top - 1);
@@ -332,9 +447,13 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case WM_MOUSEMOVE:
-            if (m.trackingThumb) {
-                RECT r;
-                GetClientRect(hwnd, &r);
+            if (m.trackingHThumb) {
+                int trackLeft, track, at, size;
+                HThumb(hwnd, m, &trackLeft, &track, &at, &size);
+                int travel = std::max(1, track - size);
+                SetLeft(hwnd, m, int(int64_t(GET_X_LPARAM(lParam) - m.grab - trackLeft) * MaxLeft(hwnd, m) / travel));
+            } else if (m.trackingThumb) {
+                RECT r = RowArea(hwnd, m);
                 int track = std::max(1, int(r.bottom - 2 * kBar));
                 SetTop(hwnd, m, int(int64_t(GET_Y_LPARAM(lParam) - kBar) * MaxTop(hwnd, m) / track));
             } else if (m.combo) {
@@ -343,8 +462,8 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             }
             return 0;
         case WM_LBUTTONUP:
-            if (m.trackingThumb) {
-                m.trackingThumb = false;
+            if (m.trackingThumb || m.trackingHThumb) {
+                m.trackingThumb = m.trackingHThumb = false;
                 ReleaseCapture();
                 return 0;
             }
@@ -397,7 +516,7 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case WM_CAPTURECHANGED:
-            m.trackingThumb = false;
+            m.trackingThumb = m.trackingHThumb = false;
             return 0;
         case LB_ADDSTRING: return Insert(hwnd, m, -1, reinterpret_cast<LPCSTR>(lParam), lParam);
         case LB_INSERTSTRING:
@@ -406,6 +525,7 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case LB_DELETESTRING:
             if (!valid(wParam)) return LB_ERR;
             m.items.erase(m.items.begin() + intptr_t(wParam));
+            m.widest = -1;
             if (m.cur == int(wParam)) m.cur = -1;
             else if (m.cur > int(wParam)) --m.cur;
             SetTop(hwnd, m, m.top);
@@ -414,7 +534,8 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case LB_RESETCONTENT:
             m.items.clear();
             m.cur = -1;
-            m.top = 0;
+            m.top = m.left = 0;
+            m.widest = -1;
             InvalidateRect(hwnd, nullptr, TRUE);
             return 0;
         case LB_GETCOUNT: return count;
@@ -511,6 +632,7 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         case WM_SETFONT: {
             LRESULT r = DefWindowProcA(hwnd, message, wParam, lParam);
+            m.widest = -1;
             if (!m.ownerDraw) {
                 HDC hdc = GetDC(nullptr);
                 SelectObject(hdc, reinterpret_cast<HFONT>(wParam) ? reinterpret_cast<HFONT>(wParam) : DefaultGuiFont());

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "platform/win/display.h"
+#include "platform/win/file_replace.h"
 #include "platform/win/kernel.h"
+#include "platform/win/paths.h"
 #include "platform/win/user_internal.h"
 
 namespace user {
@@ -23,7 +25,40 @@ constexpr int kMaxSurfaceSide = 8192;
 
 Window* SurfaceOwner(Window& w) { return TopLevelOf(&w); }
 
+// The guard of a window context: what of its surface rectangle vis lies under other windows.
+void GuardContext(HDC hdc, const Window& w, const RECT& vis) {
+    std::vector<RECT> covered = CoveredBySiblings(w);
+    for (RECT& r : covered) OffsetRect(&r, -vis.left, -vis.top);
+    SetSurfaceGuard(hdc, covered.data(), int(covered.size()));
+}
+
 }  // namespace
+
+std::vector<RECT> CoveredBySiblings(const Window& w) {
+    std::vector<RECT> out;
+    const Window* cur = &w;
+    while (cur->IsChild()) {
+        const Window* p = Find(cur->parent);
+        if (!p) break;
+        // the siblings before it lie above it
+        for (HWND k : p->children) {
+            if (k == cur->handle) break;
+            const Window* s = Find(k);
+            if (!s || !(s->style & WS_VISIBLE)) continue;
+            RECT r = VisibleInSurface(*s, true);
+            if (r.left < r.right && r.top < r.bottom) out.push_back(r);
+        }
+        cur = p;
+    }
+    return out;
+}
+
+void RefreshWindowGuards() {
+    for (const WindowDC& d : g_dcs) {
+        Window* w = d.hwnd ? Find(d.hwnd) : nullptr;
+        if (w && d.surfaceRect.right > d.surfaceRect.left) GuardContext(d.hdc, *w, d.surfaceRect);
+    }
+}
 
 void SetUpdatePending(Window& w, bool pending) {
     if (w.updatePending == pending) return;
@@ -128,7 +163,10 @@ HDC MakeWindowDC(Window& w, bool wholeWindow) {
     } else {
         uint32_t* base = top->pixels->data() + size_t(vis.top) * top->surfaceWidth + vis.left;
         hdc = CreateSurfaceDC(base, vis.right - vis.left, vis.bottom - vis.top, top->surfaceWidth * 4);
-        if (hdc) SetViewportOrgEx(hdc, origin.left - vis.left, origin.top - vis.top, nullptr);
+        if (hdc) {
+            SetViewportOrgEx(hdc, origin.left - vis.left, origin.top - vis.top, nullptr);
+            GuardContext(hdc, w, vis);
+        }
     }
     if (!hdc) return nullptr;
     SelectObject(hdc, DefaultGuiFont());
@@ -154,19 +192,31 @@ HFONT DefaultGuiFont() {
 
 namespace {
 
-void FillSurface(Window& top, RECT r, uint32_t pixel) {
+// Fills a rectangle of the surface, except what the windows above the one painted cover.
+void FillSurface(Window& top, RECT r, uint32_t pixel, const std::vector<RECT>& covered = {}) {
     RECT all{0, 0, top.surfaceWidth, top.surfaceHeight};
     if (!IntersectRect(&r, &r, &all)) return;
-    for (int y = r.top; y < r.bottom; ++y)
-        std::fill_n(top.pixels->data() + size_t(y) * top.surfaceWidth + r.left, r.right - r.left, pixel);
+    for (int y = r.top; y < r.bottom; ++y) {
+        uint32_t* row = top.pixels->data() + size_t(y) * top.surfaceWidth;
+        if (covered.empty()) {
+            std::fill_n(row + r.left, r.right - r.left, pixel);
+            continue;
+        }
+        for (int x = r.left; x < r.right; ++x) {
+            POINT p{x, y};
+            bool under = false;
+            for (const RECT& c : covered) under = under || PtInRect(&c, p);
+            if (!under) row[x] = pixel;
+        }
+    }
 }
 
-void Frame(Window& top, RECT r, int width, uint32_t light, uint32_t dark) {
+void Frame(Window& top, RECT r, int width, uint32_t light, uint32_t dark, const std::vector<RECT>& covered) {
     for (int i = 0; i < width && r.right - r.left > 1 && r.bottom - r.top > 1; ++i) {
-        FillSurface(top, RECT{r.left, r.top, r.right, r.top + 1}, light);
-        FillSurface(top, RECT{r.left, r.top, r.left + 1, r.bottom}, light);
-        FillSurface(top, RECT{r.left, r.bottom - 1, r.right, r.bottom}, dark);
-        FillSurface(top, RECT{r.right - 1, r.top, r.right, r.bottom}, dark);
+        FillSurface(top, RECT{r.left, r.top, r.right, r.top + 1}, light, covered);
+        FillSurface(top, RECT{r.left, r.top, r.left + 1, r.bottom}, light, covered);
+        FillSurface(top, RECT{r.left, r.bottom - 1, r.right, r.bottom}, dark, covered);
+        FillSurface(top, RECT{r.right - 1, r.top, r.right, r.bottom}, dark, covered);
         InflateRect(&r, -1, -1);
     }
 }
@@ -183,18 +233,19 @@ void PaintNonClient(Window& w) {
     RECT r = WindowInSurface(w);
     RECT vis = VisibleInSurface(w, true);
     if (vis.right <= vis.left) return;
+    const std::vector<RECT> covered = CoveredBySiblings(w);
     int frame = in.left;
     if (w.exStyle & WS_EX_CLIENTEDGE) {
         Frame(*top, RECT{r.left + frame - 2, r.top + frame - 2, r.right - frame + 2, r.bottom - frame + 2}, 2,
-              SysColorPixel(COLOR_BTNSHADOW), SysColorPixel(COLOR_BTNHIGHLIGHT));
+              SysColorPixel(COLOR_BTNSHADOW), SysColorPixel(COLOR_BTNHIGHLIGHT), covered);
         frame -= 2;
     }
-    if (frame == kBorder) Frame(*top, r, 1, 0x000000, 0x000000);
+    if (frame == kBorder) Frame(*top, r, 1, 0x000000, 0x000000, covered);
     else if (frame > 0) {
-        FillSurface(*top, r, SysColorPixel(COLOR_BTNFACE));
-        Frame(*top, r, 1, SysColorPixel(COLOR_3DLIGHT), SysColorPixel(COLOR_3DDKSHADOW));
+        FillSurface(*top, r, SysColorPixel(COLOR_BTNFACE), covered);
+        Frame(*top, r, 1, SysColorPixel(COLOR_3DLIGHT), SysColorPixel(COLOR_3DDKSHADOW), covered);
         Frame(*top, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 1, SysColorPixel(COLOR_BTNHIGHLIGHT),
-              SysColorPixel(COLOR_BTNSHADOW));
+              SysColorPixel(COLOR_BTNSHADOW), covered);
     }
     int y = r.top + frame;
     HDC hdc = MakeWindowDC(w, true);
@@ -202,18 +253,18 @@ void PaintNonClient(Window& w) {
     if ((w.style & WS_CAPTION) == WS_CAPTION) {
         bool active = GetActiveWindow() == TopLevelOf(&w)->handle;
         RECT cap{r.left + frame, y, r.right - frame, y + kCaption};
-        FillSurface(*top, cap, SysColorPixel(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+        FillSurface(*top, cap, SysColorPixel(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION), covered);
         SetBkMode(hdc, TRANSPARENT);
         SetTextColor(hdc, GetSysColor(COLOR_CAPTIONTEXT));
         RECT text{frame + 4, frame, (r.right - r.left) - frame - kCaption, frame + kCaption};
         DrawTextA(hdc, w.text.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         if (w.style & WS_SYSMENU) {
             RECT box{cap.right - kCaption + 2, cap.top + 2, cap.right - 2, cap.bottom - 2};
-            FillSurface(*top, box, SysColorPixel(COLOR_BTNFACE));
-            Frame(*top, box, 1, SysColorPixel(COLOR_BTNHIGHLIGHT), SysColorPixel(COLOR_3DDKSHADOW));
+            FillSurface(*top, box, SysColorPixel(COLOR_BTNFACE), covered);
+            Frame(*top, box, 1, SysColorPixel(COLOR_BTNHIGHLIGHT), SysColorPixel(COLOR_3DDKSHADOW), covered);
             for (int i = 4; i < box.right - box.left - 4; ++i) {
-                FillSurface(*top, RECT{box.left + i, box.top + i, box.left + i + 1, box.top + i + 1}, 0);
-                FillSurface(*top, RECT{box.right - 1 - i, box.top + i, box.right - i, box.top + i + 1}, 0);
+                FillSurface(*top, RECT{box.left + i, box.top + i, box.left + i + 1, box.top + i + 1}, 0, covered);
+                FillSurface(*top, RECT{box.right - 1 - i, box.top + i, box.right - i, box.top + i + 1}, 0, covered);
             }
         }
         y += kCaption;
@@ -631,6 +682,44 @@ BOOL WINAPI DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
     return TRUE;
 }
 
+namespace user {
+
+void DrawArrowBox(HDC hdc, const RECT& box, int direction, bool pushed, bool enabled) {
+    RECT face = box;
+    DrawEdge(hdc, &face, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    int w = box.right - box.left, h = box.bottom - box.top;
+    // a solid triangle: rows (or columns) of 2k+1 pixels narrowing to its point
+    int half = std::max(1, std::min(w, h) / 4);
+    int cx = box.left + w / 2 + (pushed ? 1 : 0), cy = box.top + h / 2 + (pushed ? 1 : 0);
+    HBRUSH ink = GetSysColorBrush(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    bool vertical = direction == 0 || direction == 1;
+    int tip = (direction == 0 || direction == 2) ? -1 : 1;
+    for (int k = 0; k <= half; ++k) {
+        // k is the distance from the base; the base lies half / 2 behind the centre
+        int along = -tip * (half / 2) + tip * k;
+        int reach = half - k;
+        RECT r = vertical ? RECT{cx - reach, cy + along, cx + reach + 1, cy + along + 1}
+                          : RECT{cx + along, cy - reach, cx + along + 1, cy + reach + 1};
+        FillRect(hdc, &r, ink);
+    }
+}
+
+void DrawCheckMark(HDC hdc, const RECT& inner, COLORREF colour) {
+    // the tick: down for three columns, then up for four, each column three pixels tall
+    int size = std::min(inner.right - inner.left, inner.bottom - inner.top);
+    if (size < 7) return;
+    int x0 = inner.left + (inner.right - inner.left - 7) / 2, y0 = inner.top + (inner.bottom - inner.top - 7) / 2;
+    HBRUSH ink = CreateSolidBrush(colour);
+    for (int c = 0; c < 7; ++c) {
+        int top = y0 + (c <= 2 ? 2 + c : 6 - c);
+        RECT r{x0 + c, top, x0 + c + 1, top + 3};
+        FillRect(hdc, &r, ink);
+    }
+    DeleteObject(ink);
+}
+
+}  // namespace user
+
 BOOL WINAPI DrawFocusRect(HDC hdc, const RECT* rect) {
     if (!hdc || !rect) return FALSE;
     int w = rect->right - rect->left, h = rect->bottom - rect->top;
@@ -700,10 +789,6 @@ BOOL WriteWindowImage(HWND hwnd, LPCSTR fileName) {
             row[x * 3 + 2] = uint8_t(p >> 16);
         }
     }
-    HANDLE f = CreateFileA(fileName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return FALSE;
-    DWORD written = 0;
-    BOOL ok = WriteFile(f, file.data(), DWORD(file.size()), &written, nullptr) && written == file.size();
-    CloseHandle(f);
-    return ok;
+    // the picture before stays until the new one is whole
+    return cgwin::WriteWholeFile(MapWindowsPath(fileName), file.data(), file.size()) ? TRUE : FALSE;
 }

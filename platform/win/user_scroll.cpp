@@ -78,8 +78,9 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             FillRect(hdc, &r, GetSysColorBrush(COLOR_SCROLLBAR));
             RECT a = vertical ? RECT{0, 0, r.right, kArrow} : RECT{0, 0, kArrow, r.bottom};
             RECT b = vertical ? RECT{0, r.bottom - kArrow, r.right, r.bottom} : RECT{r.right - kArrow, 0, r.right, r.bottom};
-            DrawEdge(hdc, &a, EDGE_RAISED, BF_RECT | BF_MIDDLE);
-            DrawEdge(hdc, &b, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+            const bool enabled = IsWindowEnabled(hwnd) != 0;
+            DrawArrowBox(hdc, a, vertical ? 0 : 2, false, enabled);
+            DrawArrowBox(hdc, b, vertical ? 1 : 3, false, enabled);
             int at, length, track;
             Thumb(hwnd, s, vertical, &at, &length, &track);
             if (track > 8 && IsWindowEnabled(hwnd)) {
@@ -441,8 +442,9 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             GetClientRect(hwnd, &r);
             RECT a = horizontal ? RECT{0, 0, r.right / 2, r.bottom} : RECT{0, 0, r.right, r.bottom / 2};
             RECT b = horizontal ? RECT{r.right / 2, 0, r.right, r.bottom} : RECT{0, r.bottom / 2, r.right, r.bottom};
-            DrawEdge(hdc, &a, u.pressed == (horizontal ? -1 : 1) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
-            DrawEdge(hdc, &b, u.pressed == (horizontal ? 1 : -1) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
+            const bool enabled = IsWindowEnabled(hwnd) != 0;
+            DrawArrowBox(hdc, a, horizontal ? 2 : 0, u.pressed == (horizontal ? -1 : 1), enabled);
+            DrawArrowBox(hdc, b, horizontal ? 3 : 1, u.pressed == (horizontal ? 1 : -1), enabled);
             EndPaint(hwnd, &ps);
             return 0;
         }
@@ -616,8 +618,8 @@ void PaintWindowBars(Window& w, HDC hdc) {
         RECT a = vertical ? RECT{br.left, br.top, br.right, br.top + kArrow} : RECT{br.left, br.top, br.left + kArrow, br.bottom};
         RECT b = vertical ? RECT{br.left, br.bottom - kArrow, br.right, br.bottom}
                           : RECT{br.right - kArrow, br.top, br.right, br.bottom};
-        DrawEdge(hdc, &a, EDGE_RAISED, BF_RECT | BF_MIDDLE);
-        DrawEdge(hdc, &b, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+        DrawArrowBox(hdc, a, vertical ? 0 : 2, false, true);
+        DrawArrowBox(hdc, b, vertical ? 1 : 3, false, true);
         Range* r = WindowBar(w.handle, bar, false);
         if (!r || length <= 2 * kArrow + 8) continue;
         int at, size;

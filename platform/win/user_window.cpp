@@ -450,6 +450,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     }
     SendDestroy(hwnd);
     DestroyTree(hwnd);
+    if (wasVisible) RefreshWindowGuards();
     return TRUE;
 }
 
@@ -549,6 +550,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
         }
     }
     if (minimizedChanged && (w = Find(hwnd))) SendSizeMove(*w);
+    if ((w = Find(hwnd)) && w->IsChild()) RefreshWindowGuards();
     return wasVisible;
 }
 
@@ -581,12 +583,14 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
     w->rect = after;
     if (!(flags & SWP_NOZORDER)) LinkAt(*w, insertAfter);
     if (!w->IsChild() && sized) EnsureSurface(*w);
-    if ((moved || sized || !(flags & SWP_NOZORDER)) && visible && !(flags & SWP_NOREDRAW))
-        InvalidateWindow(*w, nullptr, true, true);
+    // a top-level window's surface is its own: moving it changes none of its pixels
+    bool repaint = (moved && w->IsChild()) || sized || !(flags & SWP_NOZORDER);
+    if (repaint && visible && !(flags & SWP_NOREDRAW)) InvalidateWindow(*w, nullptr, true, true);
     if (sized && visible && (flags & SWP_NOREDRAW)) {
         // the surface was made again: its pixels are new
         InvalidateWindow(*w, nullptr, true, true);
     }
+    if (w->IsChild() && (moved || sized || !(flags & SWP_NOZORDER))) RefreshWindowGuards();
     if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
     if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
     if (!(w = Find(hwnd))) return TRUE;
@@ -711,6 +715,7 @@ HWND WINAPI SetParent(HWND hwnd, HWND parent) {
         TheDisplay().Update(hwnd);
     }
     InvalidateWindow(*w, nullptr, true, true);
+    RefreshWindowGuards();
     return old;
 }
 
@@ -1073,6 +1078,44 @@ LRESULT HitTest(Window& w, POINT screen) {
     return HTBORDER;
 }
 
+// Moves a window with the mouse from a press on its caption until the button comes up; Esc
+// puts it back where it was.
+void TrackCaption(HWND hwnd, POINT start) {
+    Window* w = Find(hwnd);
+    if (!w || (w->style & WS_MAXIMIZE)) return;
+    const RECT origin = w->rect;
+    auto moveBy = [&](int dx, int dy) {
+        SetWindowPos(hwnd, nullptr, origin.left + dx, origin.top + dy, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    Send(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+    HWND old = SetCapture(hwnd);
+    MSG m;
+    while (IsWindow(hwnd) && GetCapture() == hwnd) {
+        if (!GetMessageA(&m, nullptr, 0, 0)) {
+            PostQuitMessage(int(m.wParam));
+            break;
+        }
+        bool mouse = (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ||
+                     (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCRBUTTONDOWN);
+        if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
+            moveBy(m.pt.x - start.x, m.pt.y - start.y);
+        } else if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP) {
+            moveBy(m.pt.x - start.x, m.pt.y - start.y);
+            break;
+        } else if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
+            moveBy(0, 0);
+            break;
+        } else if (!mouse && !(m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+    }
+    if (GetCapture() == hwnd) ReleaseCapture();
+    if (old && old != hwnd && IsWindow(old)) SetCapture(old);
+    if (IsWindow(hwnd)) Send(hwnd, WM_EXITSIZEMOVE, 0, 0);
+}
+
 }  // namespace
 }  // namespace user
 
@@ -1153,15 +1196,20 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             if (wParam == HTVSCROLL || wParam == HTHSCROLL)
                 TrackWindowBar(hwnd, wParam == HTVSCROLL, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             else if (wParam == HTCLOSE) PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+            else if (wParam == HTCAPTION) Send(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
             else if (wParam == HTMENU) MenuBarClick(*w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             return 0;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_CLOSE) Send(hwnd, WM_CLOSE, 0, 0);
             else if ((wParam & 0xFFF0) == SC_MINIMIZE) ShowWindow(hwnd, SW_MINIMIZE);
             else if ((wParam & 0xFFF0) == SC_RESTORE) ShowWindow(hwnd, SW_RESTORE);
+            else if ((wParam & 0xFFF0) == SC_MOVE && (wParam & 0xF) == HTCAPTION)
+                TrackCaption(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             return 0;
         case WM_SYSKEYDOWN:
-            if (wParam == VK_F4 && GetKeyState(VK_MENU) < 0) PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            // Alt+F4 closes the top-level window, whichever of its controls has the focus
+            if (wParam == VK_F4 && GetKeyState(VK_MENU) < 0)
+                PostMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
             return 0;
         case WM_CONTEXTMENU:
             if (w->IsChild()) Send(w->parent, WM_CONTEXTMENU, wParam, lParam);

@@ -122,8 +122,9 @@ void WriteRaw(const std::string& name, const std::vector<uint8_t>& bytes) {
     CloseHandle(f);
 }
 
-std::vector<uint8_t> HeaderBytes(uint32_t magic, uint32_t playTime, size_t size = 512) {
+std::vector<uint8_t> HeaderBytes(uint32_t magic, uint32_t playTime, size_t size = 512, bool signed_ = true) {
     std::vector<uint8_t> bytes(size, 0);
+    if (signed_) std::memcpy(bytes.data(), kTitleFileSignature, kSignatureLength);
     std::memcpy(bytes.data() + 64, &magic, 4);
     std::memcpy(bytes.data() + 76, &playTime, 4);
     return bytes;
@@ -202,16 +203,18 @@ TEST_F(ImportEntry, FileInformationFromTheHeader) {
         uint32_t magic, playTime;
         size_t size;
         int32_t result, frames;
+        bool signature;
     } cases[] = {
-        {kScreenFileMagic, 4000, 512, IMPORT_OK, 100},
-        {kScreenFileMagic, 39, 600, IMPORT_OK, 0},
-        {kScreenFileMagic, 0xFFFFFFFFu, 512, IMPORT_OK, int32_t(0xFFFFFFFFull * 25 / 1000)},
-        {0x12345678, 4000, 512, IMPORT_OK, 0},  // not an animation title file
-        {kScreenFileMagic, 4000, 511, IMPORT_FAILED, 0},
+        {kScreenFileMagic, 4000, 512, IMPORT_OK, 100, true},
+        {kScreenFileMagic, 39, 600, IMPORT_OK, 0, true},
+        {kScreenFileMagic, 0xFFFFFFFFu, 512, IMPORT_OK, int32_t(0xFFFFFFFFull * 25 / 1000), true},
+        {0x12345678, 4000, 512, IMPORT_OK, 0, true},  // not an animation title file
+        {kScreenFileMagic, 4000, 512, IMPORT_OK, 0, false},  // nor is this, as every reader says
+        {kScreenFileMagic, 4000, 511, IMPORT_FAILED, 0, true},
     };
     std::string path = TestFile("info.acg");
     for (const auto& c : cases) {
-        WriteRaw(path, HeaderBytes(c.magic, c.playTime, c.size));
+        WriteRaw(path, HeaderBytes(c.magic, c.playTime, c.size, c.signature));
         ImportFileRecord file = FileRecord(path);
         ImportFileInfo info{};
         EXPECT_EQ(host.Call(IMPORT_GET_INFO, &file, &info), c.result);

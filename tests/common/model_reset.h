@@ -26,6 +26,7 @@ inline void ResetTitleModel() {
     g_screenIdCounter = 0;
     g_unitCount = 0;
     g_selectedUnit = -1;
+    g_currentUnit = nullptr;
     std::memset(&g_fontTemplate, 0, sizeof(g_fontTemplate));
     g_frameWidth = 720;
     g_frameHeight = 576;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/xvfb_server.h"
 #include "host_run.h"
 
 namespace fs = std::filesystem;
@@ -143,7 +144,7 @@ TEST_F(CardHost, RefusesWithOneLine) {
     const struct {
         std::string args, message;
     } cases[] = {
-        {"play '" + (dir / "missing.acg").string() + "'", "card_host: no title file at"},
+        {"play '" + (dir / "missing.acg").string() + "'", "card_host: cannot open " + (dir / "missing.acg").string() + ": no such file\n"},
         {"play '" + title + "' --card none", "card_host: the titling card is not ready\n"},
         {"play '" + title + "' --screen 3", "card_host: screen 3 of"},
         {"play '" + title + "' --card 7", "card_host: bad card type: 7"},
@@ -169,6 +170,30 @@ TEST_F(CardHost, ControlDialogPlaysTheSampleAndEndsTheRun) {
     std::vector<fs::path> fields = Fields(out);
     ASSERT_GE(fields.size(), 20u);
     EXPECT_GT(MostLit(fields), 5000u);
+}
+
+TEST_F(CardHost, ControlOnADisplayThatCannotBeOpenedRunsOnTheNullDisplay) {
+    // a display number no server answers on
+    int number = 900;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+    Ran r = Start("env -u ZOLCG_DISPLAY DISPLAY=:" + std::to_string(number) + " timeout 120 " + Program("card_host") +
+                  " control '" + title + "' --out '" + (dir / "no-display").string() + "'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("play-out control closed with result"), std::string::npos) << r.out;
+    const std::string said = "cannot open the X display :" + std::to_string(number) + "; using the null display";
+    ASSERT_NE(r.out.find(said), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(said), r.out.rfind(said));  // one line
+}
+
+TEST_F(CardHost, ControlOnAnXDisplayClosesAfterTheLastKey) {
+    cgtest::XvfbServer server;
+    if (server.name.empty()) GTEST_SKIP() << "no X server for the display run: " << server.why;
+    Ran r = Start("env -u ZOLCG_DISPLAY DISPLAY=" + server.name + " timeout 120 " + Program("card_host") + " control '" +
+                  title + "' --keys enter,esc,close --out '" + (dir / "on-x").string() + "'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("key enter\nkey esc\nkey close\nplay-out control closed with result 1 (closed)"),
+              std::string::npos)
+        << r.out;
 }
 
 // The caption's close box (and Alt+F4, which posts the same close) ends the dialog through its

@@ -43,7 +43,7 @@ TEST(PreviewHost, PreviewsTheFirstItemIntoTheWindow) {
 
     Ran refused = Start(Program("preview_host") + " '" + (dir / "missing.acg").string() + "'");
     EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.out.rfind("preview_host: no title file at", 0), 0u) << refused.out;
+    EXPECT_EQ(refused.out, "preview_host: cannot open " + (dir / "missing.acg").string() + ": no such file\n");
 }
 
 }  // namespace

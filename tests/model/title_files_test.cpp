@@ -419,6 +419,8 @@ TEST_F(TitleFilesTest, ScreenFilesThatDoNotFitAreRefused) {
         {"skip beyond the file", [](Bytes& b) { PutU32(b, 84, 0xFFFFFFF0u); }},
         {"units beyond the file", [=](Bytes& b) { PutU32(b, count, 3); }},
         {"cut short", [](Bytes& b) { b.pop_back(); }},
+        {"bytes after the last record", [](Bytes& b) { b.resize(b.size() + 4); }},
+        {"block size past the records", [](Bytes& b) { PutU32(b, 80, 16); }},
         {"wipe-out longer than a day", [](Bytes& b) { PutU32(b, 516 + 12, kDay + 1); }},
         {"negative wipe-in beyond a day", [](Bytes& b) { PutU32(b, 516 + 36, uint32_t(-kDay - 1)); }},
     };
@@ -430,7 +432,10 @@ TEST_F(TitleFilesTest, ScreenFilesThatDoNotFitAreRefused) {
         const ModelSnapshot snapshot;
         EXPECT_FALSE(LoadScreenFile(Name("bad.acg").c_str(), 1));
         snapshot.ExpectUnchanged();
+        EXPECT_EQ(LoadScreenFileStatus(Name("bad.acg").c_str(), 1),
+                  std::string(name) == "magic" || std::string(name) == "signature" ? SFS_NOT_TITLE : SFS_DAMAGED);
     }
+    EXPECT_EQ(LoadScreenFileStatus(Name("missing.acg").c_str(), 1), SFS_CANNOT_OPEN);
     const ModelSnapshot snapshot;
     EXPECT_FALSE(LoadScreenFile(Name("good.acg").c_str(), 300));
     EXPECT_FALSE(LoadScreenFile(Name("good.acg").c_str(), -1));

@@ -915,3 +915,107 @@ TEST_F(Controls, EditClicksAndDragsLandOnCharacterBoundaries) {
     cgtest::PumpPending();
     EXPECT_EQ(Text(e), "字x");
 }
+
+namespace {
+
+// A control's pixels as shown now.
+std::vector<uint32_t> PixelsOf(HWND control) {
+    cgtest::PumpPending();
+    int w, h;
+    return cgtest::WindowPixels(control, &w, &h);
+}
+
+uint32_t PixelOf(HWND control, int x, int y) {
+    int w, h;
+    cgtest::PumpPending();
+    std::vector<uint32_t> px = cgtest::WindowPixels(control, &w, &h);
+    return x >= 0 && y >= 0 && x < w && y < h ? px[size_t(y) * w + x] : 0xDEADu;
+}
+
+}  // namespace
+
+TEST_F(Controls, EveryKindOfTabStopShowsItHasTheFocus) {
+    HWND elsewhere = Make("Button", BS_PUSHBUTTON, 1, 300, 250, 60, 24, "别处");
+    HWND owner = Make("Button", BS_OWNERDRAW, 2, 10, 10, 60, 24);
+    HWND check = Make("Button", BS_AUTOCHECKBOX, 3, 10, 40, 80, 20, "循环");
+    HWND radio = Make("Button", BS_AUTORADIOBUTTON, 4, 10, 70, 80, 20, "第一");
+    HWND push = Make("Button", BS_PUSHBUTTON, 5, 10, 100, 80, 24, "确定");
+    HWND edit = Make("Edit", WS_BORDER, 6, 10, 130, 80, 22);
+    HWND empty = Make("ListBox", WS_BORDER, 7, 110, 10, 100, 60);
+    HWND rows = Make("ListBox", WS_BORDER, 8, 110, 80, 100, 60);
+    HWND drawn = Make("ListBox", LBS_OWNERDRAWFIXED, 9, 220, 10, 100, 60);
+    SendMessageA(rows, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("第一行"));
+    SendMessageA(drawn, LB_ADDSTRING, 0, 1);
+    for (HWND c : {owner, check, radio, push, edit, empty, rows, drawn}) {
+        SetFocus(elsewhere);
+        std::vector<uint32_t> without = PixelsOf(c);
+        SetFocus(c);
+        EXPECT_NE(PixelsOf(c), without) << "control " << GetDlgCtrlID(c) << " shows no focus";
+    }
+}
+
+TEST_F(Controls, ArrowsAndCheckMarksAreDrawn) {
+    HWND spin = Make(UPDOWN_CLASSA, 0, 1, 10, 10, 16, 24);
+    HWND bar = Make("ScrollBar", SBS_VERT, 2, 40, 10, 16, 100);
+    HWND ticked = Make("Button", BS_AUTOCHECKBOX, 3, 70, 10, 80, 20, "选项");
+    HWND clear = Make("Button", BS_AUTOCHECKBOX, 4, 70, 40, 80, 20, "选项");
+    SendMessageA(ticked, BM_SETCHECK, BST_CHECKED, 0);
+    const uint32_t ink = 0x000000;
+    // an arrow in the middle of each half and each end box, on the button face
+    EXPECT_EQ(PixelOf(spin, 8, 6), ink);
+    EXPECT_EQ(PixelOf(spin, 8, 18), ink);
+    EXPECT_EQ(PixelOf(bar, 8, 8), ink);
+    EXPECT_EQ(PixelOf(bar, 8, 100 - 8), ink);
+    EXPECT_EQ(PixelOf(bar, 3, 8), 0xD4D0C8u);  // beside the arrow: the face
+    // the box is 13 pixels, centred on the 20-pixel button: the tick's low point, and its
+    // open top-left corner where a filled square would be dark
+    const int top = (20 - 13) / 2;
+    EXPECT_EQ(PixelOf(ticked, 5, top + 8), ink);
+    EXPECT_EQ(PixelOf(ticked, 3, top + 3), 0xFFFFFFu);
+    EXPECT_EQ(PixelOf(ticked, 9, top + 4), ink);  // the long stroke up
+    EXPECT_EQ(PixelOf(clear, 5, top + 8), 0xFFFFFFu);
+}
+
+TEST_F(Controls, RowsWiderThanTheListScrollSideways) {
+    const char* wide = "一行比列表宽得多的唱词 a lyric line wider than the list";
+    HWND lb = Make("ListBox", WS_BORDER | WS_HSCROLL | WS_VSCROLL, 40, 10, 10, 120, 80);
+    HWND narrow = Make("ListBox", WS_BORDER | WS_HSCROLL, 41, 140, 10, 120, 80);
+    HWND plain = Make("ListBox", WS_BORDER, 42, 270, 10, 120, 80);
+    SendMessageA(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide));
+    SendMessageA(narrow, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("短"));
+    SendMessageA(plain, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide));
+    RECT c;
+    GetClientRect(lb, &c);
+    // a bar along the bottom with its left arrow; none where the rows fit or no bar is asked
+    EXPECT_EQ(PixelOf(lb, 1 + 8, 1 + c.bottom - 8), 0x000000u);
+    EXPECT_EQ(PixelOf(narrow, 1 + 8, 1 + c.bottom - 8), 0xFFFFFFu);
+    EXPECT_EQ(PixelOf(plain, 1 + 8, 1 + c.bottom - 8), 0xFFFFFFu);
+
+    auto firstRow = [&] {
+        std::vector<uint32_t> px = PixelsOf(lb);
+        int w = 120;
+        return std::vector<uint32_t>(px.begin() + w * 3, px.begin() + w * 14);
+    };
+    std::vector<uint32_t> start = firstRow();
+    cgtest::Click(lb, c.right - 8, c.bottom - 8);  // the right arrow
+    std::vector<uint32_t> stepped = firstRow();
+    EXPECT_NE(stepped, start);
+    RECT item;
+    SendMessageA(lb, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_LT(item.left, 0);
+    // a page at a time from the track, and never past the row's end
+    for (int i = 0; i < 20; ++i) cgtest::Click(lb, c.right - 24, c.bottom - 8);
+    cgtest::PumpPending();
+    SendMessageA(lb, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    const LONG end = item.left;
+    EXPECT_LT(end, -c.right);
+    EXPECT_GT(end, -600);
+    cgtest::Click(lb, c.right - 24, c.bottom - 8);
+    cgtest::PumpPending();
+    SendMessageA(lb, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(item.left, end);
+    cgtest::Click(lb, 8, c.bottom - 8);  // back by the left arrow
+    cgtest::PumpPending();
+    SendMessageA(lb, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(item.left, end + 8);
+}

@@ -232,6 +232,38 @@ TEST_F(Dialogs, ModalDialogDisablesItsOwnerUntilItEnds) {
     EXPECT_EQ(GetActiveWindow(), owner);
 }
 
+TEST_F(Dialogs, ModalLoopsSeeTheirEndAtOnceAndAltF4ClosesThem) {
+    // ended from the loop's idle moment, where no input will come: the loop wakes to see it
+    int calls = 0;
+    cgtest::SetIdleHandler([&] {
+        ++calls;
+        EndDialog(Active(), 7);
+    });
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(IDD_SETTINGS), nullptr, nullptr, 0), 7);
+    EXPECT_EQ(calls, 1);
+    CSettingsDlg dlg;
+    calls = 0;
+    cgtest::SetIdleHandler([&] {
+        ++calls;
+        dlg.EndDialog(8);
+    });
+    EXPECT_EQ(dlg.DoModal(), 8);
+    EXPECT_EQ(calls, 1);
+    // Alt+F4 with the focus on a field, before any click
+    int focused = 0;
+    Script({[&] {
+        focused = GetDlgCtrlID(GetFocus());
+        cgtest::KeyDown(VK_MENU);
+        cgtest::PressKey(VK_F4);
+        cgtest::KeyUp(VK_MENU);
+    }});
+    CSettingsDlg closed;
+    EXPECT_EQ(closed.DoModal(), IDCANCEL);
+    EXPECT_EQ(focused, IDC_NAME);
+    MSG m;
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));  // it ended, not ran dry
+}
+
 TEST_F(Dialogs, MissingTemplateFailsCleanly) {
     CDialog dlg(9999);
     EXPECT_EQ(dlg.DoModal(), -1);

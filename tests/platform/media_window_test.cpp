@@ -140,4 +140,24 @@ TEST_F(MediaWindowTest, AClipThatCannotBeOpenedGivesAWindowWithoutOne) {
     EXPECT_TRUE(cgtest::MessageBoxes().empty());
 }
 
+// A clip cut short reports the frames it still holds, not those its header promised, and
+// plays to its last whole frame.
+TEST_F(MediaWindowTest, AClipCutShortReportsTheFramesItHolds) {
+    const std::string cut = folder_ + "/cut.avi";
+    fs::copy_file(MapWindowsPath(clip_.c_str()), cut, fs::copy_options::overwrite_existing);
+    const uintmax_t whole = fs::file_size(cut);
+    fs::resize_file(cut, whole / 2);
+    HWND m = MCIWndCreate(top_, nullptr, WS_CHILD | WS_VISIBLE | MCIWNDF_NOERRORDLG, WindowsNameForPath(cut).c_str());
+    ASSERT_TRUE(m);
+    const LRESULT length = Send(m, MCIWNDM_GETLENGTH);
+    // each frame takes 64 x 48 x 3 bytes and its chunk header
+    EXPECT_GE(length, kFrames / 2 - 3);
+    EXPECT_LE(length, kFrames / 2);
+    Send(m, MCIWNDM_PLAYTO, 0, length);
+    for (int i = 0; i < 7; ++i) Wait(1000);
+    EXPECT_EQ(Send(m, MCIWNDM_GETPOSITION), length);
+    EXPECT_EQ(ShownBlue(m), int(length - 1) & 0xFF);
+    DestroyWindow(m);
+}
+
 }  // namespace

@@ -111,6 +111,106 @@ TEST_F(Windows, CaptionCloseBoxAndKeysOfTheFrame) {
     cgtest::MouseButton(0, true, r.right - 10, r.top + 12);  // the close box
     cgtest::PumpPending();
     EXPECT_FALSE(IsWindow(w));
+
+    // Alt+F4 closes the window whichever of its controls has the focus
+    w = TopLevel(0, 0, 200, 100);
+    HWND field = Child(w, 3, 10, 10, 80, 20);
+    SetFocus(field);
+    cgtest::KeyDown(VK_MENU);
+    cgtest::PressKey(VK_F4);
+    cgtest::KeyUp(VK_MENU);
+    cgtest::PumpPending();
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_TRUE(Of(WM_CLOSE, field).empty());
+}
+
+TEST_F(Windows, DraggingTheCaptionMovesTheWindowAndEscPutsItBack) {
+    HWND w = TopLevel(100, 100, 200, 150);
+    HWND inside = Child(w, 4, 10, 10, 50, 40);
+    cgtest::PumpPending();
+    SeenMessages().clear();
+    // the press, the drag past the window's old place and the release, queued before the
+    // window takes the press
+    cgtest::MouseMove(150, 110);
+    cgtest::MouseButton(0, true, 150, 110);
+    cgtest::MouseMove(400, 300);
+    cgtest::MouseButton(0, false, 250, 160);
+    cgtest::PumpPending();
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.top, 150);
+    EXPECT_EQ(r.right - r.left, 200);
+    EXPECT_EQ(Of(WM_ENTERSIZEMOVE, w).size(), 1u);
+    EXPECT_EQ(Of(WM_EXITSIZEMOVE, w).size(), 1u);
+    EXPECT_TRUE(Of(WM_LBUTTONUP).empty());  // the drag took the release
+    // children and clicks follow the new place
+    GetWindowRect(inside, &r);
+    EXPECT_EQ(r.left, 200 + 4 + 10);
+    POINT p{5, 5};
+    ClientToScreen(inside, &p);
+    EXPECT_EQ(WindowFromPoint(p), inside);
+
+    // Esc during a drag puts the window back
+    cgtest::MouseButton(0, true, 250, 160);
+    cgtest::MouseMove(600, 500);
+    cgtest::PressKey(VK_ESCAPE);
+    cgtest::MouseButton(0, false, 600, 500);
+    cgtest::PumpPending();
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.top, 150);
+}
+
+TEST_F(Windows, TheNullDisplaysScreenCanBeMadeSmall) {
+    cgtest::SetNullScreenSize(800, 600);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+    HWND w = CreateWindowExA(0, "Recorder", "default", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.right - r.left, 600);
+    EXPECT_EQ(r.bottom - r.top, 450);
+    cgtest::SetNullScreenSize(0, 600);  // refused: the size stays
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    cgtest::SetNullScreenSize(1280, 1024);
+}
+
+TEST_F(Windows, PaintingLeavesAloneWhatSiblingsAboveCover) {
+    HWND top = TopLevel(0, 0, 300, 200);
+    HWND above = CreateWindowExA(0, "Recorder", "", WS_CHILD, 50, 50, 60, 40, top, nullptr, nullptr, nullptr);
+    HWND below = Child(top, 2, 20, 20, 200, 120);
+    HWND inner = Child(below, 3, 0, 0, 200, 120);  // its parent's sibling lies above it too
+    cgtest::PumpPending();
+    auto at = [&](int x, int y) {
+        int w, h;
+        std::vector<uint32_t> px = cgtest::WindowPixels(top, &w, &h);
+        POINT p{x, y};
+        ClientToScreen(top, &p);
+        return px[size_t(p.y) * w + p.x];
+    };
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), blue = CreateSolidBrush(RGB(0, 0, 255));
+    RECT all{0, 0, 200, 120};
+    // a context kept from before the sibling showed
+    HDC kept = GetDC(below);
+    ShowWindow(above, SW_SHOW);
+    cgtest::PumpPending();
+    FillRect(kept, &all, red);
+    EXPECT_EQ(at(30, 30), 0xFF0000u);
+    EXPECT_EQ(at(60, 60), 0xFFFFFFu);  // the sibling above keeps its own
+    HDC innerDC = GetDC(inner);
+    FillRect(innerDC, &all, blue);
+    ReleaseDC(inner, innerDC);
+    EXPECT_EQ(at(30, 30), 0x0000FFu);
+    EXPECT_EQ(at(60, 60), 0xFFFFFFu);
+    // moved away, it no longer keeps the kept context out
+    SetWindowPos(above, nullptr, 240, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    FillRect(kept, &all, red);
+    EXPECT_EQ(at(60, 60), 0xFF0000u);
+    ReleaseDC(below, kept);
+    DeleteObject(red);
+    DeleteObject(blue);
 }
 
 // ---- the class library's windows ----

@@ -623,3 +623,82 @@ TEST_F(PlayCtrlTest, AProgramFolderWithoutItsEndReadsNoFurther) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayCtrlTest, SpaceTicksAFocusedCheckBoxAndTakesTheLineOutFromAButton) {
+    Screen(0, SK_TITLE, 1);
+    CPlayCtrlDlg d(nullptr, 0);
+    UINT ticked = 0;
+    int focusAfterTick = 0, focusAfterTakeOut = 0;
+    int step = 0;
+    cgtest::SetIdleHandler([&] {
+        HWND h = d.m_hWnd;
+        if (!h) return;
+        switch (step++) {
+            case 0:
+                ::SetFocus(::GetDlgItem(h, IDC_AUTO_PLAY));
+                cgtest::PressKey(VK_SPACE);
+                break;
+            case 1:
+                ticked = ::IsDlgButtonChecked(h, IDC_AUTO_PLAY);
+                focusAfterTick = ::GetDlgCtrlID(::GetFocus());
+                ::SetFocus(::GetDlgItem(h, IDC_PLAY_LINE_OUT));
+                cgtest::PressKey(VK_SPACE);
+                break;
+            default:
+                focusAfterTakeOut = ::GetDlgCtrlID(::GetFocus());
+                ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_PLAY_CLOSE, BN_CLICKED), LPARAM(::GetDlgItem(h, IDC_PLAY_CLOSE)));
+        }
+    });
+    d.DoModal();
+    cgtest::SetIdleHandler(nullptr);
+    EXPECT_EQ(ticked, UINT(BST_CHECKED));
+    EXPECT_EQ(focusAfterTick, IDC_AUTO_PLAY);
+    // on a push button Space stays the take-out key, which hands the focus to Play
+    EXPECT_EQ(focusAfterTakeOut, IDC_PLAY_GO);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayCtrlTest, TabVisitsEveryTabStopAndEachShowsTheFocus) {
+    Screen(0, SK_LYRICS, 3);
+    CPlayCtrlDlg d(nullptr, 1);
+    std::vector<int> visited, expected, unmarked;
+    auto pixels = [](HWND c) {
+        cgtest::PumpPending();
+        int w, h;
+        return cgtest::WindowPixels(c, &w, &h);
+    };
+    std::vector<uint32_t> before;
+    size_t step = 0;
+    cgtest::SetIdleHandler([&] {
+        HWND h = d.m_hWnd;
+        if (!h) return;
+        if (step == 0)
+            for (HWND c = ::GetWindow(h, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+                const LONG style = ::GetWindowLongA(c, GWL_STYLE);
+                if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED))
+                    expected.push_back(::GetDlgCtrlID(c));
+            }
+        HWND focus = ::GetFocus();
+        if (step > 0 && pixels(focus) == before) unmarked.push_back(::GetDlgCtrlID(focus));
+        if (step++ > expected.size()) {
+            ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_PLAY_CLOSE, BN_CLICKED), LPARAM(::GetDlgItem(h, IDC_PLAY_CLOSE)));
+            return;
+        }
+        visited.push_back(::GetDlgCtrlID(focus));
+        before = pixels(::GetNextDlgTabItem(h, focus, FALSE));  // its look before the focus comes
+        cgtest::PressKey(VK_TAB);
+    });
+    d.DoModal();
+    cgtest::SetIdleHandler(nullptr);
+    ASSERT_GE(expected.size(), 9u);
+    visited.resize(expected.size());
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(unmarked, std::vector<int>{}) << "controls that show no focus";
+}
+
+}  // namespace

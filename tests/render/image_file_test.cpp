@@ -1,6 +1,9 @@
 // Loading TGA, BMP and JPEG files made by ImageMagick, and the loaders' refusals of bad files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -471,6 +474,26 @@ TEST_F(ImageFileTest, NamesFindTheKindButOpenTheFileAsNamed) {
     missingName.push_back('\0');
     EXPECT_EQ(CImageUtil::LoadImageFile(missingName.data(), kW, kH, pixels.data()), 0);
     EXPECT_EQ(pixels, std::vector<uint32_t>(kW * kH, 0u));
+}
+
+// A pipe named as a picture is refused at once by every reader of pictures, which never wait
+// for a writer; an alarm ends a reader that does.
+TEST_F(ImageFileTest, APipeNamedAsAPictureIsRefusedWithoutWaiting) {
+    for (const char* name : {"pipe.jpg", "pipe.tga", "pipe.bmp", "pipe.wmf"}) {
+        SCOPED_TRACE(name);
+        const std::string pipe = (folder / name).string();
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+        std::vector<char> text(pipe.begin(), pipe.end());
+        text.push_back('\0');
+        std::vector<uint32_t> pixels(kW * kH, 0x12345678u);
+        alarm(20);
+        int w = 0, h = 0;
+        const bool metafile = std::string(name).ends_with(".wmf");  // its size is fixed, not read
+        EXPECT_EQ(CImageUtil::GetImageSize(text.data(), w, h), metafile ? 1 : 0);
+        EXPECT_EQ(CImageUtil::LoadImageFile(text.data(), kW, kH, pixels.data()), 0);
+        alarm(0);
+        cgtest::ClearMessageBoxes();
+    }
 }
 
 }  // namespace

@@ -265,6 +265,20 @@ TEST_F(ScreenRenderer, FilesThatDoNotFitGiveTheTitleDefaults) {
     TitleFileBytes header;
     header.bytes.resize(300);
     cases.push_back({"cut inside the header", header});
+    TitleFileBytes signature = withUnits(0, [](Bytes&) {});
+    signature.bytes[20] ^= 4;  // the magic is right, the signature is not
+    cases.push_back({"signature differs", signature, SFS_NOT_TITLE});
+    cases.push_back({"bytes after the last record", withUnits(1, [&](Bytes& b) {
+                         box(b);
+                         b.resize(b.size() + 16);
+                     })});
+    // a block that is not there moves every record after it by its size
+    TitleFileBytes shifted = withUnits(2, [&](Bytes& b) {
+        box(b);
+        box(b);
+    });
+    reinterpret_cast<ScreenFileHeader*>(shifted.bytes.data())->blockSize = 16;
+    cases.push_back({"block size past the records", shifted});
 
     for (Case& c : cases) {
         CScreenRenderer r(c.file.Save("bad.acg").c_str(), W, H);

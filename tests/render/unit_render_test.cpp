@@ -305,6 +305,30 @@ TEST_F(UnitRender, KaraokeMergeWithoutRoomKeepsThePieces) {
     EXPECT_NE(u->m_pieceImage[kKaraokePieceOffset + 1], nullptr);
 }
 
+// A karaoke line bent by a path: the main piece is the unit's size after the bend, the sung
+// twins keep the cells they were drawn in, and both lines are merged from what each holds.
+TEST_F(UnitRender, KaraokeLineWithAPathMergesBothSets) {
+    auto u = TextUnit("ABCD", 40);
+    u->m_karaokeSinger = 1;
+    u->m_fill[0].colour = 0xFFFFFFFFu;
+    for (int i = 0; i < 4; ++i) *u->m_extraFill[i] = u->m_fill[i];
+    u->m_extraFill[0]->colour = 0xFFFF0000u;
+    u->m_effectFlags = CEffectFlags::kFace;
+    u->SetPresetPath(4);
+    ASSERT_GT(u->m_pathNodeCount, 0);
+    u->m_pathNodeCount = kUnitPathNodes;  // the largest path a record holds
+    u->Render(3);
+    ASSERT_EQ(u->m_pieceCount, 1);
+    ASSERT_NE(u->m_pieceImage[0], nullptr);
+    ASSERT_NE(u->m_pieceImage[kKaraokePieceOffset], nullptr);
+    EXPECT_GT(Covered(*u, 0), 0);
+    EXPECT_GT(Covered(*u, kKaraokePieceOffset), 0);
+    for (int i = 1; i < kKaraokeMaxPieces; ++i) {
+        EXPECT_EQ(u->m_pieceImage[i], nullptr) << i;
+        EXPECT_EQ(u->m_pieceImage[kKaraokePieceOffset + i], nullptr) << i;
+    }
+}
+
 // A scaled piece goes into plane 1 of the canvas when there is one, else into a private
 // buffer (the importer has no canvas).
 TEST_F(UnitRender, ScaledPieceWithAndWithoutCanvas) {

@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/model_reset.h"
 #include "model/shell_services.h"
@@ -107,6 +109,63 @@ TEST_F(TextEditTest, ChineseTextOnADarkBackgroundAndOneBoxAtATime) {
     TextUnit(orphan, "x");
     orphan.BeginTextEdit(0, 0);
     EXPECT_EQ(g_inplaceEdit, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::pair<WPARAM, LPARAM>>& EndMessages() {
+    static std::vector<std::pair<WPARAM, LPARAM>> seen;
+    return seen;
+}
+
+LRESULT CALLBACK BoxParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_END_TEXT_EDIT) EndMessages().emplace_back(wParam, lParam);
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TEST(InplaceEditKeys, KeysThatEndTheInputGoToTheParentWithTheModifiedCode) {
+    cgtest::ResetWindows();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = BoxParentProc;
+    wc.lpszClassName = "BoxParent";
+    RegisterClassA(&wc);
+    HWND parent = CreateWindowExA(0, "BoxParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                                  nullptr, nullptr);
+    CInplaceEdit box;
+    ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE, RECT{10, 10, 200, 50}, CWnd::FromHandle(parent), 161));
+    box.SetFocus();
+    EndMessages().clear();
+
+    // unchanged text, a new unit: Esc (27, 0)
+    box.SetFlags(2);
+    cgtest::PressKey(VK_ESCAPE);
+    cgtest::PumpPending();
+    // typed text: Enter (13, 2); the exclamation mark and the quote (33, 34) are typed
+    cgtest::TypeText("a!\"");
+    cgtest::PressKey(VK_RETURN);
+    cgtest::PumpPending();
+    char text[16] = {};
+    box.GetWindowText(text, sizeof text);
+    EXPECT_STREQ(text, "a!\"");
+    // an existing unit that loses the focus: Ctrl+Enter's (10, 1)
+    box.SetFlags(1 | 64);
+    SetFocus(parent);
+    cgtest::PumpPending();
+    // Page Up and Page Down end it too
+    box.SetFocus();
+    cgtest::PressKey(VK_NEXT);
+    cgtest::PumpPending();
+    // Esc and Enter end it both as keys and as the characters made of them (the title window
+    // closes the box at the first)
+    const std::vector<std::pair<WPARAM, LPARAM>> expected{{27, 0}, {27, 0}, {13, 2}, {13, 2}, {10, 1}, {34, 1}};
+    EXPECT_EQ(EndMessages(), expected);
+
+    box.DestroyWindow();
+    DestroyWindow(parent);
+    UnregisterClassA("BoxParent", nullptr);
+    cgtest::ResetWindows();
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+// A title window made as the main frame makes it, inside a plain 1024 x 768 test frame that
+// records the private messages the window sends it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "common/model_reset.h"
+#include "model/shell_services.h"
+#include "model/title_model.h"
+#include "model/title_unit.h"
+#include "platform/win/gdi.h"
+#include "platform/win/user.h"
+#include "render/frame_canvas.h"
+#include "shell/inplace_edit.h"
+#include "shell/shell_messages.h"
+#include "shell/title_wnd.h"
+
+namespace titlewnd_test {
+
+struct FrameMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+inline std::vector<FrameMessage>& FrameMessages() {
+    static std::vector<FrameMessage> seen;
+    return seen;
+}
+
+inline LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_RECORD_UNDO || message == WM_MODEL_CHANGED || message == WM_COMMAND)
+        FrameMessages().push_back(FrameMessage{message, wParam, lParam});
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+class TitleWndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cgtest::ResetTitleModel();
+        cgtest::ResetWindows();
+        g_cloudBackground = 0;  // no canvas texture: backgrounds show as rendered
+        g_currentTool = 0;
+        g_toolSubMode = 0;
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = FrameProc;
+        wc.lpszClassName = "TitleTestFrame";
+        RegisterClassA(&wc);
+        frame = CreateWindowExA(0, "TitleTestFrame", "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
+                                nullptr, nullptr, nullptr);
+        ASSERT_NE(frame, nullptr);
+        title = new CTitleWnd;
+        ASSERT_TRUE(title->Create(nullptr, "", WS_CHILD | WS_VISIBLE, RECT{80, 30, 800, 606}, CWnd::FromHandle(frame),
+                                  CTitleWnd::kControlId));
+        g_titleWnd = title;
+        FrameMessages().clear();
+    }
+    void TearDown() override {
+        delete title;
+        g_titleWnd = nullptr;
+        DestroyWindow(frame);
+        UnregisterClassA("TitleTestFrame", nullptr);
+        cgtest::ResetWindows();
+        cgtest::ResetTitleModel();
+        g_cloudBackground = 1;
+        g_currentTool = 0;
+        FrameMessages().clear();
+    }
+
+    // A unit of the current screen showing one opaque w x h piece of one colour at (x, y).
+    static CTitleUnit* AddBlock(int x, int y, int w, int h, uint32_t colour, int tag = 0) {
+        auto* u = new CTitleUnit(g_titleWnd, x, y, x + w - 1, y + h - 1, 0);
+        u->m_screen = g_currentScreen;
+        u->m_item = g_currentItem;
+        u->m_tag = tag;
+        u->m_rect = RECT{x, y, x + w - 1, y + h - 1};
+        for (int i = 0; i < u->m_pieceCount; ++i) {
+            delete[] u->m_pieceImage[i];
+            u->m_pieceImage[i] = nullptr;
+        }
+        u->m_pieceCount = 1;
+        u->m_pieceImage[0] = new uint32_t[size_t(w) * h];
+        std::fill(u->m_pieceImage[0], u->m_pieceImage[0] + size_t(w) * h, colour);
+        u->m_pieceX[0] = u->m_pieceY[0] = 0;
+        u->m_pieceWidth[0] = w;
+        u->m_pieceHeight[0] = h;
+        g_unitTable[g_unitCount++] = u;
+        return u;
+    }
+    // 0x00RRGGBB of the memory copy and of the window.
+    static uint32_t MemoryPixel(int x, int y) {
+        const COLORREF c = GetPixel(g_titleMemDC, x, y);
+        return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+    }
+    uint32_t WindowPixel(int x, int y) const {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = cgtest::WindowPixels(title->m_hWnd, &w, &h);
+        return x < w && y < h ? pixels[size_t(y) * w + x] & 0xFFFFFF : 0xDEADBEEF;
+    }
+    static uint32_t BackgroundPixel(int x, int y) { return g_backgroundImage[size_t(y) * g_frameWidth + x]; }
+    static int Count(UINT message, WPARAM wParam) {
+        int n = 0;
+        for (const FrameMessage& m : FrameMessages()) n += m.message == message && m.wParam == wParam;
+        return n;
+    }
+
+    HWND frame = nullptr;
+    CTitleWnd* title = nullptr;
+};
+
+}  // namespace titlewnd_test
