@@ -116,6 +116,8 @@ void CBmpSlider::MoveThumb(int x, bool redraw) {
     InvalidateRect(&area, FALSE);
     CRect box(client.right - kValueBoxWidth, 0, client.right, client.bottom);
     InvalidateRect(&box, FALSE);
+    CRect digits(m_valueX - 18, 0, m_valueX + 12, client.bottom);
+    InvalidateRect(&digits, FALSE);
     UpdateWindow();
 }
 
@@ -133,6 +135,8 @@ void CBmpSlider::DrawTrack(CDC& dc, const CRect& client) {
     if (m_showValue)
         dc.BitBlt(client.right - kValueBoxWidth, 0, kValueBoxWidth, bm.bmHeight, &memory, bm.bmWidth - kValueBoxWidth,
                   0, SRCCOPY);
+    else  // the box's place shows the track's ground, not a value of before
+        dc.FillSolidRect(client.right - kValueBoxWidth, 0, kValueBoxWidth, bm.bmHeight, memory.GetPixel(0, 0));
     memory.SelectObject(old);
 }
 

@@ -56,11 +56,12 @@ END_MESSAGE_MAP()
 CFontCombo::CFontCombo() = default;
 
 void CFontCombo::PlaceSample() {
+    SetSampleText("Test");
+    if (!m_hWnd) return;  // not attached: no place to take
     CRect r;
     GetWindowRect(&r);
     if (m_owner) m_owner->ScreenToClient(&r);
     m_sampleRect = CRect(r.left, r.bottom + 160, r.right + 24, r.bottom + 204);
-    SetSampleText("Test");
 }
 
 BOOL CFontCombo::Create(CWnd* owner, const RECT& rect, UINT id) {

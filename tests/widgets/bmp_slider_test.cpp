@@ -39,6 +39,34 @@ TEST_F(SliderTest, LayoutFollowsTheWidth) {
     }
 }
 
+// A slider of a template, subclassed, lays itself out from its own width; without the value
+// box the digits are not drawn.
+TEST_F(SliderTest, SubclassedAndWithoutValue) {
+    ASSERT_NE(CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE, 10, 50, 340, 24, dialog->m_hWnd,
+                              reinterpret_cast<HMENU>(3005), nullptr, nullptr),
+              nullptr);
+    CBmpSlider s;
+    ASSERT_TRUE(s.SubclassDlgItem(3005, dialog.get()));
+    EXPECT_EQ(s.TrackEnd(), 244);
+    EXPECT_EQ(s.ValueX(), 304);
+    s.SetPos(200, TRUE);
+    cgtest::PumpPending();
+    auto digits = [&] {
+        const Pixels px = Snapshot(s.m_hWnd);
+        bool ink = false;
+        for (int y = 3; y < 19; ++y)  // the digits' rows, less the track's groove
+            for (int x = 304 - 18; x < 304 + 12; ++x) ink = ink || ((y < 10 || y > 13) && (px.At(x, y) & 0xFF) < 0x80);
+        return ink;
+    };
+    EXPECT_TRUE(digits());
+    s.HideValueText();
+    cgtest::PumpPending();
+    EXPECT_FALSE(digits());
+    Press(s.m_hWnd, s.ThumbX(), 10);
+    Release(s.m_hWnd, s.ThumbX(), 10);
+    EXPECT_EQ(dialog->Codes(), (Codes{{5, 200}, {8, 200}}));
+}
+
 // x(v) and v(x) on the 0..255 range of a 170-pixel slider; SetPos keeps a value outside the
 // range and stops the thumb at the track's end; a range of no width is widened by one.
 TEST_F(SliderTest, ValuesAndPositions) {
