@@ -1,6 +1,7 @@
 #include "app/import_entry.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -82,8 +83,13 @@ int32_t ImportGetFileInfo(ImportStdParms* stdParms, ImportFileRecord* file, Impo
         info->privateData = memory->newHandle(kImportSessionSize);
         if (!info->privateData || !*info->privateData)
             return IMPORT_FAILED;
-        // a session that was never opened holds nothing to close
-        std::memset(*info->privateData, 0, sizeof(ImportSession));
+        // a session that was never opened holds nothing to close; the unit table is read
+        // only up to the count that opening sets, so its slots are left as they are
+        char* block = *info->privateData;
+        const size_t table = offsetof(ImportSession, units);
+        const size_t rest = offsetof(ImportSession, unitCount);
+        std::memset(block, 0, table);
+        std::memset(block + rest, 0, sizeof(ImportSession) - rest);
     }
     ScreenFileHeader header;
     DWORD got = 0;
@@ -178,19 +184,18 @@ int32_t ImportGetFrame(ImportStdParms*, ImportFileRecord* file, ImportImageRecor
     if (!session || !IsOpenRenderSession(session))
         return IMPORT_FAILED;  // the host did not open the file
     int n = image->timeScale == 100 ? image->position / 100 : image->position;
-    if (image->target) {
-        if (!image->dc)
-            return IMPORT_FAILED;
-        RenderSessionFrame(n, session);
-        StretchFrameToDC(image->dc, 0, 0, image->width, image->height, session->frameBuffer,
-                         kImportFrameWidth, kImportFrameHeight);
-    } else {
-        if (!image->pixels || image->width < 1 || image->height < 1)
-            return IMPORT_FAILED;
-        RenderSessionFrame(n, session);
-        CImageUtil::ResampleImage(kImportFrameWidth, kImportFrameHeight, session->frameBuffer,
-                                  image->width, image->height, image->pixels, 1);
-    }
+    if (image->target ? !image->dc : !image->pixels || image->width < 1 || image->height < 1)
+        return IMPORT_FAILED;
+    // one pass from the composed frame into the host's
+    const uint32_t* frame = RenderSessionFrame(n, session);
+    if (!frame)
+        return IMPORT_FAILED;
+    if (image->target)
+        StretchFrameToDC(image->dc, 0, 0, image->width, image->height, frame, kImportFrameWidth,
+                         kImportFrameHeight);
+    else
+        CImageUtil::ResampleImage(kImportFrameWidth, kImportFrameHeight, frame, image->width,
+                                  image->height, image->pixels, 1);
     return IMPORT_OK;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/import_entry.h"
 #include "model/shell_services.h"
@@ -16,10 +17,63 @@
 
 namespace {
 
-// The renderers this entry made, each with the frame buffer made for it. A session's fields
-// are the host's memory: only what is found here is the plug-in's to free.
-std::map<CScreenRenderer*, uint32_t*>& LiveSessions() {
-    static std::map<CScreenRenderer*, uint32_t*> live;
+constexpr size_t kFramePixels = size_t(kImportFrameWidth) * kImportFrameHeight;
+
+// Frame buffers of closed sessions, kept for the next ones: a host opening title after title
+// finds the buffer in memory instead of faulting in fresh pages. (The renderer's own buffer
+// is freed with the renderer; the allocator gives that memory to the next renderer.)
+class KeptBuffers {
+public:
+    ~KeptBuffers() {
+        for (uint32_t* b : m_kept)
+            delete[] b;
+        m_kept.clear();
+        m_gone = true;
+    }
+    // contents as the last session left them; null when memory runs out
+    uint32_t* Take() {
+        if (m_kept.empty())
+            return new (std::nothrow) uint32_t[kFramePixels];
+        uint32_t* b = m_kept.back();
+        m_kept.pop_back();
+        return b;
+    }
+    void Give(uint32_t* b) {
+        if (!b)
+            return;
+        if (m_gone || m_kept.size() >= kKept) {
+            delete[] b;
+            return;
+        }
+        try {
+            m_kept.push_back(b);
+        } catch (const std::bad_alloc&) {
+            delete[] b;
+        }
+    }
+
+private:
+    static constexpr size_t kKept = 2;
+    std::vector<uint32_t*> m_kept;
+    bool m_gone = false;  // after the library's statics went, a buffer given is freed
+};
+
+KeptBuffers& Kept() {
+    static KeptBuffers kept;
+    return kept;
+}
+
+// What this entry made for a session: its frame buffer (null until a frame needs one), and
+// the renderer's still when that was the frame the host got last.
+struct SessionFrames {
+    uint32_t* buffer = nullptr;
+    const uint32_t* shownStill = nullptr;
+};
+
+// The renderers this entry made. A session's fields are the host's memory: only what is
+// found here is the plug-in's to free.
+std::map<CScreenRenderer*, SessionFrames>& LiveSessions() {
+    static std::map<CScreenRenderer*, SessionFrames> live;
     return live;
 }
 
@@ -42,23 +96,19 @@ void InitImporterGlobals() {
 
 bool IsOpenRenderSession(const ImportSession* session) {
     auto at = LiveSessions().find(session->renderer);
-    return at != LiveSessions().end() && at->second == session->frameBuffer;
+    return at != LiveSessions().end() && at->second.buffer == session->frameBuffer;
 }
 
 int OpenRenderSession(const char* path, ImportSession* session) {
     CloseRenderSession(session);
-    // not cleared here: most frames paint every pixel of it (RenderSessionFrame)
-    uint32_t* buffer = new (std::nothrow) uint32_t[size_t(kImportFrameWidth) * kImportFrameHeight];
-    if (!buffer)
-        return SFS_DAMAGED;
     CScreenRenderer* renderer = new (std::nothrow) CScreenRenderer(path, kImportFrameWidth, kImportFrameHeight);
     if (!renderer || renderer->ReadStatus() != SFS_READ) {
         const int status = renderer ? renderer->ReadStatus() : SFS_DAMAGED;
         delete renderer;
-        delete[] buffer;
         return status;
     }
-    LiveSessions()[renderer] = buffer;
+    // the session's frame buffer is taken when a frame is not the renderer's still
+    LiveSessions()[renderer] = SessionFrames{};
     g_importRenderer = renderer;
     session->glyphDC = g_glyphDC;
     session->unitCount = std::clamp(g_unitCount, 0, kUnitSlots);
@@ -68,7 +118,7 @@ int OpenRenderSession(const char* path, ImportSession* session) {
     session->templateUnit = g_templateUnit;
     std::memcpy(session->programDir, g_programDir, sizeof session->programDir);
     session->renderer = g_importRenderer;
-    session->frameBuffer = buffer;
+    session->frameBuffer = nullptr;
     session->frameReady = 0;
     session->frameCount = g_importRenderer->GetFrameCount();
     session->width = kImportFrameWidth;
@@ -76,7 +126,7 @@ int OpenRenderSession(const char* path, ImportSession* session) {
     return SFS_READ;
 }
 
-void RenderSessionFrame(int n, ImportSession* session) {
+const uint32_t* RenderSessionFrame(int n, ImportSession* session) {
     g_frameWidth = kImportFrameWidth;
     g_frameHeight = kImportFrameHeight;
     g_viewOriginX = 0;
@@ -98,11 +148,33 @@ void RenderSessionFrame(int n, ImportSession* session) {
         else if (GetAsyncKeyState(VK_F12) < 0)
             renderer->MarkLineOff(n);
     }
-    // A frame that leaves pixels as they were finds zeros the first time.
-    if (!session->frameReady && !renderer->PaintsWholeFrame(n))
-        std::fill_n(session->frameBuffer, size_t(kImportFrameWidth) * kImportFrameHeight, 0u);
+    auto live = LiveSessions().find(renderer);
+    if (live == LiveSessions().end())
+        return nullptr;
+    SessionFrames& frames = live->second;
+    if (const uint32_t* still = renderer->StillFrame(n)) {
+        frames.shownStill = still;
+        return still;
+    }
+    if (!frames.buffer) {
+        frames.buffer = Kept().Take();
+        if (!frames.buffer)
+            return nullptr;
+        session->frameBuffer = frames.buffer;
+        session->frameReady = 0;
+    }
+    // A frame that leaves pixels as they were finds the frame the host got last (zeros the
+    // first time).
+    if (!renderer->PaintsWholeFrame(n)) {
+        if (frames.shownStill)
+            std::copy_n(frames.shownStill, kFramePixels, frames.buffer);
+        else if (!session->frameReady)
+            std::fill_n(frames.buffer, kFramePixels, 0u);
+    }
+    frames.shownStill = nullptr;
     session->frameReady = 1;
-    renderer->RenderFrame(n, session->frameBuffer, 0, 0);
+    renderer->RenderFrame(n, frames.buffer, 0, 0);
+    return frames.buffer;
 }
 
 void CloseRenderSession(ImportSession* session) {
@@ -111,7 +183,7 @@ void CloseRenderSession(ImportSession* session) {
         if (g_importRenderer == at->first)
             g_importRenderer = nullptr;
         delete at->first;
-        delete[] at->second;
+        Kept().Give(at->second.buffer);
         LiveSessions().erase(at);
     }
     session->frameBuffer = nullptr;

@@ -15,10 +15,13 @@ void InitImporterGlobals();
 // closed first. SFS_READ (ScreenFileStatus) when the file was read whole; otherwise the
 // session holds no renderer and the result says why.
 int OpenRenderSession(const char* path, ImportSession* session);
-// True when the session holds a renderer and frame buffer that this entry made.
+// True when the session holds a renderer (and the frame buffer, once it has one) that this
+// entry made.
 bool IsOpenRenderSession(const ImportSession* session);
-// Frame n into the session's frame buffer, with the title model's globals set from it.
-void RenderSessionFrame(int n, ImportSession* session);
+// Frame n, with the title model's globals set from the session: the renderer's still when
+// the frame is the still, else drawn into the session's frame buffer (taken at the first
+// such frame). Null when no buffer can be had. Valid until the next call on the session.
+const uint32_t* RenderSessionFrame(int n, ImportSession* session);
 // Frees the renderer and frame buffer of the session when this entry made them (whatever
 // else the fields hold is the host's) and clears both fields.
 void CloseRenderSession(ImportSession* session);

@@ -30,7 +30,8 @@ CScreenRenderer::CScreenRenderer(const char* fileName, int width, int height)
       m_regionLeft(0), m_regionTop(0), m_regionWidth(0), m_regionHeight(0), m_unitsBorrowed(0),
       m_fieldMode(0), m_outputFormat(0), m_inLevelCount(0), m_outLevelCount(0),
       m_frameBuffer(nullptr), m_output(nullptr), m_inLevelMap(nullptr), m_outLevelMap(nullptr),
-      m_surface(nullptr), m_unitCount(0), m_readStatus(SFS_CANNOT_OPEN) {
+      m_surface(nullptr), m_units(new CTitleUnit*[kUnitSlots]), m_unitCount(0),
+      m_readStatus(SFS_CANNOT_OPEN) {
     InitKindFields();
     CPictureScope pictures;  // the units of the file decode each picture once
     m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height];
@@ -51,7 +52,8 @@ CScreenRenderer::CScreenRenderer(int screen, int width, int height)
       m_cacheState(RCS_NOTHING), m_regionLeft(0), m_regionTop(0), m_regionWidth(0),
       m_regionHeight(0), m_unitsBorrowed(1), m_fieldMode(0), m_outputFormat(0), m_inLevelCount(0),
       m_outLevelCount(0), m_frameBuffer(nullptr), m_output(nullptr), m_inLevelMap(nullptr),
-      m_outLevelMap(nullptr), m_surface(nullptr), m_unitCount(0), m_readStatus(SFS_READ) {
+      m_outLevelMap(nullptr), m_surface(nullptr), m_units(new CTitleUnit*[kUnitSlots]),
+      m_unitCount(0), m_readStatus(SFS_READ) {
     InitKindFields();
     CPictureScope pictures;
     m_frameBuffer = new (std::nothrow) uint32_t[size_t(m_width) * m_height];
@@ -153,6 +155,8 @@ void CScreenRenderer::ClearFrameBuffer() {
 }
 
 void CScreenRenderer::SetUpKind() {
+    m_sources.assign(size_t(m_unitCount), nullptr);
+    m_wipes.assign(size_t(m_unitCount), nullptr);
     switch (m_record.kind) {
     case SK_TITLE:
     case SK_ANIMATION:

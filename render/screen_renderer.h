@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/screen_record.h"
@@ -108,6 +109,11 @@ public:
     // True when RenderFrame(frame, ...) writes every pixel of its output: a frame from 0 on
     // of a title or animation screen whose frame buffer was made.
     bool PaintsWholeFrame(int frame) const;
+    // The renderer's own buffer when frame n is the still as it stands (the hold of a title
+    // that comes in by a screen wipe, the last frame of its wipe-in, a cut), made first when
+    // it is not there yet; null for any other frame. What it points to is what RenderFrame
+    // would write, until the next call on the renderer.
+    const uint32_t* StillFrame(int frame);
 
     // The lyric timing recorder, driven by the host's keys before it asks for frame t:
     // Ctrl starts a recording, F11 starts the next line (or closes the current one), F12
@@ -145,6 +151,7 @@ private:
     void RenderTitleFrame(int n);
     void RenderLiveFrame(int f);
     void RenderStillCached();
+    bool ShowsStill(int n) const;
     void WipeInFrame(int f);
     void WipeOutFrame(int f);
     void SlideStill(int x, int y);
@@ -223,7 +230,9 @@ public:
     uint8_t* m_outLevelMap;
     CRasterSurface* m_surface;  // over m_output during a request
     ScreenRecord m_record;
-    CTitleUnit* m_units[kUnitSlots];
+    // kUnitSlots entries, of which the first m_unitCount are set; held apart from the
+    // object, whose own memory the next renderer of the process then finds ready
+    std::unique_ptr<CTitleUnit*[]> m_units;
     int32_t m_unitCount;
     int32_t m_readStatus;  // ScreenFileStatus
 
@@ -261,10 +270,11 @@ public:
     int32_t m_cueUnit;
     KaraokeCue m_cues[3];
 
-    // the animation source of each unit of the list that plays one (owned), else null
-    CAniSource* m_sources[kUnitSlots] = {};
+    // the animation source of each unit of the list that plays one (owned), else null; one
+    // entry a unit
+    std::vector<CAniSource*> m_sources;
     // the per-unit wipe of each unit of the list that plays one (owned), else null
-    CUnitWipe* m_wipes[kUnitSlots] = {};
+    std::vector<CUnitWipe*> m_wipes;
 };
 
 // 0.59 G + 0.30 R + 0.11 B of a pixel (alpha ignored), truncated: 0..255.

@@ -72,14 +72,14 @@ void CScreenRenderer::MakeUnitPlayers() {
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (file != INVALID_HANDLE_VALUE) {
                 CloseHandle(file);
-                m_wipes[i] = MakeScreenUnitWipe(i, m_units);
+                m_wipes[i] = MakeScreenUnitWipe(i, m_units.get());
                 continue;
             }
             // the unit falls back to its own motion
             unit->m_playMode = PM_NONE;
             unit->m_effectFile[0] = 0;
         } else if (unit->m_playMode >= 1000) {
-            m_wipes[i] = MakeScreenUnitWipe(i, m_units);
+            m_wipes[i] = MakeScreenUnitWipe(i, m_units.get());
             continue;
         }
         unit->BuildAnimation(0, 0);
@@ -121,10 +121,33 @@ void CScreenRenderer::RenderTitleFrame(int n) {
         return;
     }
     RenderStillCached();
-    if (f >= in - 1)
+    if (ShowsStill(n))
         std::memcpy(m_output, m_frameBuffer, size_t(m_width) * m_height * 4);
     else
         WipeInFrame(f);
+}
+
+// Frame n of the wipe-in or the hold is the still itself: the hold, the last frame of the
+// wipe-in, or any frame of a cut (a wipe kind that no case of WipeInFrame takes).
+bool CScreenRenderer::ShowsStill(int n) const {
+    const int in = std::max(0, m_record.wipeInLength);
+    const int hold = std::max(0, m_record.holdLength);
+    if (n < 0 || int64_t(n) >= int64_t(in) + hold || m_record.wipeInKind == SW_LIVE)
+        return false;
+    if (std::min(n, in - 1) >= in - 1)
+        return true;
+    const int kind = m_record.wipeInKind;
+    return !m_inLevelMap && (kind < SW_FADE || kind > SW_DIAGONAL + 3);
+}
+
+const uint32_t* CScreenRenderer::StillFrame(int frame) {
+    const int32_t* overlay = m_record.crawl.overlaySwitch;
+    // logos are drawn over the frame
+    if ((m_record.kind != SK_TITLE && m_record.kind != SK_ANIMATION) || !m_frameBuffer ||
+        overlay[CO_STATION_LOGO] || overlay[CO_CORNER_LOGO] || !ShowsStill(frame))
+        return nullptr;
+    RenderStillCached();
+    return m_frameBuffer;
 }
 
 void CScreenRenderer::DrawUnits(CRasterSurface* surface, int frame) {

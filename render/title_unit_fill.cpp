@@ -93,6 +93,18 @@ void CTitleUnit::BuildLayerPattern(int n) {
         int64_t{dw} * dh > kMaxPatternPixels)
         return;
     const size_t size = std::max(static_cast<size_t>(pw) * ph, static_cast<size_t>(dw) * dh);
+    // a colour with one alpha is the commonest layer: one pass makes it, flat by its making
+    if (layer->fillKind == 0 && layer->alphaMode == 0) {
+        uint32_t* flat = new (std::nothrow) uint32_t[size];
+        if (!flat) return;
+        const uint32_t alpha = static_cast<uint32_t>(std::clamp<int>(layer->alphaValue, 0, 255)) << 24;
+        std::fill(flat, flat + size, (layer->colour & 0xFFFFFF) | alpha);
+        slot.width = pw;
+        slot.height = ph;
+        slot.pixels = flat;
+        slot.flat = true;
+        return;
+    }
     uint32_t* pixels = new (std::nothrow) uint32_t[size]();
     if (!pixels) return;
 

@@ -2,7 +2,9 @@
 // conversion of face names between GBK and UTF-8.
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/win/font_engine.h"
@@ -31,8 +33,15 @@ uint32_t DecodeGbk(const unsigned char* bytes, size_t n) {
 uint32_t GbkToUnicode(UINT code) {
     if (code < 0x80) return code;
     if (code > 0xFFFF) return 0;
-    static std::vector<uint32_t> cache(0x10000, 0xFFFFFFFFu);
-    uint32_t& slot = cache[code];
+    // a block of 256 codes per lead byte, made when a code of it is first asked for: a face
+    // name or a line of text touches a few blocks, not the whole table
+    static std::unique_ptr<uint32_t[]> blocks[256];
+    std::unique_ptr<uint32_t[]>& block = blocks[code >> 8];
+    if (!block) {
+        block.reset(new uint32_t[256]);
+        std::fill_n(block.get(), 256, 0xFFFFFFFFu);
+    }
+    uint32_t& slot = block[code & 0xFF];
     if (slot == 0xFFFFFFFFu) {
         unsigned char b[2];
         size_t n;

@@ -66,6 +66,13 @@ uint32_t Cp1252ToUnicode(UINT code);
 std::string GbkNameToUtf8(const char* gbk);
 bool Utf8NameToGbk(const std::string& utf8, std::string& gbk);  // false: not representable
 
+// Face matches kept between runs (font_match_store.cpp), asked and given only while no font
+// is added at run time. The key is MatchFace's; FaceChoice's path and index are kept.
+bool StoredMatch(const std::string& key, FaceChoice& out);
+void StoreMatch(const std::string& key, const FaceChoice& choice);
+// Records what fontconfig's configuration was read from; called once it is loaded.
+void NoteFontconfigLoaded();
+
 // Face matching and the fonts added at run time (font_match.cpp).
 bool MatchFace(const LOGFONTA& log, FaceChoice& out);
 int AddFontFile(const std::string& path);  // faces added; 0 when the file holds none

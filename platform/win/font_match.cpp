@@ -74,7 +74,11 @@ std::vector<AddedFace>& Added() {
 
 bool FcReady() {
     // the configuration is released at exit, which keeps leak checkers quiet
-    static bool ready = FcInit() == FcTrue && std::atexit(FcFini) == 0;
+    static bool ready = [] {
+        if (FcInit() != FcTrue || std::atexit(FcFini) != 0) return false;
+        NoteFontconfigLoaded();
+        return true;
+    }();
     return ready;
 }
 
@@ -201,6 +205,18 @@ std::map<MatchKey, FaceChoice>& MatchCache() {
     return cache;
 }
 
+// The key of the kept matches: the name's bytes in hexadecimal, then the other fields.
+std::string StoreKey(const MatchKey& key) {
+    std::string s;
+    for (unsigned char c : std::get<0>(key)) {
+        static const char kHex[] = "0123456789abcdef";
+        s += kHex[c >> 4];
+        s += kHex[c & 15];
+    }
+    return s + " " + std::to_string(std::get<1>(key)) + " " + std::to_string(std::get<2>(key)) +
+           " " + std::to_string(std::get<3>(key)) + " " + std::to_string(std::get<4>(key));
+}
+
 }  // namespace
 
 bool MatchFace(const LOGFONTA& lf, FaceChoice& out) {
@@ -211,8 +227,15 @@ bool MatchFace(const LOGFONTA& lf, FaceChoice& out) {
         out = it->second;
         return true;
     }
+    // an added font can answer a name, which no earlier run knew
+    const bool storable = Added().empty();
+    if (storable && StoredMatch(StoreKey(key), out)) {
+        MatchCache().emplace(key, out);
+        return true;
+    }
     if (!Resolve(lf, out)) return false;
     MatchCache().emplace(key, out);
+    if (storable) StoreMatch(StoreKey(key), out);
     return true;
 }
 

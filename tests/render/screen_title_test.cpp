@@ -108,6 +108,33 @@ TEST_F(TitleScreen, HoldRepeatsTheStillAndTheEndIsEmpty) {
     EXPECT_EQ(At(150, 150), 7u);  // nothing drawn before the start
 }
 
+// The renderer's still stands for a frame exactly where RenderFrame would give it: the hold and
+// the last frame of a wipe-in, every frame of a cut; never a wipe, a wipe-out, units playing
+// individually or a frame with logos over it.
+TEST_F(TitleScreen, TheStillStandsForExactlyTheFramesThatShowIt) {
+    OpaqueBackground();
+    for (int kind : std::initializer_list<int>{SW_CUT, SW_FADE, SW_SLIDE_UP, SW_LINE,
+                                               SW_DIAGONAL + 1, 20, SW_LIVE}) {
+        for (int logos : {0, 1}) {
+            Phases(kind, 6, 4, SW_FADE, 5);
+            Screen().crawl.overlaySwitch[CO_STATION_LOGO] = logos;
+            renderer = std::make_unique<CScreenRenderer>(0, W, H);
+            for (int n : {3, 0, 5, 6, 9, 10, 14, 2}) {
+                const uint32_t* still = renderer->StillFrame(n);
+                const bool shows = !logos && kind != SW_LIVE && n < 10 &&
+                                   (n >= 5 || kind == SW_CUT || kind == 20);
+                ASSERT_EQ(still != nullptr, shows) << "kind " << kind << " frame " << n;
+                std::vector<uint32_t> copy;
+                if (still) copy.assign(still, still + size_t(W) * H);
+                Render(n);
+                if (still) {
+                    EXPECT_EQ(copy, frame) << "kind " << kind << " frame " << n;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(TitleScreen, FadesScaleTheAlphaOnly) {
     Phases(SW_FADE, 50, 10, SW_FADE, 10);
     Render(10);
