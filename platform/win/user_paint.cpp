@@ -242,7 +242,12 @@ void PaintNonClient(Window& w) {
     }
     if (frame == kBorder) Frame(*top, r, 1, 0x000000, 0x000000, covered);
     else if (frame > 0) {
-        FillSurface(*top, r, SysColorPixel(COLOR_BTNFACE), covered);
+        // only the frame's band: the client area (and the children in it) keeps its pixels
+        const RECT inner{r.left + frame, r.top + frame, r.right - frame, r.bottom - frame};
+        for (const RECT& band : {RECT{r.left, r.top, r.right, inner.top}, RECT{r.left, inner.bottom, r.right, r.bottom},
+                                 RECT{r.left, inner.top, inner.left, inner.bottom},
+                                 RECT{inner.right, inner.top, r.right, inner.bottom}})
+            FillSurface(*top, band, SysColorPixel(COLOR_BTNFACE), covered);
         Frame(*top, r, 1, SysColorPixel(COLOR_3DLIGHT), SysColorPixel(COLOR_3DDKSHADOW), covered);
         Frame(*top, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 1, SysColorPixel(COLOR_BTNHIGHLIGHT),
               SysColorPixel(COLOR_BTNSHADOW), covered);
