@@ -174,12 +174,16 @@ CMainFrame::~CMainFrame() {
         ReleaseAll();
         g_hostDialog = keep;
     }
-    if (g_mainFrame == this) g_mainFrame = nullptr;
+    if (g_mainFrame == this) {
+        g_mainFrame = nullptr;
+        g_mainFrameWnd = nullptr;
+    }
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     // 1-3: the window and its title
     if (CFrameWnd::OnCreate(cs) == -1) return -1;
+    g_mainFrameWnd = m_hWnd;  // the controls below the shell send it their messages
     char title[128];
     IniString("OEM_FrameWnd_Title", "Quib字幕 2.84", title, sizeof title);
     SetTitle(title);

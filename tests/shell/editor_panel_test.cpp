@@ -71,6 +71,7 @@ TEST_F(EditorPanel, TabsAndModeButtonsShowTheirPages) {
         strip.push_back(ShownStripPage());
         EXPECT_EQ(g_mainFrame->PageHost().PageCount(), 16);
         EXPECT_EQ(g_mainFrame->PageHost().GetDlgCtrlID(), 1134);
+        EXPECT_EQ(g_mainFrameWnd, g_mainFrame->m_hWnd);  // where the controls send their drags
         look();
     });
     for (int tab : {3, 1, 2, 0}) {
@@ -84,6 +85,7 @@ TEST_F(EditorPanel, TabsAndModeButtonsShowTheirPages) {
     }
     WhenShown(steps);
     EXPECT_EQ(Launch(), 1);
+    EXPECT_EQ(g_mainFrameWnd, nullptr);
 
     EXPECT_EQ(panelPages, (std::vector<int>{0, 3, 1, 2, 0}));
     ASSERT_EQ(blue.size(), 5u);
