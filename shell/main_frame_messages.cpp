@@ -30,11 +30,13 @@ LRESULT CMainFrame::OnModelChanged(WPARAM wParam, LPARAM) {
     return 0;
 }
 
-// The frame has no timeline page, unit tree or title-window scroll bar of its own to bring up
-// to date beside the strip.
+// The frame has no timeline page or unit tree of its own to bring up to date beside the strip.
 void CMainFrame::RebuildTimeline() {}
 void CMainFrame::RefillUnitTree() {}
-void CMainFrame::UpdateTitleScrollRange() {}
+
+void CMainFrame::UpdateTitleScrollRange() {
+    if (g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd)) g_titleWnd->UpdateScrollRange();
+}
 
 LRESULT CMainFrame::OnBeginLibraryDrag(WPARAM kind, LPARAM item) {
     m_dragState = 1;

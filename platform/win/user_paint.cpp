@@ -1,5 +1,7 @@
 // Painting: window surfaces, invalidation, WM_PAINT, window device contexts, the non-client
 // area of our look, rectangle helpers, DrawText and edges, window images.
+#include <time.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -458,6 +460,22 @@ int WINAPI ReleaseDC(HWND, HDC hdc) {
         return 1;
     }
     return 0;
+}
+
+BOOL WINAPI GdiFlush() {
+    if (g_dcs.empty() || !TheDisplay().Real()) return TRUE;
+    static timespec last{};
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const int64_t sinceMs = int64_t(now.tv_sec - last.tv_sec) * 1000 + (now.tv_nsec - last.tv_nsec) / 1000000;
+    if (sinceMs >= 0 && sinceMs < 20) return TRUE;
+    last = now;
+    for (const WindowDC& d : g_dcs) {
+        Window* w = Find(d.hwnd);
+        if (!w || d.surfaceRect.right <= d.surfaceRect.left || !Visible(*w)) continue;
+        TheDisplay().Present(TopLevelOf(w)->handle, d.surfaceRect);
+    }
+    return TRUE;
 }
 
 HWND WINAPI WindowFromDC(HDC hdc) {
