@@ -131,6 +131,19 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_MESSAGE(WM_OPEN_HOST_FILE, OnOpenHostFile)
     ON_MESSAGE(WM_RECORD_UNDO, OnRecordUndo)
     ON_MESSAGE(WM_MODEL_CHANGED, OnModelChanged)
+    ON_MESSAGE(WM_BEGIN_LIBRARY_DRAG, OnBeginLibraryDrag)
+    ON_MESSAGE(WM_REFRESH_REQUEST, OnRefreshRequest)
+    ON_MESSAGE(WM_SELECT_UNIT, OnSelectUnit)
+    ON_MESSAGE(WM_SELECT_SCREEN, OnSelectScreen)
+    ON_MESSAGE(WM_CRAWL_SCROLL, OnCrawlScroll)
+    ON_MESSAGE(WM_APPLY_TEXT_ATTRIBUTES, OnApplyTextAttributes)
+    ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+    ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
+    ON_COMMAND(ID_REFRESH, OnRefresh)
+    ON_COMMAND(ID_COMPRESSOR, OnCompressor)
+    ON_COMMAND(ID_WIPE_TIME, OnWipeTime)
     ON_BN_CLICKED(IDC_MODE_PAGE0, OnModePage0)
     ON_BN_CLICKED(IDC_MODE_PAGE1, OnModePage1)
     ON_BN_CLICKED(IDC_MODE_PAGE2, OnModePage2)
@@ -146,7 +159,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_COMMAND(ID_EXIT, OnExit)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() {
+CMainFrame::CMainFrame() : m_undoRing(kUndoSlots) {
     g_screenCount = 0;
     g_currentScreen = 0;
     g_currentItem = 0;
@@ -175,7 +188,10 @@ CMainFrame::~CMainFrame() {
         ReleaseAll();
         g_hostDialog = keep;
     }
-    if (g_mainFrame == this) g_mainFrame = nullptr;
+    if (g_mainFrame == this) {
+        g_mainFrame = nullptr;
+        g_mainFrameWnd = nullptr;
+    }
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
@@ -261,8 +277,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     // 17-18: page host and mode buttons
     g_modePageBase = 0;
     m_titlePageChoice = m_otherPageChoice = 0;
-    m_pageHost.Create(AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW), g_ctlBrush), "",
-                      WS_CHILD | WS_VISIBLE, CRect(78, 606, 800, 740), this, IDC_PAGE_HOST);
+    m_pageHost.Create("", WS_CHILD | WS_VISIBLE, CRect(78, 606, 800, 740), this, IDC_PAGE_HOST);
     for (int page = 0; page < 6; ++page) {
         const bool titleButton = page < 4;
         const int x = titleButton ? kTitleLooks[page].x : 16, y = titleButton ? kTitleLooks[page].y : 612;
@@ -282,6 +297,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
         return -1;
     if (!CreateBars()) return -1;
     m_dragImages.Create(IDB_DRAG_IMAGES, 24, 9, RGB(0, 0, 0));
+    m_pageHost.CreatePlayPages(0);
     SendMessage(WM_STARTUP_PROGRESS, 99);
 
     // 23: the frame picture
@@ -455,14 +471,6 @@ void CMainFrame::OnPaint() {
     };
     band(IDB_BAND_ABOVE, 30, m_titleRect.top);
     band(IDB_BAND_BELOW, m_titleRect.bottom + 1, 606);
-}
-
-LRESULT CMainFrame::OnRecordUndo(WPARAM, LPARAM) { return 0; }
-
-LRESULT CMainFrame::OnModelChanged(WPARAM, LPARAM) {
-    ++m_changeCount;
-    if (g_currentScreen >= 0 && g_currentScreen < kMaxScreens) g_screenTable[g_currentScreen].packMade = 0;
-    return 0;
 }
 
 void CMainFrame::OnExit() { SendMessage(WM_CLOSE); }

@@ -91,7 +91,8 @@ int CMainFrame::ConfirmExit() {
 void CMainFrame::ReleaseAll() {
     m_released = true;
     const bool hosted = g_hostDialog != nullptr;
-    // (the attribute panel's and the page host's pages are their children and go with them)
+    // the page host's play pages
+    m_pageHost.DeletePlayPages();
     // the second output device
     delete g_altDevice;
     g_altDevice = nullptr;

@@ -67,7 +67,8 @@ protected:
     }
     static fs::path SettingsPath() { return Folder() / "Zol_CG.sys"; }
     // A change as every editor announces it.
-    static void Change() { ::SendMessageA(g_mainFrame->m_hWnd, WM_MODEL_CHANGED, 4, 0); }
+    // a recorded step is what counts as an unsaved change
+    static void Change() { ::SendMessageA(g_mainFrame->m_hWnd, WM_RECORD_UNDO, UNDO_SCREEN_STYLE, 0); }
 };
 
 TEST_F(CloseEditor, AnUnchangedProjectClosesWithoutAQuestionAndWritesTheSettings) {
