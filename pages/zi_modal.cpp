@@ -240,7 +240,7 @@ void CZiModal::OnPaint() {
         const POINT o = CellOrigin(m_selected);
         const int x0 = o.x, y0 = o.y - kScrollStep * m_scrollPos;
         CPen red(PS_SOLID, 2, kSelectionRed);
-        CPen* oldPen = dc.SelectObject(&red);
+        HGDIOBJ oldPen = dc.SelectObject(red.m_hObject);
         HGDIOBJ oldBrush = dc.SelectObject(::GetStockObject(NULL_BRUSH));
         dc.Rectangle(x0 + 8, y0 + 10, x0 + 69, y0 + 69);
         dc.SelectObject(oldBrush);
