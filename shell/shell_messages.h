@@ -3,7 +3,7 @@
 // announces the change with WM_MODEL_CHANGED.
 #pragma once
 
-#include "model/shell_services.h"  // WM_BEGIN_LIBRARY_DRAG, which controls below the shell send
+#include "model/shell_services.h"  // WM_BEGIN_LIBRARY_DRAG, which the pages and controls send too
 #include "platform/win/user_constants.h"
 
 constexpr UINT WM_REFRESH_REQUEST = 0x4D3;        // posted by the unit tree
