@@ -97,7 +97,8 @@ TEST_F(ProjModeLibraryTest, OverwriteMovesTheModeToTheEndAndDeleteKeepsTheLength
     EXPECT_EQ(I32(after, size_t(secondBlock) + 64), SK_TITLE | 0x100);
     // only the index and the deleted block's first 80 bytes changed
     for (size_t i = 81988; i < length; ++i) {
-        if (i < size_t(secondBlock) || i >= size_t(secondBlock) + 80) ASSERT_EQ(after[i], bytes[i]) << i;
+        const bool inCopy = i >= size_t(secondBlock) && i < size_t(secondBlock) + 80;
+        ASSERT_TRUE(inCopy || after[i] == bytes[i]) << i;
     }
     EXPECT_EQ(index.count, 1);
 }

@@ -161,8 +161,11 @@ TEST_F(ZiModalTest, AStyledUnitIsStoredShownDraggedAndDeleted) {
     cgtest::MouseButton(0, false, p.x + 6, p.y + 6);
     cgtest::PumpPending();
     ASSERT_EQ(frame->Count(WM_BEGIN_LIBRARY_DRAG, DRAG_GLYPH_SAMPLE), 1);
-    for (const FrameMessage& m : frame->messages)
-        if (m.message == WM_BEGIN_LIBRARY_DRAG) EXPECT_EQ(m.lParam, 0);
+    for (const FrameMessage& m : frame->messages) {
+        if (m.message == WM_BEGIN_LIBRARY_DRAG) {
+            EXPECT_EQ(m.lParam, 0);
+        }
+    }
     // the release over the sample was a click too; one between the cells is none
     EXPECT_EQ(frame->Count(WM_COMMAND, CZiModal::kClickCommand), 2);
     cgtest::Click(page->m_hWnd, 95, 40);
