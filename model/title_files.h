@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "model/whole_file.h"
+#include "model/whole_file.h"  // WriteFileWhole
 
 class CFile;
 

@@ -1,8 +1,8 @@
 #include "model/whole_file.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/afx/afx.h"
 #include "platform/win/file_replace.h"
@@ -19,24 +19,26 @@ bool MayReplace(const char* path) {
         CloseHandle(existing);
         return true;
     }
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND;
+    return GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
-}  // namespace
-
-bool WriteFileWhole(const char* path, const std::function<bool(CFile&)>& write) {
-    if (!MayReplace(path)) return false;
-    // the folder part ends at the last separator that is not the second byte of a character
+// The folder part ends at the last separator that is not the second byte of a character.
+std::string FolderOf(const char* path) {
     const std::string name(path);
     size_t folderEnd = 0;
     for (size_t i = 0; i < name.size(); ++i) {
         if (static_cast<unsigned char>(name[i]) >= 0x80 && i + 1 < name.size()) ++i;
         else if (name[i] == '\\' || name[i] == '/') folderEnd = i == 0 ? 1 : i;
     }
-    const std::string folder = name.substr(0, folderEnd);
+    return name.substr(0, folderEnd);
+}
+
+}  // namespace
+
+bool WriteFileWhole(const char* path, const std::function<bool(CFile&)>& write) {
+    if (!path || !path[0] || !MayReplace(path)) return false;
     char temporary[MAX_PATH];
-    if (GetTempFileNameA(folder.c_str(), "cg", 0, temporary) == 0) return false;
+    if (GetTempFileNameA(FolderOf(path).c_str(), "cg", 0, temporary) == 0) return false;
     CFile file;
     bool ok = false;
     if (file.Open(temporary, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive |
@@ -55,7 +57,6 @@ bool WriteFileWhole(const char* path, const std::function<bool(CFile&)>& write) 
     return ok;
 }
 
-
 bool WriteFileWhole(const char* path, const void* data, size_t size) {
     return WriteFileWhole(path, [data, size](CFile& file) {
         const auto* bytes = static_cast<const uint8_t*>(data);
@@ -65,5 +66,37 @@ bool WriteFileWhole(const char* path, const void* data, size_t size) {
             at += n;
         }
         return true;
+    });
+}
+
+bool RewriteFileWhole(const char* path, const std::function<bool(CFile&, uint32_t)>& edit) {
+    return WriteFileWhole(path, [&](CFile& out) {
+        CFile old;
+        CFileException error;
+        uint32_t length = 0;
+        if (old.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &error)) {
+            bool whole = true;
+            try {
+                length = old.GetLength();
+                std::vector<uint8_t> chunk(1 << 20);
+                for (uint32_t done = 0; done < length;) {
+                    const UINT want = UINT(std::min<uint64_t>(chunk.size(), length - done));
+                    if (old.Read(chunk.data(), want) != want) {
+                        whole = false;
+                        break;
+                    }
+                    out.Write(chunk.data(), want);
+                    done += want;
+                }
+            } catch (CFileException* e) {
+                e->Delete();
+                whole = false;
+            }
+            old.Abort();
+            if (!whole) return false;
+        } else if (error.m_cause != CFileException::fileNotFound) {
+            return false;
+        }
+        return edit(out, length);
     });
 }
