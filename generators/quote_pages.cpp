@@ -141,6 +141,12 @@ void CQuotePages::FormatHundredths(float value, char* out, size_t size) {
     std::snprintf(out, size, v < 0 ? "-%lld.%02d" : "%lld.%02d", whole, hundredths);
 }
 
+float CQuotePages::ListChange(float change) {
+    // the nearest hundredth either side of 0: a fall rounds as a rise does
+    const double hundredths = std::trunc(std::fabs(double(change)) * 100.0 + 0.5);
+    return float((change < 0 ? -hundredths : hundredths) / 100.0);
+}
+
 uint32_t CQuotePages::ChangeColour(float change) {
     return change > 0 ? kQuoteRed : change < 0 ? kQuoteGreen : kQuoteWhite;
 }
@@ -339,7 +345,7 @@ void CQuotePages::DrawListCell() {
             break;
         case 1: DrawPriceCell(r->latest, x, y, 16, 32, 1, kQuoteWhite, kQuoteEdge, 1); break;
         case 2: {
-            const float change = float(std::trunc(double(r->change) * 100.0 + 0.5) / 100.0);
+            const float change = ListChange(r->change);
             DrawPriceCell(change, x, y, 16, 32, 1, ChangeColour(change), kQuoteEdge, 1);
             break;
         }

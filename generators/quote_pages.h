@@ -88,6 +88,8 @@ public:
     void DateText(char* out, size_t size) const;
     // The diagonals that step s of a wipe over `diagonals` copies.
     static void WipeBand(int step, int diagonals, int* first, int* last);
+    // A change brought to the nearest hundredth, as the list shows it.
+    static float ListChange(float change);
     // The colour of a change by its sign.
     static uint32_t ChangeColour(float change);
 

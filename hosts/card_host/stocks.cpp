@@ -198,11 +198,11 @@ struct StocksDialog : CStockPlayDlg {
         if (LOWORD(wParam) != IDC_STOCK_PLAY || HIWORD(wParam) != BN_CLICKED)
             return CStockPlayDlg::OnCommand(wParam, lParam);
         g_playStart = Blanks();
-        for (TimedKey& k : g_timed) k.timer = SetTimer(nullptr, 0, UINT(k.ms), PressTimedKey);
+        for (TimedKey& k : g_timed) k.timer = ::SetTimer(nullptr, 0, UINT(k.ms), PressTimedKey);
         const bool loaded = m_pages != nullptr;
         const BOOL result = CStockPlayDlg::OnCommand(wParam, lParam);
         for (TimedKey& k : g_timed)
-            if (k.timer) KillTimer(nullptr, k.timer);
+            if (k.timer) ::KillTimer(nullptr, k.timer);
         g_timed.clear();
         if (!loaded) std::printf("play: nothing read to play\n");
         else if (!g_cardSurface) std::printf("play: no titling card\n");

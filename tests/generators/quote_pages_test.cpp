@@ -25,6 +25,11 @@ TEST_F(QuotePages, NumbersShowWithTwoDecimals) {
         CQuotePages::FormatHundredths(c.value, text, sizeof text);
         EXPECT_STREQ(text, c.text) << c.value;
     }
+    // the list brings a change to the nearest hundredth, a fall as a rise
+    const struct {
+        float change, shown;
+    } list[] = {{0.5f, 0.5f}, {-0.2f, -0.2f}, {8.0f - 8.2f, -0.2f}, {-0.456f, -0.46f}, {0.454f, 0.45f}, {-0.004f, 0.0f}};
+    for (const auto& c : list) EXPECT_FLOAT_EQ(CQuotePages::ListChange(c.change), c.shown) << c.change;
     EXPECT_EQ(CQuotePages::ChangeColour(0.01f), kQuoteRed);
     EXPECT_EQ(CQuotePages::ChangeColour(-0.01f), kQuoteGreen);
     EXPECT_EQ(CQuotePages::ChangeColour(0.0f), kQuoteWhite);
