@@ -49,7 +49,7 @@ private:
         for (int i = 0; i < 2000; ++i) {
             std::string block(size_t(l.blockBytes), ' ');
             char code[8], number[32];
-            std::snprintf(code, sizeof code, "%s%03d", prefix, i % 1000 + (exchange == 1));
+            std::snprintf(code, sizeof code, "%s%03d", prefix, i % 999 + 1);
             block.replace(0, 6, code);
             block.replace(6, 8, "股票名称");
             put(block, l.previousClose, "10.00");
