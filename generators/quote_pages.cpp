@@ -338,7 +338,7 @@ void CQuotePages::DrawListCell() {
             DrawTextCell(r->name, x, y, 16, 32, 1, kQuoteWhite, kQuoteEdge, 0);
             if (m_nextRow == 0) {
                 // the band starts where the first row's cell does
-                m_bandTop = std::clamp<int>(m_cellRect.top, 0, kListFirstRow);
+                m_bandTop = std::clamp<int>(m_cellRect.top, 0, std::min(kListFirstRow, 2 * m_height - 1));
                 m_bandBottom = m_bandTop + BandRows(m_height) * kListRowPitch;
                 m_nextRowTop = m_bandTop;
             }
@@ -413,7 +413,7 @@ void CQuotePages::RollList(int exchange) {
     };
     while (!g_playStop && m_rollPosition < headerHeight) rollLine(m_header + size_t(m_rollPosition) * W);
 
-    const int bandHeight = std::min(m_bandBottom, 2 * H) - m_bandTop;
+    const int bandHeight = std::max(1, std::min(m_bandBottom, 2 * H) - m_bandTop);
     m_rollPosition = m_bandTop;
     while (!g_playStop && !(m_listComplete && m_rollPosition >= m_contentEnd + H)) {
         if (!m_listComplete && m_nextRowTop < m_rollPosition + kListLead) DrawListCell();

@@ -6,8 +6,7 @@
 //
 // A read that finds a quote file missing, unreadable or shorter than its header, or more
 // records than the table holds, says so; a read that found neither file leaves 播 出 idle.
-// While the pages play, the dialog's buttons wait for the play to end; closing it asks the
-// play to stop first.
+// While the pages play its buttons do nothing; closing it stops the play, then closes.
 #pragma once
 
 #include <cstdint>
