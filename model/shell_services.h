@@ -8,6 +8,7 @@
 
 #include "model/card_record.h"
 #include "model/settings_record.h"
+#include "platform/host/launch.h"
 #include "platform/win/user_constants.h"
 #include "platform/win/win_types.h"
 
@@ -25,8 +26,6 @@ extern int32_t g_hostNewTitle;     // 1 new title, 0 edit g_hostFilePath
 extern char g_hostFilePath[260];   // in: the file to edit; out: the file handed back
 extern int32_t g_hostFrameCount;   // out: its frame count (0 or negative: none)
 
-// The host's service function: (selector, p1, p2, p3, p4) -> int.
-typedef int (*HostCallback)(int selector, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4);
 enum HostSelector {
     HOST_STOP_CLIP = 7,
     HOST_PREPARE_CLIP = 10,

@@ -10,6 +10,7 @@ ScreenRecord g_screenTable[kMaxScreens];
 int32_t g_screenCount = 0;
 int32_t g_currentScreen = 0;
 int32_t g_currentItem = 0;
+int32_t g_currentSubItem = 0;
 int32_t g_currentScreenKind = 0;
 int32_t g_screenIdCounter = 0;
 

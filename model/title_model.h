@@ -19,6 +19,7 @@ extern ScreenRecord g_screenTable[kMaxScreens];
 extern int32_t g_screenCount;
 extern int32_t g_currentScreen;
 extern int32_t g_currentItem;
+extern int32_t g_currentSubItem;  // the sub-item that new units copy beside screen and item
 extern int32_t g_currentScreenKind;
 extern int32_t g_screenIdCounter;
 
