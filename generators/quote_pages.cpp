@@ -399,7 +399,6 @@ void CQuotePages::RollList(int exchange) {
         for (;;) {
             if (engine.PumpMessages() == VK_PAUSE) paused = !paused;
             if (!paused) break;
-            g_card->WaitVblank(1);
         }
         card.Blit(0, write, W, 1, source);
         write = (write + 1) % period;
@@ -442,7 +441,7 @@ bool CQuotePages::WaitInterval(int seconds) {
     bool paused = false, stopped = false;
     for (;;) {
         if (!paused && ElapsedCentiseconds(start) - held >= due) break;
-        g_card->WaitVblank(1);
+        // the engine's pump moves on with the program's fields as it waits
         const int key = engine.PumpMessages();
         if (g_playStop) {
             stopped = true;

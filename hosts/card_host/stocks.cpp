@@ -281,6 +281,8 @@ int Run(const Options& o) {
         if (scripted)
             cgtest::SetIdleHandler([&] {
                 if (!dlg.m_hWnd || dlg.Playing()) return;
+                // an operator's clicks are fields apart: the card shows what the last one put on air
+                cgclock::WaitField();
                 if (next < o.keys.size()) {
                     Press(dlg, o, next);
                     return;

@@ -85,19 +85,22 @@ TEST_F(CardHostStocks, TheIndexPagePlaysOverItsBackgroundAndTheCardIsClearedAfte
     EXPECT_NE(r.out.find("stock play-out closed with result 1"), std::string::npos) << r.out;
     const std::vector<fs::path> fields = Fields("index");
     ASSERT_GE(fields.size(), 3u);
-    // the last step of the wipe: the whole page
-    OnAir page;
-    ASSERT_TRUE(page.Read(dir / "index" / "field_000050.tga")) << fields.size();
-    EXPECT_GT(page.Count(0x203040), 300000);  // the background
-    EXPECT_GT(page.Count(0xFFFF00), 1000);    // the yellow headings and labels
-    EXPECT_GT(page.Count(0xFF0000), 50);      // Shanghai rose
-    EXPECT_GT(page.Count(0x00FF00), 50);      // Shenzhen fell
-    EXPECT_GT(page.Count(0xFFFFFF), 200);     // the values
-    // a wipe on its way: part background, part not yet
-    OnAir half;
-    ASSERT_TRUE(half.Read(dir / "index" / "field_000025.tga"));
-    EXPECT_GT(half.Count(0x203040), 50000);
-    EXPECT_LT(half.Count(0x203040), 300000);
+    // the wipe on its way (part background, part not yet), then the whole page
+    OnAir page, picture;
+    int most = 0;
+    bool partial = false;
+    for (const fs::path& f : fields) {
+        ASSERT_TRUE(picture.Read(f)) << f;
+        const int background = picture.Count(0x203040);
+        partial = partial || (background > 50000 && background < 300000);
+        if (background > most) most = background, page = picture;
+    }
+    EXPECT_TRUE(partial);
+    EXPECT_GT(most, 300000);               // the background
+    EXPECT_GT(page.Count(0xFFFF00), 1000);  // the yellow headings and labels
+    EXPECT_GT(page.Count(0xFF0000), 50);    // Shanghai rose
+    EXPECT_GT(page.Count(0x00FF00), 50);    // Shenzhen fell
+    EXPECT_GT(page.Count(0xFFFFFF), 200);   // the values
     // and at the end, nothing on air
     OnAir last;
     ASSERT_TRUE(last.Read(fields.back()));
