@@ -398,7 +398,7 @@ void CQuotePages::RollList(int exchange) {
     auto rollLine = [&](const uint32_t* source) {
         for (;;) {
             if (engine.PumpMessages() == VK_PAUSE) paused = !paused;
-            if (!paused) break;
+            if (!paused || m_cancelled) break;
         }
         card.Blit(0, write, W, 1, source);
         write = (write + 1) % period;
@@ -457,23 +457,29 @@ bool CQuotePages::WaitInterval(int seconds) {
     return !stopped;
 }
 
+void CQuotePages::Cancel() {
+    m_cancelled = true;
+    CPlayEngine().RequestStop();
+}
+
 int CQuotePages::Play(const QuotePlaySettings& settings, const char* sponsor) {
-    (void)sponsor;  // shown nowhere yet
+    (void)sponsor;  // carried to the pages, which do not show it
     if (!CardReady() || m_width > g_cardSurface->m_width || 2 * m_height > g_cardSurface->m_height) return 1;
+    m_cancelled = false;
     g_card->MoveWindows(0, 0);
     bool go = true;
     auto page = [&](auto show) {
-        if (!go) return;
+        if (!go || m_cancelled) return;
         show();
-        go = WaitInterval(settings.pageInterval);
+        go = !m_cancelled && WaitInterval(settings.pageInterval);
     };
     if (settings.showIndex) page([&] { ShowIndexPage(); });
     if (settings.showGainers)
         for (const RankPage& p : kRankPages) page([&] { ShowRankPage(p.exchange, p.sign); });
     if (settings.showMoneyFlow)
         for (int e = 0; e < 2; ++e) page([&] { ShowMoneyFlowPage(e); });
-    if (go && settings.showShanghaiList) RollList(0);
-    if (go && settings.showShenzhenList) RollList(1);
+    if (go && !m_cancelled && settings.showShanghaiList) RollList(0);
+    if (go && !m_cancelled && settings.showShenzhenList) RollList(1);
     g_card->MoveWindows(0, 0);
     g_card->Clear();
     return 1;

@@ -80,6 +80,9 @@ public:
     void DrawListCell();
     // The wait between pages on the program clock; false when ESC (or a stop) ended it.
     bool WaitInterval(int seconds);
+    // Ends the play under way at once, a paused roll too, and every page after it (the
+    // dialog closing while it plays).
+    void Cancel();
 
     // ---- the arithmetic the pages show ----
     // Two decimals: "%d.%02d", "-%d.%02d" for a negative value.
@@ -117,4 +120,5 @@ private:
     int m_listExchange = 0;
     int m_nextRow = 0, m_nextColumn = 0;
     uint32_t* m_header = nullptr;  // the list header while a list rolls
+    bool m_cancelled = false;
 };

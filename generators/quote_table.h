@@ -59,8 +59,8 @@ public:
     CQuoteTable& operator=(const CQuoteTable&) = delete;
 
     // Rebuilds the table from both files as they are now and ranks both exchanges. A file
-    // that cannot be opened contributes no records. Returns 1 (0 only when the table cannot
-    // be allocated, the records held before kept).
+    // that cannot be opened contributes no records. Returns 1; 0 when the table cannot be
+    // allocated, and nothing is read then.
     int Load();
     // exchange 0 Shanghai, 1 Shenzhen.
     void Rank(int exchange);

@@ -7,7 +7,6 @@
 #include "platform/win/kernel.h"
 #include "platform/win/user.h"
 #include "playout/dialog_scroll.h"
-#include "playout/play_engine.h"
 #include "resources/stock_play_ids.h"
 
 BEGIN_MESSAGE_MAP(CStockPlayDlg, CDialog)
@@ -125,7 +124,7 @@ void CStockPlayDlg::OnCancel() {
     }
     // the play ends at once and the dialog after it
     m_closeAfterPlay = true;
-    CPlayEngine().RequestStop();
+    if (m_pages) m_pages->Cancel();
 }
 
 void CStockPlayDlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {

@@ -238,4 +238,28 @@ TEST_F(StockPlayDlgTest, ClosingDuringAPlayStopsItAndClosesAfterIt) {
     EXPECT_EQ(Card(10, 10), 0u);
 }
 
+TEST_F(StockPlayDlgTest, ClosingDuringAPausedRollEndsItAndTheListsAfterIt) {
+    MakeCard();
+    folder->WriteQuotes({Share("600001", "一号", 1)}, {Share("000001", "二号", 1)});
+    Open();
+    for (int id : {IDC_STOCK_INDEX, IDC_STOCK_GAINERS, IDC_STOCK_MONEY_FLOW}) ClickOn(id);
+    ClickOn(IDC_STOCK_READ);
+    // PAUSE as the Shanghai list starts, the close box a second later
+    cgtest::PressKey(VK_PAUSE);
+    static HWND shown;
+    shown = dlg->m_hWnd;
+    SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        PostMessageA(shown, WM_SYSCOMMAND, SC_CLOSE, 0);
+    });
+    xomsim_clear_log();
+    const uint64_t before = Blanks();
+    ClickOn(IDC_STOCK_PLAY);
+    EXPECT_LE(Blanks() - before, 52u);
+    // one list started, the card cleared at the end
+    EXPECT_EQ(LogLines("xom_move_windows(0,0)").size(), 3u);
+    EXPECT_EQ(Card(10, 10), 0u);
+    EXPECT_FALSE(dlg->Playing());
+}
+
 }  // namespace
