@@ -1,5 +1,5 @@
 // CStockPlayDlg: the operator's control of the stock-quote display (template 5169, opened
-// by the main frame's command 6243). 读数据库 reads the quote files of the current
+// by the main frame's command ID_STOCK_PLAY). 读数据库 reads the quote files of the current
 // directory into the dialog's table and makes the pages from it; 播 出 plays the chosen pages
 // on the titling card; 退 出 closes. The two scroll bars set the roll speed and the interval
 // between pages (0 to 100), their fields the values the next play uses.

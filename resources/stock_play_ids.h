@@ -1,9 +1,8 @@
-// Ids of the stock play-out dialog's template (resources/stock_play.rc) and of the main
-// frame's command that opens it.
+// Ids of the stock play-out dialog's template (resources/stock_play.rc); the main frame opens
+// it with its command ID_STOCK_PLAY (resources/main_frame_ids.h).
 #pragma once
 
 #define IDD_STOCK_PLAY 5169
-#define ID_STOCK_PLAY 6243
 #define IDC_STOCK_READ 1104
 #define IDC_STOCK_PLAY 1092
 #define IDC_STOCK_EXIT 1093
