@@ -142,6 +142,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_TOOL_TEXT, OnUpdateTool)
     ON_COMMAND(ID_FILE_SAVE, OnFileSave)
     ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+    ON_COMMAND(ID_SAVE_IMAGE, OnSaveImage)
     ON_COMMAND(ID_EXIT, OnExit)
 END_MESSAGE_MAP()
 
@@ -482,6 +483,7 @@ LRESULT CMainFrame::OnModelChanged(WPARAM, LPARAM) {
 void CMainFrame::OnExit() { SendMessage(WM_CLOSE); }
 
 void CMainFrame::OnClose() {
+    if (m_makerStop == 0) return;  // a maker is running
     ReleaseAll();
     if (g_hostDialog) {
         CFrameWnd::OnClose();  // the frame is gone after this
