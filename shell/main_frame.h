@@ -48,6 +48,12 @@ public:
     // second; false when stopped by a failure or when another maker runs.
     bool MakeTgaSequence(const char* base);
     bool MakeAvi(const char* name, int bits24);
+    // One DPT title file per item through the host system's module (numbered names when the
+    // screen has several items); false when not every file was written.
+    bool ExportDpt(const char* name);
+    // The name cut at the file part's last '.', n as at least three digits, ".DPT"; the
+    // buffer holds MAX_PATH bytes.
+    static void MakeNumberedDptName(const char* name, char* buffer, int n);
     const char* LastImageFile() const { return m_lastImageFile; }
     const char* ProjectFileName() const { return m_projectFile; }
     int ChangeCount() const { return m_changeCount; }

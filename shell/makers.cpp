@@ -1,16 +1,22 @@
 // The frame's makers: the current screen rendered frame by frame into a numbered TGA sequence
 // or an AVI file while the progress window counts the frames.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 
+#include "model/screen_record.h"
 #include "model/settings_record.h"
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "platform/afx/win_app.h"
+#include "platform/dpt/dpt_clip.h"
+#include "platform/win/kernel.h"
 #include "playout/avi_writer.h"
+#include "playout/play_ctrl_dlg.h"
+#include "playout/play_engine.h"
 #include "playout/progress_dlg.h"
 #include "render/image_util.h"
 #include "render/screen_renderer.h"
@@ -161,4 +167,81 @@ bool CMainFrame::MakeAvi(const char* name, int bits24) {
     const bool ok = MakeFrames("正在制作 AVI 视频文件:", avi);
     if (avi.failed) ReportWriteFailure(name);
     return ok;
+}
+
+// ---- DPT title files through the host system's module ----
+
+namespace {
+
+constexpr int kAddMedia = 1;
+
+void ShowAppMessage(HWND owner, const char* text) {
+    const CWinApp* app = AfxGetApp();
+    ::MessageBoxA(owner, text, app && app->m_pszAppName ? app->m_pszAppName : "", MB_OK);
+}
+
+}  // namespace
+
+void CMainFrame::MakeNumberedDptName(const char* name, char* buffer, int n) {
+    std::string out(name ? name : "");
+    const size_t dot = out.rfind('.');
+    const size_t slash = out.find_last_of("\\/");
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) out.resize(dot);
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", n);
+    out += number;
+    out += ".DPT";
+    const size_t len = std::min(out.size(), size_t(MAX_PATH) - 1);
+    std::memcpy(buffer, out.data(), len);
+    buffer[len] = 0;
+}
+
+bool CMainFrame::ExportDpt(const char* name) {
+    if (!name) return false;
+    int kind = 0;
+    switch (g_currentScreenKind) {
+    case SK_TITLE: case SK_LYRICS: case SK_ANIMATION: kind = 1; break;
+    case SK_CRAWL: kind = 3; break;
+    case SK_ROLL: kind = 2; break;
+    default:
+        ShowAppMessage(m_hWnd, "卡拉OK和比分屏没有静止图像, 不能输出 DPT 文件!");
+        return false;
+    }
+    CPlayEngine engine;
+    const int items = engine.GetItemCount(g_currentScreen);
+    HMODULE module = LoadLibraryA(g_dptModuleName);
+    if (!module) {
+        ShowAppMessage(m_hWnd, "DpsTitle.dll Load Error!");
+        return false;
+    }
+    auto create = reinterpret_cast<DptCreateFn>(reinterpret_cast<void*>(GetProcAddress(module, "DptCreate")));
+    auto write = reinterpret_cast<DptWriteFn>(reinterpret_cast<void*>(GetProcAddress(module, "DptWrite")));
+    auto close = reinterpret_cast<DptCloseFn>(reinterpret_cast<void*>(GetProcAddress(module, "DptClose")));
+    bool ok = create && write && close;
+    if (!ok) ShowAppMessage(m_hWnd, "DpsTitle.dll Load Error!");
+    std::string failed;  // the first file not written; the others are still tried
+    for (int i = 0; ok && i < items; ++i) {
+        int x = 0, y = 0, w = 0, h = 0;
+        const uint32_t* image = engine.RenderScreenImage(g_currentScreen, i, 1, &x, &y, &w, &h, 0);
+        // one file for a screen of one item; several items each get a numbered file
+        char file[MAX_PATH];
+        if (items > 1) MakeNumberedDptName(name, file, i);
+        else std::snprintf(file, sizeof file, "%s", name);
+        bool written = false;
+        if (image && w > 0 && h > 0) {
+            if (void* handle = create(file, kind)) {
+                const int wrote = write(handle, image, w, h);
+                written = close(handle) == 1 && wrote == 1;
+            }
+        }
+        engine.FreeScreenImage();
+        if (!written) {
+            if (failed.empty()) failed = file;
+            continue;
+        }
+        if (g_hostDialog && g_hostCallback) g_hostCallback(kAddMedia, intptr_t(file), 0, 0, g_hostContext);
+    }
+    FreeLibrary(module);
+    if (!failed.empty()) ReportWriteFailure(failed.c_str());
+    return ok && failed.empty();
 }

@@ -13,6 +13,8 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "platform/afx/wnd.h"
+#include "platform/dpt/dpt_clip.h"
+#include "playout/play_ctrl_dlg.h"
 #include "playout/progress_dlg.h"
 #include "render/image_util.h"
 #include "render/screen_renderer.h"
@@ -191,6 +193,77 @@ TEST_F(Makers, EscAndCancelEndTheMakerAndTheEditorGoesOn) {
             fs::remove(Folder() / "stop0000.tga");
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DptNames, NumberedAtTheFilePartsLastDot) {
+    struct Case {
+        const char* name;
+        int n;
+        const char* want;
+    };
+    for (const Case c : {Case{"C:\\LYRIC.DPT", 7, "C:\\LYRIC007.DPT"}, Case{"C:\\OUT.DIR\\LYRIC.DPT", 0, "C:\\OUT.DIR\\LYRIC000.DPT"},
+                         Case{"C:\\OUT.DIR\\LYRIC", 12, "C:\\OUT.DIR\\LYRIC012.DPT"}, Case{"C:\\L.DPT", 1234, "C:\\L1234.DPT"}}) {
+        char out[MAX_PATH];
+        CMainFrame::MakeNumberedDptName(c.name, out, c.n);
+        EXPECT_STREQ(out, c.want);
+    }
+}
+
+std::vector<std::string> g_addedMedia;
+int RecordHost(int selector, intptr_t p1, intptr_t, intptr_t, intptr_t) {
+    if (selector == 1) g_addedMedia.emplace_back(reinterpret_cast<const char*>(p1));
+    return 1;
+}
+
+// A lyrics screen of three lines: three numbered DPT files of one frame each, the host told of
+// each; a missing module or a karaoke screen writes nothing and says why.
+TEST_F(Makers, DptExportWritesAFilePerLineAndTellsTheHost) {
+    g_addedMedia.clear();
+    bool missing = true, karaoke = true;
+    WhenShown([&] {
+        InitScreenRecord(&g_screenTable[0], SK_LYRICS);
+        g_screenTable[0].kind = SK_LYRICS;
+        g_currentScreenKind = SK_LYRICS;
+        for (int i = 0; i < 3; ++i) {
+            auto* u = new CTitleUnit(nullptr, &g_fontTemplate, 100, 400, 600, 460);
+            std::snprintf(u->m_text, sizeof u->m_text, "line %d", i);
+            u->m_screen = 0;
+            u->m_item = i;
+            u->Render(3);
+            g_unitTable[g_unitCount++] = u;
+        }
+        EXPECT_TRUE(g_mainFrame->ExportDpt(Typed("L.DPT").c_str()));
+        const char* module = g_dptModuleName;
+        g_dptModuleName = "NoSuchTitle.dll";
+        missing = g_mainFrame->ExportDpt(Typed("M.DPT").c_str());
+        g_dptModuleName = module;
+        g_currentScreenKind = SK_KARAOKE;
+        karaoke = g_mainFrame->ExportDpt(Typed("K.DPT").c_str());
+        g_currentScreenKind = SK_LYRICS;
+    });
+    EXPECT_EQ(LaunchEditor(0, RecordHost, 7, kHostIdentity, 0, 0), 1);
+    std::vector<std::string> want;
+    for (int i = 0; i < 3; ++i) {
+        const std::string leaf = "L00" + std::to_string(i) + ".DPT";
+        want.push_back(Typed(leaf));
+        DptClip clip;
+        ASSERT_TRUE(ReadDptClip(Typed(leaf).c_str(), &clip)) << leaf;
+        EXPECT_EQ(clip.kind, 1u);
+        EXPECT_EQ(clip.frames.size(), 1u);
+        EXPECT_GT(clip.width, 0u);
+        fs::remove(Folder() / leaf);
+    }
+    EXPECT_EQ(g_addedMedia, want);
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(karaoke);
+    EXPECT_FALSE(fs::exists(Folder() / "M.DPT"));
+    EXPECT_FALSE(fs::exists(Folder() / "K.DPT"));
+    ASSERT_EQ(cgtest::MessageBoxes().size(), 2u);
+    EXPECT_EQ(cgtest::MessageBoxes()[0].text, "DpsTitle.dll Load Error!");
 }
 
 }  // namespace
