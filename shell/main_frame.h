@@ -48,6 +48,8 @@ public:
     // second; false when stopped by a failure or when another maker runs.
     bool MakeTgaSequence(const char* base);
     bool MakeAvi(const char* name, int bits24);
+    // A DPS (32-bit) or RVD (24-bit) video of the current screen, told by the name.
+    bool MakeDpsVideo(const char* name);
     // One DPT title file per item through the host system's module (numbered names when the
     // screen has several items); false when not every file was written.
     bool ExportDpt(const char* name);

@@ -15,6 +15,7 @@
 #include "platform/dpt/dpt_clip.h"
 #include "platform/win/kernel.h"
 #include "playout/avi_writer.h"
+#include "playout/output_sink.h"
 #include "playout/play_ctrl_dlg.h"
 #include "playout/play_engine.h"
 #include "playout/progress_dlg.h"
@@ -244,4 +245,37 @@ bool CMainFrame::ExportDpt(const char* name) {
     FreeLibrary(module);
     if (!failed.empty()) ReportWriteFailure(failed.c_str());
     return ok && failed.empty();
+}
+
+bool CMainFrame::MakeDpsVideo(const char* name) {
+    struct Video : FrameOutput {
+        const char* name;
+        int format = 0;
+        CDpsVideoSink sink;
+        std::unique_ptr<uint8_t[]> converted;
+        bool failed = false;
+        bool Open(int frames) override {
+            if (frames <= 0) return false;  // nothing to make
+            converted.reset(new (std::nothrow) uint8_t[size_t(g_frameWidth) * size_t(g_frameHeight) * 4]);
+            if (converted && sink.Open(name, frames)) return true;
+            failed = true;
+            return false;
+        }
+        int Put(int, const uint32_t* pixels, int cancel) override {
+            CImageUtil::ConvertFrame(g_frameWidth, g_frameHeight, pixels, converted.get(), 2, format);
+            if (!sink.WriteFrame(reinterpret_cast<const uint32_t*>(converted.get()))) {
+                failed = true;
+                return kFailed;
+            }
+            return cancel ? kStop : kNext;
+        }
+    } video;
+    if (!name) return false;
+    const std::string upper = UpperName(name);
+    video.format = upper.find(".RVD") != std::string::npos ? 1 : upper.find(".DPS") != std::string::npos ? 3 : 0;
+    if (video.format == 0) return false;
+    video.name = name;
+    const bool ok = MakeFrames("正在制作 DPS 视频文件:", video);
+    if (video.failed) ReportWriteFailure(name);
+    return ok;
 }

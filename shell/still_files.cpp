@@ -92,13 +92,13 @@ namespace {
 
 constexpr UINT kRegionCursor = 7020;
 
+}  // namespace
+
 std::string UpperName(const char* name) {
     std::string s(name);
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
-
-}  // namespace
 
 void CMainFrame::ReportWriteFailure(const char* name) {
     const CWinApp* app = AfxGetApp();

@@ -17,3 +17,6 @@ bool WriteBmpFile(const char* name, const void* pixels, int width, int height, i
 // the size is out of range.
 std::string TgaFileBytes(const uint32_t* pixels, int width, int height);
 std::string BmpFileBytes(const void* pixels, int width, int height, int bits24);
+
+// The upper-cased copy of a name, by which the commands tell file kinds.
+std::string UpperName(const char* name);

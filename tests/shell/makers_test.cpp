@@ -15,6 +15,7 @@
 #include "platform/afx/wnd.h"
 #include "platform/dpt/dpt_clip.h"
 #include "playout/play_ctrl_dlg.h"
+#include "playout/output_sink.h"
 #include "playout/progress_dlg.h"
 #include "render/image_util.h"
 #include "render/screen_renderer.h"
@@ -264,6 +265,43 @@ TEST_F(Makers, DptExportWritesAFilePerLineAndTellsTheHost) {
     EXPECT_FALSE(fs::exists(Folder() / "K.DPT"));
     ASSERT_EQ(cgtest::MessageBoxes().size(), 2u);
     EXPECT_EQ(cgtest::MessageBoxes()[0].text, "DpsTitle.dll Load Error!");
+}
+
+}  // namespace
+
+namespace {
+
+// The video drive's files: 24-bit rows bottom-up for .RVD, 32-bit for .DPS, every frame as
+// the renderer makes it; any other name makes nothing.
+TEST_F(Makers, DpsVideoTakesItsFormatFromTheName) {
+    std::string first24, first32;
+    bool other = true;
+    WhenShown([&] {
+        TitleScreen(5);
+        EXPECT_TRUE(g_mainFrame->MakeDpsVideo(Typed("clip.rvd").c_str()));
+        EXPECT_TRUE(g_mainFrame->MakeDpsVideo(Typed("clip.DPS").c_str()));
+        other = g_mainFrame->MakeDpsVideo(Typed("clip.vid").c_str());
+        std::vector<uint32_t> rendered(720 * 576);
+        CScreenRenderer(0, 720, 576).RenderFrame(4, rendered.data(), 0, 0);
+        first24.resize(720 * 576 * 3);
+        first32.resize(720 * 576 * 4);
+        CImageUtil::ConvertFrame(720, 576, rendered.data(), first24.data(), 2, 1);
+        CImageUtil::ConvertFrame(720, 576, rendered.data(), first32.data(), 2, 3);
+    });
+    EXPECT_EQ(Launch(), 1);
+    EXPECT_FALSE(other);
+    DpsVideo rvd, dps;
+    ASSERT_TRUE(ReadDpsVideo(Typed("clip.rvd").c_str(), &rvd));
+    ASSERT_TRUE(ReadDpsVideo(Typed("clip.DPS").c_str(), &dps));
+    EXPECT_EQ(rvd.format, 1u);
+    EXPECT_EQ(dps.format, 3u);
+    ASSERT_EQ(rvd.frames.size(), 5u);
+    ASSERT_EQ(dps.frames.size(), 5u);
+    EXPECT_TRUE(rvd.frames[4] == first24);
+    EXPECT_TRUE(dps.frames[4] == first32);
+    EXPECT_FALSE(fs::exists(Folder() / "clip.vid"));
+    fs::remove(Folder() / "clip.rvd");
+    fs::remove(Folder() / "clip.DPS");
 }
 
 }  // namespace
