@@ -82,7 +82,7 @@ bool WriteBmpFile(const char* name, const void* pixels, int width, int height, i
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
-#include "platform/afx/file_dialog.h"
+#include "widgets/vt_file_dlg.h"
 #include "platform/afx/win_app.h"
 #include "render/image_util.h"
 #include "shell/main_frame.h"
@@ -166,7 +166,7 @@ void CMainFrame::OnSaveImage() {
     case 3: ++r.right; break;
     default: break;
     }
-    CFileDialog dialog(FALSE, "tga", "default", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+    VtFileDlg dialog(FALSE, "tga", "default", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                        "Targa Files(32 bits)(*.tga)|*.tga|Bmp Files(24 bits)(*.bmp)|*.bmp|"
                        "Bmp Files(32 bits)(*.bmp)|*.bmp|All Files (*.*)|*.*||",
                        this);
