@@ -39,6 +39,7 @@ TEST_F(ProjectCommands, SaveOnANewProjectAsksForANameOnceAndTitlesTheWindow) {
     const std::string name = Typed("show.lst");
     WhenShown({[&] {
                    InitScreenRecord(&g_screenTable[0], 0);
+                   ::SendMessageA(g_mainFrame->m_hWnd, WM_RECORD_UNDO, UNDO_UNIT_ADDED, 0);
                    g_unitTable[0] = new CTitleUnit(nullptr, &g_fontTemplate, 100, 100, 300, 150);
                    std::strcpy(g_unitTable[0]->m_text, "Hello");
                    g_unitCount = 1;
