@@ -19,6 +19,8 @@
 #include "shell/undo_ring.h"
 #include "widgets/bmp_button.h"
 
+struct FrameOutput;
+
 class CMainFrame : public CFrameWnd {
 public:
     CMainFrame();
@@ -43,6 +45,22 @@ public:
     void UpdateProjectTitle(int keepView);
     bool OpenScreenFile(const char* path, int screen);
     void SaveAsDispatch(int mode);
+    // The current screen's current item as the editor shows it, the rectangle's pixels written
+    // as a TGA, or a BMP when the name holds ".BMP"; false (and a message) when not written.
+    bool SaveRegionImage(const char* name, int left, int top, int right, int bottom, int bits24);
+    // The makers: a numbered TGA per frame of the current screen, or an AVI at 25 frames a
+    // second; false when stopped by a failure or when another maker runs.
+    bool MakeTgaSequence(const char* base);
+    bool MakeAvi(const char* name, int bits24);
+    // A DPS (32-bit) or RVD (24-bit) video of the current screen, told by the name.
+    bool MakeDpsVideo(const char* name);
+    // One DPT title file per item through the host system's module (numbered names when the
+    // screen has several items); false when not every file was written.
+    bool ExportDpt(const char* name);
+    // The name cut at the file part's last '.', n as at least three digits, ".DPT"; the
+    // buffer holds MAX_PATH bytes.
+    static void MakeNumberedDptName(const char* name, char* buffer, int n);
+    const char* LastImageFile() const { return m_lastImageFile; }
     const char* ProjectFileName() const { return m_projectFile; }
     int ChangeCount() const { return m_changeCount; }
 
@@ -131,6 +149,7 @@ protected:
     afx_msg void OnUpdateTool(CCmdUI* ui);
     afx_msg void OnFileSave();
     afx_msg void OnFileSaveAs();
+    afx_msg void OnSaveImage();
     afx_msg void OnExit();
     DECLARE_MESSAGE_MAP()
 
@@ -139,6 +158,11 @@ private:
     bool CreateBars();
     void CollectFonts();
     void OnModePage(int page);
+    // Frame size ARGB: the background without overlays and the still of every unit shown.
+    void RenderStill(uint32_t* buffer);
+    void ReportWriteFailure(const char* name);
+    bool MakeFrames(const char* title, FrameOutput& output);
+    void PumpMakerMessages();
     void RefreshUnitTools();
     // An open in-place text box takes its text (as Enter does).
     static void CommitTextBox();
@@ -171,7 +195,7 @@ private:
     int32_t m_titlePageChoice = 0;
     int32_t m_otherPageChoice = 0;
     CWnd* m_paramBar = nullptr;
-    int32_t m_makerStop = 1;
+    int32_t m_makerStop = 1;  // 0 while a maker renders
     CBmpButton m_modeButtons[6];
     CImageList m_dragImages;
     int32_t m_dragState = 0, m_dragKind = 0, m_dragItem = 0;
