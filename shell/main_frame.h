@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/card_record.h"
@@ -85,6 +86,8 @@ protected:
     afx_msg void OnToolSelect();
     afx_msg void OnToolText();
     afx_msg void OnUpdateTool(CCmdUI* ui);
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
     afx_msg void OnFileSave();
     afx_msg void OnFileSaveAs();
     afx_msg void OnExit();
@@ -101,6 +104,14 @@ private:
     // The title window's full redraw, and its deselection (with the on-screen frame).
     static void RedrawTitleWindow();
     static void DeselectInTitleWindow();
+    // The project and screen file reads of Open and of the host's file: one message box when
+    // the file is not read, and then nothing changes.
+    int OpenScreenFileStatus(const char* path, int screen);
+    bool OpenProject(const std::string& path);
+    bool AppendScreenFile(const std::string& path);
+    // Asks whether to save unsaved changes first; false when the operator cancels or the save
+    // was not made.
+    bool MayReplaceProject(const char* caption);
 
     // ---- members, in order ----
     int32_t m_returnToHost = 0;

@@ -1,5 +1,12 @@
-// The frame's project commands: Save, Save As, the host's file at start and the window title.
-#include <cctype>
+// The frame's project commands: New, Open, Save, Save As with its dispatch by file kind, the
+// host's file at start and the window title.
+//
+// A file that cannot be read, and a save that cannot be written, is said in one message box
+// naming the file; the project, its name, its change counter and the view then stay as they
+// were. Kinds of file whose readers and writers the editor does not have say so the same way
+// and change nothing.
+#include "shell/project_commands.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,36 +15,112 @@
 #include "model/shell_services.h"
 #include "model/title_files.h"
 #include "model/title_model.h"
+#include "model/title_unit.h"
 #include "platform/afx/file_dialog.h"
+#include "platform/afx/win_app.h"
 #include "platform/win/kernel.h"
+#include "platform/win/paths.h"
 #include "render/frame_canvas.h"
+#include "shell/inplace_edit.h"
 #include "shell/main_frame.h"
 #include "shell/shell_globals.h"
 #include "shell/title_wnd.h"
 
-namespace {
+namespace projectnames {
 
-constexpr char kUnnamedProject[] = "Noname.lst";
-
-std::string Upper(const char* path) {
+std::string UpperCopy(const std::string& path) {
     std::string s(path);
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (IsGbkLead(c))
+            ++i;  // the pair stays whole
+        else if (c >= 'a' && c <= 'z')
+            s[i] = char(c - 'a' + 'A');
+    }
     return s;
 }
 
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool Holds(const std::string& upper, const char* text) { return upper.find(text) != std::string::npos; }
 
-void CopyName(char* to, size_t size, const std::string& from) {
-    const size_t n = std::min(from.size(), size - 1);
-    std::memcpy(to, from.data(), n);
-    std::memset(to + n, 0, size - n);
+std::string NameRefusal(const std::string& path, size_t limit) {
+    if (path.empty()) return "没有文件名";
+    if (path.size() > limit) return "文件名太长";
+    if (path.find_first_of("?*\"<>|") != std::string::npos || Utf8ToGbk(GbkToUtf8(path)) != path)
+        return "文件名含有无法识别的字符";
+    return std::string();
 }
+
+DpsNames DpsSequenceNames(const std::string& path) {
+    const std::string upper = UpperCopy(path);
+    // the last separator that is a character of its own, and the first '.' after it
+    size_t lastSlash = std::string::npos;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (IsGbkLead(static_cast<unsigned char>(path[i])))
+            ++i;
+        else if (path[i] == '\\')
+            lastSlash = i;
+    }
+    const size_t leafStart = lastSlash == std::string::npos ? 0 : lastSlash;
+    const size_t dot = path.find('.', leafStart);
+    DpsNames names;
+    names.sequenceBase = path.substr(0, dot) + ".DPS" + (lastSlash == std::string::npos ? "\\" + path
+                                                                                        : path.substr(lastSlash));
+    names.video = path;
+    // the upper-cased copy has the same bytes at the same places
+    const size_t folder = upper.find("P:\\TGA\\");
+    if (folder != std::string::npos) names.video.replace(folder, 7, "P:\\DPS\\");
+    const size_t extension = UpperCopy(names.video).find(".TGA");
+    if (extension != std::string::npos) names.video.replace(extension, 4, ".DPS");
+    return names;
+}
+
+}  // namespace projectnames
+
+using namespace projectnames;
+
+namespace {
+
+constexpr char kUnnamedProject[] = "Noname.lst";
+constexpr char kUnnamedImage[] = "Noname.tga";
+constexpr char kNotYetOpened[] = "暂不能打开此类文件：\n";
+constexpr char kNotYetWritten[] = "暂不能写出此类文件：\n";
+constexpr char kProjectNotSaved[] = "工程存盘失败，文件未能写出：\n";
 
 // The wait cursor while a file is read.
 struct WaitCursor {
     HCURSOR old = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
     ~WaitCursor() { ::SetCursor(old); }
 };
+
+// One message box to the operator, with the application's title as its caption.
+void Tell(HWND owner, const std::string& text) {
+    const CWinApp* app = AfxGetApp();
+    ::MessageBoxA(owner, text.c_str(), app && app->m_pszAppName ? app->m_pszAppName : nullptr,
+                  MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Why a title file was not read, for a message naming it.
+std::string WhyNotRead(int status, bool project, const std::string& path) {
+    switch (status) {
+    case SFS_CANNOT_OPEN:
+        return "无法打开文件：\n" + path;
+    case SFS_NOT_TITLE:
+        return (project ? "不是字幕工程文件：\n" : "不是动画字幕文件：\n") + path;
+    default:
+        return "文件已损坏或不完整，未能读入：\n" + path;
+    }
+}
+
+void CopyName(char* to, size_t size, const std::string& from) {
+    std::memset(to, 0, size);
+    CopyWholeChars(from, to, size);
+}
+
+// The chosen file's full name; empty when the dialog was cancelled.
+std::string Choose(CFileDialog& dialog) {
+    if (dialog.DoModal() != IDOK) return std::string();
+    return std::string(static_cast<LPCSTR>(dialog.GetPathName()));
+}
 
 }  // namespace
 
@@ -51,6 +134,7 @@ void CMainFrame::UpdateProjectTitle(int keepView) {
     g_currentItem = 0;
     g_currentSubItem = 0;
     g_selectedUnit = -1;
+    g_currentUnit = g_templateUnit;  // the selected unit may be gone with its project
     m_undoNext = m_undoRedoCount = 0;
     m_clipboardIndex = -1;
     m_undoGroupSlot = 0;
@@ -58,33 +142,126 @@ void CMainFrame::UpdateProjectTitle(int keepView) {
     ShowScreen(g_currentScreen, 0);
 }
 
-bool CMainFrame::OpenScreenFile(const char* path, int screen) {
-    if (screen < 0 || screen >= kMaxScreens || !LoadScreenFile(path, screen)) return false;
+int CMainFrame::OpenScreenFileStatus(const char* path, int screen) {
+    if (screen < 0 || screen >= kMaxScreens) return SFS_DAMAGED;
+    const int status = LoadScreenFileStatus(path, screen);
+    if (status != SFS_READ) return status;
     SwitchScreen(g_currentScreen, screen);
     DeselectInTitleWindow();
     RedrawTitleWindow();
     ShowScreen(screen, 0);
+    return SFS_READ;
+}
+
+bool CMainFrame::OpenScreenFile(const char* path, int screen) { return OpenScreenFileStatus(path, screen) == SFS_READ; }
+
+bool CMainFrame::OpenProject(const std::string& path) {
+    int status;
+    {
+        WaitCursor wait;
+        status = LoadProjectStatus(path.c_str());
+    }
+    if (status != SFS_READ) {
+        Tell(m_hWnd, WhyNotRead(status, true, path));
+        return false;
+    }
+    CopyName(m_projectFile, sizeof m_projectFile, path);
+    m_changeCount = 0;
+    UpdateProjectTitle(0);
+    return true;
+}
+
+bool CMainFrame::AppendScreenFile(const std::string& path) {
+    const int screen = ComputeScreenCount();
+    if (screen >= kMaxScreens) {
+        Tell(m_hWnd, "工程的 300 屏都已用，不能再加入：\n" + path);
+        return false;
+    }
+    int status;
+    {
+        WaitCursor wait;
+        status = OpenScreenFileStatus(path.c_str(), screen);
+    }
+    if (status != SFS_READ) {
+        Tell(m_hWnd, WhyNotRead(status, false, path));
+        return false;
+    }
     return true;
 }
 
 LRESULT CMainFrame::OnOpenHostFile(WPARAM, LPARAM) {
     if (g_hostNewTitle == 1 || g_hostFilePath[0] == 0) return 0;
     g_selectedUnit = -1;
-    char copy[sizeof g_hostFilePath];
-    std::memcpy(copy, g_hostFilePath, sizeof copy);
-    copy[sizeof copy - 1] = 0;
-    const std::string upper = Upper(copy);
-    if (Contains(upper, ".LST")) {
-        WaitCursor wait;
-        if (LoadProject(copy) == 1) {
-            CopyName(m_projectFile, sizeof m_projectFile, copy);
-            UpdateProjectTitle(0);
-        }
-    } else if (Contains(upper, ".ACG")) {
-        WaitCursor wait;
-        OpenScreenFile(copy, ComputeScreenCount());
+    const std::string path(g_hostFilePath, strnlen(g_hostFilePath, sizeof g_hostFilePath));
+    const std::string refusal = NameRefusal(path, sizeof m_projectFile - 1);
+    const std::string upper = UpperCopy(path);
+    if (!Holds(upper, ".LST") && !Holds(upper, ".ACG")) return 0;
+    if (!refusal.empty()) {
+        Tell(m_hWnd, refusal + "：\n" + path);
+        return 0;
     }
+    if (Holds(upper, ".LST"))
+        OpenProject(path);
+    else
+        AppendScreenFile(path);
     return 0;
+}
+
+bool CMainFrame::MayReplaceProject(const char* caption) {
+    if (m_changeCount < 1) return true;
+    const int answer = MessageBox("工程是否存盘？", caption, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL) return false;
+    if (answer == IDYES) {
+        OnFileSave();
+        // a save that was cancelled or failed keeps the project it would have lost
+        if (m_changeCount >= 1) return false;
+    }
+    return true;
+}
+
+void CMainFrame::OnFileNew() {
+    if (!MayReplaceProject("新建工程")) return;
+    if (g_inplaceEdit && ::IsWindow(g_inplaceEdit->m_hWnd)) g_inplaceEdit->SendMessage(WM_CHAR, 27, 0);
+    DeselectInTitleWindow();
+    for (int i = 0; i < g_unitCount && i < kMaxUnits; ++i) {
+        delete g_unitTable[i];
+        g_unitTable[i] = nullptr;
+    }
+    for (ScreenRecord& screen : g_screenTable) InitScreenRecord(&screen, 0);
+    CopyName(m_projectFile, sizeof m_projectFile, kUnnamedProject);
+    CopyName(m_lastImageFile, sizeof m_lastImageFile, kUnnamedImage);
+    g_screenCount = 0;
+    g_unitCount = 0;
+    m_changeCount = 0;
+    UpdateProjectTitle(0);
+}
+
+void CMainFrame::OnFileOpen() {
+    // the units the box edits may go with the project
+    CommitTextBox();
+    CFileDialog dialog(TRUE, "lst", nullptr, OFN_FILEMUSTEXIST,
+                       "Title Files  (*.lst)|*.lst|Animation Title Files  (*.acg)|*.acg|"
+                       "Image Files(*.bmp;*.tga;*.jpg; *.wmf)|*.bmp; *.tga; *.jpg; *.wmf|AVI Files (*.avi)|*.avi|"
+                       "All Files (*.*)|*.*||",
+                       this);
+    const std::string path = Choose(dialog);
+    if (path.empty()) return;
+    const std::string upper = UpperCopy(path);
+    if (Holds(upper, ".WMFTEST")) return;
+    const std::string refusal = NameRefusal(path, sizeof m_projectFile - 1);
+    if (!refusal.empty()) {
+        Tell(m_hWnd, refusal + "：\n" + path);
+        return;
+    }
+    if (Holds(upper, ".AVI") || Holds(upper, ".DXF")) {
+        Tell(m_hWnd, kNotYetOpened + path);
+    } else if (Holds(upper, ".LST")) {
+        if (MayReplaceProject("打开工程")) OpenProject(path);
+    } else if (Holds(upper, ".ACG")) {
+        if (AppendScreenFile(path)) ++m_changeCount;  // the project gained a screen
+    } else {
+        Tell(m_hWnd, kNotYetOpened + path);  // a picture unit from the file
+    }
 }
 
 void CMainFrame::OnFileSave() {
@@ -93,10 +270,15 @@ void CMainFrame::OnFileSave() {
         OnFileSaveAs();
         return;
     }
-    if (SaveProject(m_projectFile)) m_changeCount = 0;
+    if (!SaveProject(m_projectFile)) {
+        Tell(m_hWnd, kProjectNotSaved + std::string(m_projectFile));
+        return;
+    }
+    m_changeCount = 0;
 }
 
 void CMainFrame::OnFileSaveAs() {
+    CommitTextBox();  // the text typed so far is part of what is saved
     if (g_frameCanvas) g_frameCanvas->SetDeviceOutput(2);
     SaveAsDispatch(g_hostDialog ? 4 : 0);
     if (g_frameCanvas) g_frameCanvas->SetDeviceOutput(0);
@@ -110,6 +292,7 @@ void CMainFrame::SaveAsDispatch(int mode) {
         "Title Files  (*.lst)|*.lst|Targa Files(32 bits)(*.tga)|*.tga|Bmp Files(24 bits)(*.bmp)|*.bmp|"
         "Bmp Files(32 bits)(*.bmp)|*.bmp|Avi Files(24 bits)(*.avi)|*.avi|Avi Files(32 bits)(*.avi)|*.avi|"
         "Targa Sequence Files(32 bits)(*.tga)|*.tga|";
+    constexpr DWORD kSequenceType = 7;
     std::string filter = kTypes;
     if (mode == 4) {
         filter += "All Files (*.*)|*.*||";
@@ -130,27 +313,36 @@ void CMainFrame::SaveAsDispatch(int mode) {
         }
     }
     CFileDialog dialog(FALSE, "lst", "noname", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(), this);
-    if (dialog.DoModal() != IDOK) return;
-    const CString chosen = dialog.GetPathName();
-    const std::string path(static_cast<LPCSTR>(chosen));
-    const std::string upper = Upper(path.c_str());
-    if (dialog.m_ofn.nFilterIndex == 7) return;  // image sequences come with the makers
-    if (Contains(upper, ".LST")) {
-        // a project that could not be written keeps its old name and its changes
-        char previous[sizeof m_projectFile];
-        std::memcpy(previous, m_projectFile, sizeof previous);
-        CopyName(m_projectFile, sizeof m_projectFile, path);
-        if (!SaveProject(m_projectFile)) {
-            std::memcpy(m_projectFile, previous, sizeof previous);
+    const std::string path = Choose(dialog);
+    if (path.empty()) return;
+    // the project's name and the host's copy of it are kept whole, never cut
+    const std::string refusal = NameRefusal(path, sizeof m_projectFile - 1);
+    if (!refusal.empty()) {
+        Tell(m_hWnd, refusal + "：\n" + path);
+        return;
+    }
+    const std::string upper = UpperCopy(path);
+    if (dialog.m_ofn.nFilterIndex == kSequenceType) {
+        Tell(m_hWnd, kNotYetWritten + path);  // the TGA sequence maker
+        return;
+    }
+    if (Holds(upper, ".LST")) {
+        if (!SaveProject(path.c_str())) {
+            Tell(m_hWnd, kProjectNotSaved + path);
             return;
         }
+        CopyName(m_projectFile, sizeof m_projectFile, path);
         m_changeCount = 0;
         UpdateProjectTitle(1);
-        CopyName(g_hostFilePath, sizeof g_hostFilePath, upper);
+        CopyName(g_hostFilePath, sizeof g_hostFilePath, path);
         g_hostFrameCount = int32_t((int64_t(GetScreenPlayTime(g_currentScreen)) * 25 + 499) / 1000);
-    } else if (Contains(upper, ".DPT") || Contains(upper, ".AVI")) {
-        return;  // written by the makers
-    } else if (Contains(upper, ".ACG")) {
-        SaveScreenFile(path.c_str(), g_currentScreen);
+    } else if (Holds(upper, ".DPT") || Holds(upper, ".AVI")) {
+        Tell(m_hWnd, kNotYetWritten + path);  // the DPT export and the AVI maker
+    } else if (Holds(upper, ".ACG")) {
+        if (!SaveScreenFile(path.c_str(), g_currentScreen)) Tell(m_hWnd, "动画字幕文件未能写出：\n" + path);
+    } else {
+        // the DPS/RVD maker and the stills (".RVD", ".DPS", ".TGA", ".BMP"); nothing writes
+        // the crawl and roll files (.vic, .vis) or any other kind
+        Tell(m_hWnd, kNotYetWritten + path);
     }
 }
