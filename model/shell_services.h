@@ -52,6 +52,10 @@ extern CAltOutputDevice* g_altDevice;
 extern int32_t g_modePageBase;         // first bottom-strip page of the current screen kind
 // To the page host: hide the current bottom-strip page and show page wParam (lParam 0).
 constexpr UINT WM_SHOW_PAGE = WM_USER + 0x520;
+// To the main frame: a page or control starts a library drag (wParam the kind, lParam the
+// item); kind 204 drags the text page's text.
+constexpr UINT WM_BEGIN_LIBRARY_DRAG = 0x4D2;
+constexpr int DRAG_TEXT = 204;
 
 // ---- title window ----
 extern CTitleWnd* g_titleWnd;

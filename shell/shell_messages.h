@@ -3,9 +3,9 @@
 // announces the change with WM_MODEL_CHANGED.
 #pragma once
 
+#include "model/shell_services.h"  // WM_BEGIN_LIBRARY_DRAG, which the pages and controls send too
 #include "platform/win/user_constants.h"
 
-constexpr UINT WM_BEGIN_LIBRARY_DRAG = 0x4D2;     // drag kind (200-212), item
 constexpr UINT WM_REFRESH_REQUEST = 0x4D3;        // posted by the unit tree
 constexpr UINT WM_SELECT_UNIT = 0x4D4;            // unit index
 constexpr UINT WM_MODEL_CHANGED = 0x4D5;          // change kind
