@@ -81,6 +81,8 @@ using namespace projectnames;
 namespace {
 
 constexpr char kUnnamedProject[] = "Noname.lst";
+// A project's name is kept whole in the frame (256 bytes) and handed to the host (260 bytes).
+constexpr size_t kProjectNameLimit = 255;
 constexpr char kUnnamedImage[] = "Noname.tga";
 constexpr char kNotYetOpened[] = "暂不能打开此类文件：\n";
 constexpr char kNotYetWritten[] = "暂不能写出此类文件：\n";
@@ -97,6 +99,11 @@ void Tell(HWND owner, const std::string& text) {
     const CWinApp* app = AfxGetApp();
     ::MessageBoxA(owner, text.c_str(), app && app->m_pszAppName ? app->m_pszAppName : nullptr,
                   MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Only a project's name is kept; any other name may be as long as the system takes it.
+size_t NameLimit(const std::string& upper) {
+    return Holds(upper, ".LST") ? kProjectNameLimit : std::string::npos;
 }
 
 // Why a title file was not read, for a message naming it.
@@ -193,9 +200,9 @@ LRESULT CMainFrame::OnOpenHostFile(WPARAM, LPARAM) {
     if (g_hostNewTitle == 1 || g_hostFilePath[0] == 0) return 0;
     g_selectedUnit = -1;
     const std::string path(g_hostFilePath, strnlen(g_hostFilePath, sizeof g_hostFilePath));
-    const std::string refusal = NameRefusal(path, sizeof m_projectFile - 1);
     const std::string upper = UpperCopy(path);
     if (!Holds(upper, ".LST") && !Holds(upper, ".ACG")) return 0;
+    const std::string refusal = NameRefusal(path, NameLimit(upper));
     if (!refusal.empty()) {
         Tell(m_hWnd, refusal + "：\n" + path);
         return 0;
@@ -248,7 +255,7 @@ void CMainFrame::OnFileOpen() {
     if (path.empty()) return;
     const std::string upper = UpperCopy(path);
     if (Holds(upper, ".WMFTEST")) return;
-    const std::string refusal = NameRefusal(path, sizeof m_projectFile - 1);
+    const std::string refusal = NameRefusal(path, NameLimit(upper));
     if (!refusal.empty()) {
         Tell(m_hWnd, refusal + "：\n" + path);
         return;
@@ -315,13 +322,13 @@ void CMainFrame::SaveAsDispatch(int mode) {
     CFileDialog dialog(FALSE, "lst", "noname", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(), this);
     const std::string path = Choose(dialog);
     if (path.empty()) return;
+    const std::string upper = UpperCopy(path);
     // the project's name and the host's copy of it are kept whole, never cut
-    const std::string refusal = NameRefusal(path, sizeof m_projectFile - 1);
+    const std::string refusal = NameRefusal(path, NameLimit(upper));
     if (!refusal.empty()) {
         Tell(m_hWnd, refusal + "：\n" + path);
         return;
     }
-    const std::string upper = UpperCopy(path);
     if (dialog.m_ofn.nFilterIndex == kSequenceType) {
         Tell(m_hWnd, kNotYetWritten + path);  // the TGA sequence maker
         return;
