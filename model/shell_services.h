@@ -51,11 +51,19 @@ extern int32_t g_outputMode;           // 1 with a ready card and no host, else 
 extern CAltOutputDevice* g_altDevice;
 extern int32_t g_modePageBase;         // first bottom-strip page of the current screen kind
 // To the page host: hide the current bottom-strip page and show page wParam (lParam 0).
-constexpr UINT WM_SHOW_PAGE = WM_USER + 0x520;
+constexpr UINT WM_SHOW_PAGE = 0x402;
+
+// The main frame's window while it exists (else null), for the windows below the shell that
+// send it messages.
+extern HWND g_mainFrameWnd;
 // To the main frame: a page or control starts a library drag (wParam the kind, lParam the
 // item); kind 204 drags the text page's text.
 constexpr UINT WM_BEGIN_LIBRARY_DRAG = 0x4D2;
 constexpr int DRAG_TEXT = 204;
+enum LibraryDragKind {
+    DRAG_FLY_TRACK = 208,   // a crawl track button, lParam its number
+    DRAG_PERSON_KEY = 209,  // a person-caption button of the lyrics page, lParam 1..8
+};
 
 // ---- title window ----
 extern CTitleWnd* g_titleWnd;

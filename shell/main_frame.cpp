@@ -176,12 +176,16 @@ CMainFrame::~CMainFrame() {
         ReleaseAll();
         g_hostDialog = keep;
     }
-    if (g_mainFrame == this) g_mainFrame = nullptr;
+    if (g_mainFrame == this) {
+        g_mainFrame = nullptr;
+        g_mainFrameWnd = nullptr;
+    }
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     // 1-3: the window and its title
     if (CFrameWnd::OnCreate(cs) == -1) return -1;
+    g_mainFrameWnd = m_hWnd;  // the controls below the shell send it their messages
     char title[128];
     IniString("OEM_FrameWnd_Title", "Quib字幕 2.84", title, sizeof title);
     SetTitle(title);
@@ -261,8 +265,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     // 17-18: page host and mode buttons
     g_modePageBase = 0;
     m_titlePageChoice = m_otherPageChoice = 0;
-    m_pageHost.Create(AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW), g_ctlBrush), "",
-                      WS_CHILD | WS_VISIBLE, CRect(78, 606, 800, 740), this, IDC_PAGE_HOST);
+    m_pageHost.Create("", WS_CHILD | WS_VISIBLE, CRect(78, 606, 800, 740), this, IDC_PAGE_HOST);
     for (int page = 0; page < 6; ++page) {
         const bool titleButton = page < 4;
         const int x = titleButton ? kTitleLooks[page].x : 16, y = titleButton ? kTitleLooks[page].y : 612;
@@ -282,6 +285,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
         return -1;
     if (!CreateBars()) return -1;
     m_dragImages.Create(IDB_DRAG_IMAGES, 24, 9, RGB(0, 0, 0));
+    m_pageHost.CreatePlayPages(0);
     SendMessage(WM_STARTUP_PROGRESS, 99);
 
     // 23: the frame picture
@@ -516,6 +520,7 @@ void CMainFrame::ReleaseAll() {
         delete picture;
         picture = nullptr;
     }
+    m_pageHost.DeletePlayPages();
     delete g_titleWnd;
     g_titleWnd = nullptr;
     m_framePicture.clear();

@@ -15,6 +15,8 @@
 #include "platform/afx/dialog.h"
 #include "platform/afx/frame_wnd.h"
 #include "playout/bmp_button.h"
+#include "shell/attr_panel.h"
+#include "shell/page_host.h"
 
 class CMainFrame : public CFrameWnd {
 public:
@@ -55,8 +57,8 @@ public:
     CToolBar* UnitToolBar() const { return m_unitToolBar; }
     CBmpButton& ModeButton(int page) { return m_modeButtons[page]; }
     CBmpButton* ModePicture(int index) const { return m_modePictures[index]; }
-    CWnd& PageHost() { return m_pageHost; }
-    CDialog& AttrPanel() { return m_attrPanel; }
+    CPageHost& PageHost() { return m_pageHost; }
+    CAttrPanel& AttrPanel() { return m_attrPanel; }
     int LeftPictureId() const { return m_leftPictureId; }
     int PersonButtonState(int person) const { return m_personButtons[person - 1]; }
     int TitlePageChoice() const { return m_titlePageChoice; }
@@ -119,9 +121,9 @@ private:
     int32_t m_hostScreen = -1;
     int32_t m_modeMask = 511;
     std::vector<uint8_t> m_framePicture;  // BITMAPINFOHEADER, then width x height x 4 bytes
-    CDialog m_attrPanel;
+    CAttrPanel m_attrPanel;
     CWnd* m_unitTree = nullptr;
-    CWnd m_pageHost;
+    CPageHost m_pageHost;
     int32_t m_titlePageChoice = 0;
     int32_t m_otherPageChoice = 0;
     CWnd* m_paramBar = nullptr;

@@ -48,6 +48,7 @@ std::string LeafOf(const std::string& name) {
 std::string Joined(const std::string& folder, const std::string& leaf) {
     if (folder.empty()) return leaf;
     if (leaf.size() > 1 && leaf[1] == ':') return leaf;  // already full
+    if (!leaf.empty() && (leaf[0] == '\\' || leaf[0] == '/')) return leaf;  // from the machine's root
     return folder.back() == '\\' ? folder + leaf : folder + "\\" + leaf;
 }
 
