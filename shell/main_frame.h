@@ -111,6 +111,8 @@ private:
     int OpenScreenFileStatus(const char* path, int screen);
     bool OpenProject(const std::string& path);
     bool AppendScreenFile(const std::string& path);
+    // An AVI clip in the AVI play page, shown in the title window.
+    void OpenClip(const std::string& path);
     // Asks whether to save unsaved changes first; false when the operator cancels or the save
     // was not made.
     bool MayReplaceProject(const char* caption);

@@ -20,6 +20,7 @@
 #include "platform/afx/win_app.h"
 #include "platform/win/kernel.h"
 #include "platform/win/paths.h"
+#include "playout/avi_play_page.h"
 #include "render/frame_canvas.h"
 #include "shell/inplace_edit.h"
 #include "shell/main_frame.h"
@@ -84,6 +85,7 @@ constexpr char kUnnamedProject[] = "Noname.lst";
 // A project's name is kept whole in the frame (256 bytes) and handed to the host (260 bytes).
 constexpr size_t kProjectNameLimit = 255;
 constexpr char kUnnamedImage[] = "Noname.tga";
+constexpr int kAviPlayPage = 4;  // of the bottom strip's play pages
 constexpr char kNotYetOpened[] = "暂不能打开此类文件：\n";
 constexpr char kNotYetWritten[] = "暂不能写出此类文件：\n";
 constexpr char kProjectNotSaved[] = "工程存盘失败，文件未能写出：\n";
@@ -260,7 +262,9 @@ void CMainFrame::OnFileOpen() {
         Tell(m_hWnd, refusal + "：\n" + path);
         return;
     }
-    if (Holds(upper, ".AVI") || Holds(upper, ".DXF")) {
+    if (Holds(upper, ".AVI")) {
+        OpenClip(path);
+    } else if (Holds(upper, ".DXF")) {
         Tell(m_hWnd, kNotYetOpened + path);
     } else if (Holds(upper, ".LST")) {
         if (MayReplaceProject("打开工程")) OpenProject(path);
@@ -269,6 +273,16 @@ void CMainFrame::OnFileOpen() {
     } else {
         Tell(m_hWnd, kNotYetOpened + path);  // a picture unit from the file
     }
+}
+
+void CMainFrame::OpenClip(const std::string& path) {
+    auto* page = dynamic_cast<VTaviplaypage*>(m_pageHost.Page(kAviPlayPage));
+    if (page && page->OpenFile(g_titleWnd, path.c_str())) {
+        m_pageHost.OnShowPage(kAviPlayPage, 0);
+        return;
+    }
+    const CWinApp* app = AfxGetApp();
+    ::MessageBoxA(m_hWnd, "open error  ", app ? app->m_pszAppName : nullptr, MB_OK);
 }
 
 void CMainFrame::OnFileSave() {

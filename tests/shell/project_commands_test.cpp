@@ -14,6 +14,8 @@
 #include "model/title_files.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "playout/avi_play_page.h"
+#include "playout/avi_writer.h"
 #include "resources/main_frame_ids.h"
 #include "shell/host_dialog.h"
 #include "shell/project_commands.h"
@@ -320,10 +322,18 @@ TEST_F(ProjectCommands, NewAsksAboutChangesAndEmptiesTheProject) {
 
 // Open by extension: a project replaces the model and names the title, keeping the case the
 // operator gave; an animation title file becomes a new screen after the last one in use and is
-// shown; the kinds the editor cannot open yet say so and change nothing.
+// shown; a clip goes to the AVI play page; the kinds the editor cannot open yet say so and
+// change nothing.
 TEST_F(ProjectCommands, OpenChoosesByTheExtension) {
     const fs::path folder = Fresh("open");
-    for (const char* other : {"logo.bmp", "clip.avi", "plan.dxf"}) WriteText(folder / other, "x");
+    for (const char* other : {"logo.bmp", "plan.dxf"}) WriteText(folder / other, "x");
+    {
+        VTavi avi;  // 25 frames of 64 x 48
+        ASSERT_TRUE(avi.OpenWrite(WindowsName(folder / "clip.avi").c_str(), 64, 48, 24, 25));
+        const std::vector<uint8_t> rows(64 * 48 * 3, 90);
+        for (int i = 0; i < 25; ++i) ASSERT_TRUE(avi.WriteFrame(i, rows.data()));
+        avi.Close();
+    }
     WhenShown([&] {
         HWND frame = g_mainFrame->m_hWnd;
         AddText(0, "P0");
@@ -372,13 +382,23 @@ TEST_F(ProjectCommands, OpenChoosesByTheExtension) {
         EXPECT_EQ(g_mainFrame->ModeButton(4).IsWindowVisible(), TRUE);  // the animation layout
         EXPECT_STREQ(g_mainFrame->ProjectFileName(), project.c_str());
 
+        // a clip plays in the AVI play page, shown in the bottom strip, over the title window
         cgtest::ClearMessageBoxes();
-        for (const char* other : {"logo.bmp", "clip.avi", "plan.dxf"}) {
+        cgtest::QueueFileDialogAnswer({"clip.avi"});
+        Command(ID_FILE_OPEN);
+        EXPECT_TRUE(cgtest::MessageBoxes().empty());
+        EXPECT_EQ(g_mainFrame->PageHost().CurrentIndex(), 4);
+        auto* page = dynamic_cast<VTaviplaypage*>(g_mainFrame->PageHost().Page(4));
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->m_mediaWindow, nullptr);
+        EXPECT_EQ(::GetParent(page->m_mediaWindow), ::GetDlgItem(frame, IDC_TITLE_WND));
+        EXPECT_NE(std::string(page->m_text).find("25"), std::string::npos) << page->m_text;
+
+        for (const char* other : {"logo.bmp", "plan.dxf"}) {
             cgtest::QueueFileDialogAnswer({other});
             Command(ID_FILE_OPEN);
         }
         EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"暂不能打开此类文件：\n" + Typed("open\\logo.bmp"),
-                                                        "暂不能打开此类文件：\n" + Typed("open\\clip.avi"),
                                                         "暂不能打开此类文件：\n" + Typed("open\\plan.dxf")}));
         EXPECT_EQ(g_unitCount, 3);
         EXPECT_EQ(g_currentScreen, 2);
