@@ -85,10 +85,11 @@ protected:
 };
 
 // Ctrl+S on a new project asks for a name; the project is written there and named in the
-// title, and the next Ctrl+S writes it without asking.
+// title after the configured title, and the next Ctrl+S writes it without asking.
 TEST_F(ProjectCommands, SaveOnANewProjectAsksForANameOnceAndTitlesTheWindow) {
     const fs::path project = Folder() / "show.lst";
     const std::string name = Typed("show.lst");
+    WriteText(Folder() / "Zol_CG.ini", "[Zol_CG]\nOEM_FrameWnd_Title=Studio Titles\n");
     WhenShown({[&] {
                    AddText(0, "Hello");
                    EXPECT_EQ(g_mainFrame->ChangeCount(), 1);
@@ -101,7 +102,7 @@ TEST_F(ProjectCommands, SaveOnANewProjectAsksForANameOnceAndTitlesTheWindow) {
                    EXPECT_EQ(cgtest::FileDialogs()[0].initialName, "noname");
                    EXPECT_TRUE(fs::exists(project));
                    EXPECT_EQ(g_mainFrame->ChangeCount(), 0);
-                   EXPECT_EQ(WindowTitle(g_mainFrame->m_hWnd), "Quib字幕 2.84   " + name);
+                   EXPECT_EQ(WindowTitle(g_mainFrame->m_hWnd), "Studio Titles   " + name);
                    EXPECT_STREQ(g_mainFrame->ProjectFileName(), name.c_str());
                    fs::remove(project);
                    PressCtrl('S');
