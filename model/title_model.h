@@ -44,3 +44,10 @@ extern UnitRecord g_styleRecord;
 
 // Sets g_screenCount to the number of screens that hold something and returns it.
 int ComputeScreenCount();
+
+// The unit table's own operations, which keep the table packed. InsertUnitAt opens a gap at
+// index (0 .. g_unitCount) for the unit and takes it over; false, with the unit not taken,
+// when the table is full or the index is outside. RemoveUnitAt destroys the unit at index
+// and closes the gap; g_currentUnit and g_selectedUnit let go of it.
+bool InsertUnitAt(int index, CTitleUnit* unit);
+void RemoveUnitAt(int index);

@@ -130,6 +130,19 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_MESSAGE(WM_OPEN_HOST_FILE, OnOpenHostFile)
     ON_MESSAGE(WM_RECORD_UNDO, OnRecordUndo)
     ON_MESSAGE(WM_MODEL_CHANGED, OnModelChanged)
+    ON_MESSAGE(WM_BEGIN_LIBRARY_DRAG, OnBeginLibraryDrag)
+    ON_MESSAGE(WM_REFRESH_REQUEST, OnRefreshRequest)
+    ON_MESSAGE(WM_SELECT_UNIT, OnSelectUnit)
+    ON_MESSAGE(WM_SELECT_SCREEN, OnSelectScreen)
+    ON_MESSAGE(WM_CRAWL_SCROLL, OnCrawlScroll)
+    ON_MESSAGE(WM_APPLY_TEXT_ATTRIBUTES, OnApplyTextAttributes)
+    ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+    ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
+    ON_COMMAND(ID_REFRESH, OnRefresh)
+    ON_COMMAND(ID_COMPRESSOR, OnCompressor)
+    ON_COMMAND(ID_WIPE_TIME, OnWipeTime)
     ON_BN_CLICKED(IDC_MODE_PAGE0, OnModePage0)
     ON_BN_CLICKED(IDC_MODE_PAGE1, OnModePage1)
     ON_BN_CLICKED(IDC_MODE_PAGE2, OnModePage2)
@@ -147,7 +160,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_COMMAND(ID_EXIT, OnExit)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() {
+CMainFrame::CMainFrame() : m_undoRing(kUndoSlots) {
     g_screenCount = 0;
     g_currentScreen = 0;
     g_currentItem = 0;
@@ -475,14 +488,6 @@ void CMainFrame::OnPaint() {
     };
     band(IDB_BAND_ABOVE, 30, m_titleRect.top);
     band(IDB_BAND_BELOW, m_titleRect.bottom + 1, 606);
-}
-
-LRESULT CMainFrame::OnRecordUndo(WPARAM, LPARAM) { return 0; }
-
-LRESULT CMainFrame::OnModelChanged(WPARAM, LPARAM) {
-    ++m_changeCount;
-    if (g_currentScreen >= 0 && g_currentScreen < kMaxScreens) g_screenTable[g_currentScreen].packMade = 0;
-    return 0;
 }
 
 void CMainFrame::OnExit() { SendMessage(WM_CLOSE); }

@@ -17,6 +17,8 @@
 #include "playout/bmp_button.h"
 #include "shell/attr_panel.h"
 #include "shell/page_host.h"
+#include "shell/screen_strip.h"
+#include "shell/undo_ring.h"
 
 class CMainFrame : public CFrameWnd {
 public:
@@ -44,6 +46,20 @@ public:
     void SaveAsDispatch(int mode);
     const char* ProjectFileName() const { return m_projectFile; }
     int ChangeCount() const { return m_changeCount; }
+
+    // ---- undo ----
+    bool CanUndo() const { return m_undoNext >= 1 && m_undoRedoCount < kUndoSlots; }
+    bool CanRedo() const { return m_undoRedoCount >= 1; }
+    // Hosted, the main tool bar's Undo and Redo buttons by the same rules (the host dialog's
+    // loop gives the bars no idle updates).
+    void UpdateUndoButtons();
+    // A new text unit given up: the step that recorded it is taken back and the unit goes.
+    void DiscardNewUnit(int index);
+    // The attribute panel's current page (2D effects or text) onto the selected unit.
+    void ApplyPageToUnit();
+    // The current attribute page onto the selected unit, or else the last selected one.
+    void ApplyAttributesToUnit();
+    CScreenStrip& ScreenStrip() { return m_screenStrip; }
 
     // Frees what the creation made and, when a host runs the editor, hands the loop back to
     // the host dialog. Runs once; the frame window still exists.
@@ -79,6 +95,19 @@ protected:
     afx_msg LRESULT OnOpenHostFile(WPARAM, LPARAM);
     afx_msg LRESULT OnRecordUndo(WPARAM, LPARAM);
     afx_msg LRESULT OnModelChanged(WPARAM, LPARAM);
+    afx_msg LRESULT OnBeginLibraryDrag(WPARAM, LPARAM);
+    afx_msg LRESULT OnRefreshRequest(WPARAM, LPARAM);
+    afx_msg LRESULT OnSelectUnit(WPARAM, LPARAM);
+    afx_msg LRESULT OnSelectScreen(WPARAM, LPARAM);
+    afx_msg LRESULT OnCrawlScroll(WPARAM, LPARAM);
+    afx_msg LRESULT OnApplyTextAttributes(WPARAM, LPARAM);
+    afx_msg void OnEditUndo();
+    afx_msg void OnEditRedo();
+    afx_msg void OnUpdateEditUndo(CCmdUI* ui);
+    afx_msg void OnUpdateEditRedo(CCmdUI* ui);
+    afx_msg void OnRefresh();
+    afx_msg void OnCompressor();
+    afx_msg void OnWipeTime();
     afx_msg void OnModePage0();
     afx_msg void OnModePage1();
     afx_msg void OnModePage2();
@@ -116,6 +145,19 @@ private:
     // Asks whether to save unsaved changes first; false when the operator cancels or the save
     // was not made.
     bool MayReplaceProject(const char* caption);
+    // ---- undo replay ----
+    UndoRecord& UndoSlot(int step) { return m_undoRing[size_t(((step % kUndoSlots) + kUndoSlots) % kUndoSlots)]; }
+    // A replay that would overfill the unit or screen table is refused with a message.
+    bool ReplayFits(const UndoRecord& slot, bool undo);
+    // One step back or forward; the refresh kind it asks for, 0 for none, -1 when refused.
+    // groupMask gathers what a group's steps refresh.
+    int UndoOne(uint32_t& groupMask);
+    int RedoOne(uint32_t& groupMask);
+    void RefreshAfterReplay(int changeKind, bool keepSelection);
+    // ---- what a model change refreshes beside the made flag and the strip ----
+    void RebuildTimeline();
+    void RefillUnitTree();
+    void UpdateTitleScrollRange();
 
     // ---- members, in order ----
     int32_t m_returnToHost = 0;
@@ -146,7 +188,10 @@ private:
     int32_t m_clipboardIndex = -1;
     int32_t m_undoGroupSlot = 0;
 
-    CWnd m_screenStrip;
+    std::vector<UndoRecord> m_undoRing;
+    bool m_undoReplaying = false;  // recordings sent while the ring replays are not kept
+
+    CScreenStrip m_screenStrip;
     int m_leftPictureId = 0;
     int m_personButtons[8] = {};
     bool m_released = false;

@@ -147,6 +147,10 @@ void CMainFrame::UpdateProjectTitle(int keepView) {
     m_undoNext = m_undoRedoCount = 0;
     m_clipboardIndex = -1;
     m_undoGroupSlot = 0;
+    UpdateUndoButtons();
+    RebuildTimeline();
+    RefillUnitTree();
+    m_screenStrip.Rebuild(0, 0);
     RedrawTitleWindow();
     ShowScreen(g_currentScreen, 0);
 }
@@ -156,8 +160,11 @@ int CMainFrame::OpenScreenFileStatus(const char* path, int screen) {
     const int status = LoadScreenFileStatus(path, screen);
     if (status != SFS_READ) return status;
     SwitchScreen(g_currentScreen, screen);
+    RebuildTimeline();
+    RefillUnitTree();
     DeselectInTitleWindow();
     RedrawTitleWindow();
+    m_screenStrip.Rebuild(0, 0);
     ShowScreen(screen, 0);
     return SFS_READ;
 }

@@ -14,6 +14,8 @@
 #include "platform/win/gdi.h"
 #include "platform/win/paths.h"
 #include "shell/inplace_edit.h"
+#include "shell/main_frame.h"
+#include "shell/shell_globals.h"
 #include "shell/shell_messages.h"
 #include "shell/title_wnd.h"
 
@@ -118,15 +120,12 @@ void CTitleWnd::AddTextUnit(const RECT& box, UINT flags) {
     unit->BeginTextEdit(EditBackground(), flags);
 }
 
-// A new text unit left empty goes again; the frame's undo ring has recorded nothing to keep.
+// A new text unit left empty goes again, and the frame takes back the step that recorded it.
 void CTitleWnd::DiscardTextUnit(int index) {
-    const int n = std::clamp(g_unitCount, 0, kMaxUnits);
-    if (index < 0 || index >= n) return;
-    if (g_currentUnit == g_unitTable[index]) g_currentUnit = g_templateUnit;
-    delete g_unitTable[index];
-    std::move(g_unitTable + index + 1, g_unitTable + n, g_unitTable + index);
-    g_unitTable[n - 1] = nullptr;
-    g_unitCount = n - 1;
+    if (g_mainFrame && g_mainFrame->m_hWnd == m_owner)
+        g_mainFrame->DiscardNewUnit(index);
+    else
+        RemoveUnitAt(index);
 }
 
 LRESULT CTitleWnd::OnEndTextEdit(WPARAM key, LPARAM code) {
@@ -148,8 +147,10 @@ LRESULT CTitleWnd::OnEndTextEdit(WPARAM key, LPARAM code) {
             unit->Relayout();
             unit->Render(0);
             UpdateScrollRange();
+        } else if (unit && code == 1) {
+            SendOwner(WM_RECORD_UNDO, UNDO_UNIT_DELETED, index);
+            RemoveUnitAt(index);
         } else if (unit) {
-            if (code == 1) SendOwner(WM_RECORD_UNDO, UNDO_UNIT_DELETED, index);
             DiscardTextUnit(index);
         }
     }

@@ -39,9 +39,10 @@ void PressCtrl(int key) {
 
 void Command(UINT id) { ::SendMessageA(g_mainFrame->m_hWnd, WM_COMMAND, id, 0); }
 
-// A text unit on a screen, made as the editor's own are, and the change announced.
+// A text unit on a screen, made as the editor's own are: recorded, made, announced.
 void AddText(int screen, const char* text, int x = 100, int y = 100) {
     if (screen >= g_screenCount) InitScreenRecord(&g_screenTable[screen], 0);
+    if (g_mainFrame) ::SendMessageA(g_mainFrame->m_hWnd, WM_RECORD_UNDO, UNDO_UNIT_ADDED, LPARAM(g_unitCount));
     CTitleUnit* unit = new CTitleUnit(nullptr, &g_fontTemplate, x, y, x + 200, y + 50);
     std::strcpy(unit->m_text, text);
     unit->m_screen = screen;

@@ -125,7 +125,8 @@ protected:
         ComputeScreenCount();
         cgtest::QueueFileDialogAnswer({"held.lst"});
         ::SendMessageA(g_mainFrame->m_hWnd, WM_COMMAND, ID_FILE_SAVE_AS, 0);
-        ::SendMessageA(g_mainFrame->m_hWnd, WM_MODEL_CHANGED, 4, 0);
+        ::SendMessageA(g_mainFrame->m_hWnd, WM_RECORD_UNDO, UNDO_UNIT_CHANGED, 1);
+        ::SendMessageA(g_mainFrame->m_hWnd, WM_MODEL_CHANGED, 1, 0);
         g_mainFrame->SwitchScreen(0, 1);
         m_title = WindowTitle(g_mainFrame->m_hWnd);
     }
