@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/card_record.h"
@@ -147,6 +148,8 @@ protected:
     afx_msg void OnToolSelect();
     afx_msg void OnToolText();
     afx_msg void OnUpdateTool(CCmdUI* ui);
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
     afx_msg void OnFileSave();
     afx_msg void OnFileSaveAs();
     afx_msg void OnSaveImage();
@@ -169,6 +172,16 @@ private:
     // The title window's full redraw, and its deselection (with the on-screen frame).
     static void RedrawTitleWindow();
     static void DeselectInTitleWindow();
+    // The project and screen file reads of Open and of the host's file: one message box when
+    // the file is not read, and then nothing changes.
+    int OpenScreenFileStatus(const char* path, int screen);
+    bool OpenProject(const std::string& path);
+    bool AppendScreenFile(const std::string& path);
+    // An AVI clip in the AVI play page, shown in the title window.
+    void OpenClip(const std::string& path);
+    // Asks whether to save unsaved changes first; false when the operator cancels or the save
+    // was not made.
+    bool MayReplaceProject(const char* caption);
     // ---- undo replay ----
     UndoRecord& UndoSlot(int step) { return m_undoRing[size_t(((step % kUndoSlots) + kUndoSlots) % kUndoSlots)]; }
     // A replay that would overfill the unit or screen table is refused with a message.
