@@ -15,7 +15,7 @@
 #include "platform/afx/dc.h"
 #include "platform/afx/gdi_object.h"
 #include "platform/afx/property_page.h"
-#include "playout/bmp_button.h"
+#include "widgets/bmp_button.h"
 
 class CZiModal : public CPropertyPage {
     DECLARE_DYNCREATE(CZiModal)

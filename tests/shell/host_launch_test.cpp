@@ -374,7 +374,7 @@ TEST_F(HostLaunch, ToolsAndMenuCommandsWithoutAHandlerAreGrey) {
 
         HMENU file = ::GetSubMenu(::GetMenu(frame), 0);
         ::SendMessageA(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
-        EXPECT_TRUE(::GetMenuState(file, ID_SAVE_IMAGE, MF_BYCOMMAND) & MF_GRAYED);
+        EXPECT_FALSE(::GetMenuState(file, ID_SAVE_IMAGE, MF_BYCOMMAND) & MF_GRAYED);  // has its handler
         EXPECT_FALSE(::GetMenuState(file, ID_FILE_NEW, MF_BYCOMMAND) & MF_GRAYED);
         EXPECT_FALSE(::GetMenuState(file, ID_FILE_OPEN, MF_BYCOMMAND) & MF_GRAYED);
         EXPECT_FALSE(::GetMenuState(file, ID_FILE_SAVE, MF_BYCOMMAND) & MF_GRAYED);
