@@ -88,6 +88,7 @@ constexpr char kUnnamedImage[] = "Noname.tga";
 constexpr int kAviPlayPage = 4;  // of the bottom strip's play pages
 constexpr char kNotYetOpened[] = "暂不能打开此类文件：\n";
 constexpr char kNotYetWritten[] = "暂不能写出此类文件：\n";
+constexpr int kAddMedia = 1;  // the host's selector that adds a clip to its media
 constexpr char kProjectNotSaved[] = "工程存盘失败，文件未能写出：\n";
 
 // The wait cursor while a file is read.
@@ -350,8 +351,12 @@ void CMainFrame::SaveAsDispatch(int mode) {
         Tell(m_hWnd, refusal + "：\n" + path);
         return;
     }
-    if (dialog.m_ofn.nFilterIndex == kSequenceType) {
-        Tell(m_hWnd, kNotYetWritten + path);  // the TGA sequence maker
+    const DWORD type = dialog.m_ofn.nFilterIndex;
+    if (type == kSequenceType) {
+        if (Holds(upper, "P:\\"))
+            Tell(m_hWnd, kNotYetWritten + path);  // the host's DPS video of the sequence
+        else
+            MakeTgaSequence(path.c_str());
         return;
     }
     if (Holds(upper, ".LST")) {
@@ -364,13 +369,20 @@ void CMainFrame::SaveAsDispatch(int mode) {
         UpdateProjectTitle(1);
         CopyName(g_hostFilePath, sizeof g_hostFilePath, path);
         g_hostFrameCount = int32_t((int64_t(GetScreenPlayTime(g_currentScreen)) * 25 + 499) / 1000);
-    } else if (Holds(upper, ".DPT") || Holds(upper, ".AVI")) {
-        Tell(m_hWnd, kNotYetWritten + path);  // the DPT export and the AVI maker
+    } else if (Holds(upper, ".DPT")) {
+        CopyName(m_lastImageFile, sizeof m_lastImageFile, path);
+        ExportDpt(path.c_str());
+    } else if (Holds(upper, ".AVI")) {
+        MakeAvi(path.c_str(), type == 5);
     } else if (Holds(upper, ".ACG")) {
         if (!SaveScreenFile(path.c_str(), g_currentScreen)) Tell(m_hWnd, "动画字幕文件未能写出：\n" + path);
-    } else {
-        // the DPS/RVD maker and the stills (".RVD", ".DPS", ".TGA", ".BMP"); nothing writes
-        // the crawl and roll files (.vic, .vis) or any other kind
-        Tell(m_hWnd, kNotYetWritten + path);
+    } else if (Holds(upper, ".RVD") || Holds(upper, ".DPS")) {
+        CopyName(m_lastImageFile, sizeof m_lastImageFile, path);
+        if (MakeDpsVideo(path.c_str()) && g_hostDialog && g_hostCallback)
+            g_hostCallback(kAddMedia, intptr_t(path.c_str()), 0, 0, g_hostContext);
+    } else if (Holds(upper, ".TGA") || Holds(upper, ".BMP")) {
+        CopyName(m_lastImageFile, sizeof m_lastImageFile, path);
+        SaveRegionImage(path.c_str(), 0, 0, g_frameWidth, g_frameHeight, type == 3);
     }
+    // nothing writes the crawl and roll files (.vic, .vis) or any other kind
 }

@@ -150,28 +150,28 @@ TEST_F(ProjectCommands, ASaveThatFailsSaysSoAndKeepsTheChanges) {
 }
 
 // Save As decides by the type chosen and the name typed, in a fixed order; what appears in
-// the folder is what was written. Kinds the editor cannot write yet say so and write nothing.
+// the folder is what was written. Kinds nothing writes are left alone without a word.
 TEST_F(ProjectCommands, SaveAsWritesTheKindTheTypeAndTheNameChoose) {
     struct Case {
         DWORD type;
         const char* name;
-        const char* written;  // the file that appears, or null
-        bool project;         // the project takes the name
+        const char* written;  // the file that appears (or the start of each name the maker writes), or null
+        char kind;            // 'p' project, 's' screen file, 'm' a maker's output
     };
     const Case cases[] = {
-        {1, "show.lst", "show.lst", true},
-        {1, "Mixed Case.Lst", "Mixed Case.Lst", true},  // written as typed, not upper-cased
-        {1, "old.lst.acg", "old.lst.acg", true},        // ".LST" is tested first
-        {8, "scene.acg", "scene.acg", false},
-        {1, "Scene.ACG", "Scene.ACG", false},
-        {7, "x.lst", nullptr, false},  // a TGA sequence whatever the name
-        {1, "clip.tga", nullptr, false},
-        {3, "clip.bmp", nullptr, false},
-        {5, "clip.avi", nullptr, false},
-        {1, "title.dpt", nullptr, false},
-        {1, "video.rvd", nullptr, false},
-        {1, "crawl.vic", nullptr, false},
-        {8, "notes.txt", nullptr, false},
+        {1, "show.lst", "show.lst", 'p'},
+        {1, "Mixed Case.Lst", "Mixed Case.Lst", 'p'},  // written as typed, not upper-cased
+        {1, "old.lst.acg", "old.lst.acg", 'p'},        // ".LST" is tested first
+        {8, "scene.acg", "scene.acg", 's'},
+        {1, "Scene.ACG", "Scene.ACG", 's'},
+        {7, "x.lst", "x0", 'm'},  // a TGA sequence whatever the name
+        {1, "clip.tga", "clip.tga", 'm'},
+        {3, "clip.bmp", "clip.bmp", 'm'},
+        {5, "clip.avi", "clip", 'm'},
+        {1, "title.dpt", "title", 'm'},
+        {1, "video.rvd", "video", 'm'},
+        {1, "crawl.vic", nullptr, 0},
+        {8, "notes.txt", nullptr, 0},
     };
     WhenShown([&] {
         AddText(0, "A");
@@ -184,16 +184,17 @@ TEST_F(ProjectCommands, SaveAsWritesTheKindTheTypeAndTheNameChoose) {
             cgtest::QueueFileDialogAnswer({c.name}, c.type);
             Command(ID_FILE_SAVE_AS);
             const std::set<std::string> files = FilesIn(folder);
-            if (c.written) {
-                EXPECT_EQ(files, std::set<std::string>{c.written});
-                EXPECT_TRUE(cgtest::MessageBoxes().empty());
-                EXPECT_EQ(KindOfFile(folder / c.written), c.project ? 'p' : 's');
-            } else {
+            EXPECT_TRUE(cgtest::MessageBoxes().empty());
+            if (!c.written) {
                 EXPECT_TRUE(files.empty());
-                ASSERT_EQ(cgtest::MessageBoxes().size(), 1u);
-                EXPECT_EQ(cgtest::MessageBoxes()[0].text, "暂不能写出此类文件：\n" + Typed(std::string("save as\\") + c.name));
+            } else if (c.kind == 'm') {
+                ASSERT_FALSE(files.empty());
+                for (const std::string& f : files) EXPECT_EQ(f.rfind(c.written, 0), 0u) << f;
+            } else {
+                EXPECT_EQ(files, std::set<std::string>{c.written});
+                EXPECT_EQ(KindOfFile(folder / c.written), c.kind);
             }
-            if (c.project) {
+            if (c.kind == 'p') {
                 EXPECT_STREQ(g_mainFrame->ProjectFileName(), Typed(std::string("save as\\") + c.name).c_str());
                 EXPECT_EQ(g_mainFrame->ChangeCount(), 0);
             } else {
