@@ -10,7 +10,10 @@
 // curves by forward differences, stamping once per new pixel.
 #include "render/glyph_renderer.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -61,6 +64,73 @@ struct FixedBrush {
         }
     }
 };
+
+constexpr int kLanes = 8;
+
+// One stamp minimised into the key rows: key points at the key of the square's top-left cell,
+// (sx, sy) is the point less its pixel's centre, brush the square's brush keys (INT_MAX where
+// the brush has no cell), deep the key of the deepest code. Lanes past the square lie more
+// than r + 1/2 pixel from the point and give keys of no code.
+__attribute__((target_clones("avx2", "default")))
+void MinStampKeys(int32_t* __restrict key, int stride, int sx, int sy, int r,
+                  const int32_t* __restrict brush, int32_t deep) {
+    int32_t ox2[kLanes];
+    for (int i = 0; i < kLanes; i++) {
+        const int ox = (i - r) * 256 - sx;
+        ox2[i] = 2 * ox * ox;
+    }
+    for (int j = 0; j <= 2 * r; j++) {
+        const int oy = (j - r) * 256 - sy;
+        const int32_t oy2 = 2 * oy * oy;
+        int32_t* __restrict row = key + size_t(j) * stride;
+        const int32_t* __restrict b = brush + j * kLanes;
+        for (int i = 0; i < kLanes; i++)
+            row[i] = std::min(row[i], std::min(b[i], std::max(ox2[i] + oy2, deep)));
+    }
+}
+
+// The rim code of a squared distance d2 in the rim band: 192 + (trunc(sqrt(d2)) - big) / 2.
+int RimCode(int d2, int big) {
+    int root = int(std::sqrt(double(d2)));
+    while (int64_t(root + 1) * (root + 1) <= d2) root++;
+    while (int64_t(root) * root > d2) root--;
+    return 192 + (root - big) / 2;
+}
+
+// The code a key stands for (0: none). inner2 and outer2 are twice the squared radii
+// (R - 128)^2 and (R + 128)^2 in 24.8.
+int KeyCode(int32_t key, int r, int32_t inner2, int32_t outer2) {
+    if (key < inner2)
+        return key + 64;
+    if (key <= inner2 + 1)
+        return key - inner2 + 2 * r + 65;
+    if (key >= outer2)
+        return 0;
+    return RimCode(key >> 1, r * 256);
+}
+
+// KeyCode of four keys in 32-bit lanes (SSE2). Rim distances stay below 2^22, where every
+// integer, square and root in single precision is exact.
+__m128i KeyCodes4(__m128i key, int r, int32_t inner2, int32_t outer2) {
+    const __m128i brush = _mm_cmplt_epi32(key, _mm_set1_epi32(inner2));
+    const __m128i deep = _mm_andnot_si128(brush, _mm_cmplt_epi32(key, _mm_set1_epi32(inner2 + 2)));
+    const __m128i none = _mm_cmpgt_epi32(key, _mm_set1_epi32(outer2 - 1));
+    const __m128 f = _mm_cvtepi32_ps(_mm_srai_epi32(key, 1));
+    __m128i root = _mm_cvttps_epi32(_mm_sqrt_ps(f));
+    const __m128 rf = _mm_cvtepi32_ps(root), one = _mm_set1_ps(1.0f);
+    const __m128 up = _mm_cmple_ps(_mm_mul_ps(_mm_add_ps(rf, one), _mm_add_ps(rf, one)), f);
+    const __m128 down = _mm_cmpgt_ps(_mm_mul_ps(rf, rf), f);
+    root = _mm_add_epi32(_mm_sub_epi32(root, _mm_castps_si128(up)), _mm_castps_si128(down));
+    const __m128i v = _mm_sub_epi32(root, _mm_set1_epi32(r * 256));
+    __m128i code = _mm_add_epi32(_mm_srai_epi32(_mm_sub_epi32(v, _mm_srai_epi32(v, 31)), 1),
+                                 _mm_set1_epi32(192));
+    code = _mm_andnot_si128(none, code);
+    const __m128i nearer =
+        _mm_add_epi32(key, _mm_set1_epi32(2 * r + 65 - inner2));
+    code = _mm_or_si128(_mm_and_si128(deep, nearer), _mm_andnot_si128(deep, code));
+    return _mm_or_si128(_mm_and_si128(brush, _mm_add_epi32(key, _mm_set1_epi32(64))),
+                        _mm_andnot_si128(brush, code));
+}
 
 }  // namespace
 
@@ -287,6 +357,10 @@ void CGlyphRenderer::BuildBrush() {
 // the first point whose own pixel lies outside the buffer.
 template <bool Curve>
 void CGlyphRenderer::Stamp(int fx, int fy) {
+    if (m_keys) {
+        KeyStamp<Curve>(fx, fy);
+        return;
+    }
     const int r = m_edgeRadius;
     const int side = 2 * r + 1;
     const int px = (fx + 128) >> 8;
@@ -454,7 +528,97 @@ void CGlyphRenderer::StrokeCurve(int x0, int y0, int x1, int y1, int x2, int y2)
     }
 }
 
+template <bool Curve>
+void CGlyphRenderer::KeyStamp(int fx, int fy) {
+    const int r = m_edgeRadius;
+    const int px = (fx + 128) >> 8, py = (fy + 128) >> 8;
+    m_keyX0 = std::min(m_keyX0, px);
+    m_keyX1 = std::max(m_keyX1, px);
+    m_keyY0 = std::min(m_keyY0, py);
+    m_keyY1 = std::max(m_keyY1, py);
+    const int inner = (r * 256 - 128) * (r * 256 - 128);
+    MinStampKeys(m_keys + size_t(py) * m_keyStride + px, m_keyStride, fx - px * 256,
+                 fy - py * 256, r, m_brushKeys, Curve ? 2 * inner + 1 : 2 * inner);
+}
+
+bool CGlyphRenderer::BeginKeyedStamps() {
+    const int r = m_edgeRadius;
+    if (m_plainStamps || r > kKeyedRadius || m_width <= 0 || m_height <= 0 || !m_planeBase)
+        return false;
+    // codes the stamps would have to merge with (edge codes already there) take the plain way
+    const size_t n = size_t(m_width) * m_height;
+    const uint8_t* plane = Plane(0);
+    size_t i = 0;
+    __m128i high = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16)
+        high = _mm_max_epu8(high, _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + i)));
+    alignas(16) uint8_t lanes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), high);
+    uint8_t most = *std::max_element(lanes, lanes + 16);
+    for (; i < n; i++) most = std::max(most, plane[i]);
+    if (most > 64)
+        return false;
+    const int side = 2 * r + 1;
+    for (int j = 0; j < side; j++)
+        for (int k = 0; k < kKeyLanes; k++)
+            m_brushKeys[j * kKeyLanes + k] = k < side && m_brush[j * side + k] ? m_brush[j * side + k] : INT_MAX;
+    m_keyStride = m_width + 2 * r + kKeyLanes;
+    m_keyRows.assign(size_t(m_keyStride) * (m_height + 2 * r), INT_MAX);
+    m_keys = m_keyRows.data();
+    m_keyX0 = m_keyY0 = INT_MAX;
+    m_keyX1 = m_keyY1 = INT_MIN;
+    return true;
+}
+
+void CGlyphRenderer::EndKeyedStamps() {
+    const int32_t* keys = m_keys;
+    m_keys = nullptr;
+    if (m_keyX0 > m_keyX1)
+        return;
+    const int r = m_edgeRadius, big = r * 256;
+    const int32_t inner2 = 2 * (big - 128) * (big - 128), outer2 = 2 * (big + 128) * (big + 128);
+    const int x0 = std::max(m_keyX0 - r, 0), x1 = std::min(m_keyX1 + r + 1, m_width);
+    const int y0 = std::max(m_keyY0 - r, 0), y1 = std::min(m_keyY1 + r + 1, m_height);
+    // keys of no code: a block of sixteen cells without any lower key keeps its bytes
+    const __m128i noCode = _mm_set1_epi32(std::max(outer2, inner2 + 2));
+    for (int y = y0; y < y1; y++) {
+        uint8_t* row = Plane(0) + size_t(y) * m_width;
+        const int32_t* key = keys + size_t(y + r) * m_keyStride + r;
+        int x = x0;
+        for (; x + 16 <= x1; x += 16) {
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i empty = _mm_cmpeq_epi8(t, _mm_setzero_si128());
+            if (_mm_movemask_epi8(empty) == 0)
+                continue;  // face throughout
+            __m128i k[4];
+            __m128i any = _mm_setzero_si128();
+            for (int q = 0; q < 4; q++) {
+                k[q] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + x + 4 * q));
+                any = _mm_or_si128(any, _mm_cmplt_epi32(k[q], noCode));
+            }
+            if (_mm_movemask_epi8(any) == 0)
+                continue;
+            const __m128i codes = _mm_packus_epi16(
+                _mm_packs_epi32(KeyCodes4(k[0], r, inner2, outer2), KeyCodes4(k[1], r, inner2, outer2)),
+                _mm_packs_epi32(KeyCodes4(k[2], r, inner2, outer2), KeyCodes4(k[3], r, inner2, outer2)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x),
+                             _mm_or_si128(t, _mm_and_si128(empty, codes)));
+        }
+        for (; x < x1; x++) {
+            if (row[x] == 0)
+                row[x] = uint8_t(KeyCode(key[x], r, inner2, outer2));
+        }
+    }
+}
+
 void CGlyphRenderer::StrokeOutline(const uint8_t* outline, uint32_t size) {
+    const bool keyed = BeginKeyedStamps();
+    WalkOutline(outline, size);
+    if (keyed)
+        EndKeyedStamps();
+}
+
+void CGlyphRenderer::WalkOutline(const uint8_t* outline, uint32_t size) {
     auto toX = [this](const FIXED& f) {
         return m_originX + 256 * f.value + ((int(f.fract) + 128) >> 8);
     };

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/win/gdi.h"
 #include "render/glyph_effects.h"
@@ -79,7 +80,12 @@ public:
     uint32_t CurveStepCount() const;
     void StrokeCurve(int x0, int y0, int x1, int y1, int x2, int y2);
     // Walks a native outline of the given size and strokes every polygon with the brush.
+    // For radii 0 to 2 no stamp's offer can be kept out by the one a line step makes one code
+    // deeper, so every byte ends with the smallest code offered: the stamps then only keep, per
+    // cell, the least of a key ordered as their codes, and the codes are made once at the end.
+    // m_plainStamps makes every stamp write its codes as it goes.
     void StrokeOutline(const uint8_t* outline, uint32_t size);
+    bool m_plainStamps = false;
     void ReleaseFreehand();
 
     // ---- fields, in the stored order ----
@@ -166,6 +172,21 @@ private:
     int m_rimRootRadius = -1;  // the radius the roots were made for
     template <bool Curve>
     void Stamp(int fx, int fy);
+    void WalkOutline(const uint8_t* outline, uint32_t size);
+    // The keys of the smallest offers (see StrokeOutline): a brush cell b, a deepest code
+    // 2 inner (lines) or 2 inner + 1 (curves), a rim cell twice its squared distance. The
+    // rows cover the plane and r cells (plus one vector) around it; null while stamps write.
+    bool BeginKeyedStamps();
+    void EndKeyedStamps();
+    template <bool Curve>
+    void KeyStamp(int fx, int fy);
+    static constexpr int kKeyLanes = 8;
+    static constexpr int kKeyedRadius = 2;
+    int32_t m_brushKeys[(2 * kKeyedRadius + 1) * kKeyLanes] = {};
+    std::vector<int32_t> m_keyRows;
+    int32_t* m_keys = nullptr;
+    int m_keyStride = 0;
+    int m_keyX0 = 0, m_keyX1 = 0, m_keyY0 = 0, m_keyY1 = 0;  // the stamps' pixels, inclusive
     template <bool Curve, int Radius>
     void StampCells(int fx, int fy, int i0, int i1, int j0, int j1);
 };
