@@ -267,15 +267,15 @@ void CGlyphRenderer::PutFace(const uint8_t* grey, int bw, int bh, int gx, int gy
     const int top = (m_originY >> 8) - gy + 1;
     const int left = (m_originX >> 8) + gx;
     uint8_t* plane = Plane(0);
+    // the columns of the bitmap that land inside the plane
+    const int j0 = std::max(0, -left), j1 = std::min(bw, m_width - left);
+    if (j0 >= j1)
+        return;
     for (int i = 0; i < bh; i++) {
         int py = top + i;
         if (py < 0 || py >= m_height)
             continue;
-        for (int j = 0; j < bw; j++) {
-            int px = left + j;
-            if (px >= 0 && px < m_width)
-                plane[py * m_width + px] = grey[i * stride + j];
-        }
+        std::memcpy(plane + py * m_width + left + j0, grey + i * stride + j0, size_t(j1 - j0));
     }
 }
 
@@ -543,7 +543,7 @@ void CGlyphRenderer::KeyStamp(int fx, int fy) {
 
 bool CGlyphRenderer::BeginKeyedStamps() {
     const int r = m_edgeRadius;
-    if (m_plainStamps || r > kKeyedRadius || m_width <= 0 || m_height <= 0 || !m_planeBase)
+    if (m_plainSteps || r > kKeyedRadius || m_width <= 0 || m_height <= 0 || !m_planeBase)
         return false;
     // codes the stamps would have to merge with (edge codes already there) take the plain way
     const size_t n = size_t(m_width) * m_height;

@@ -59,6 +59,13 @@ public:
     // Plane 3: blur density over a (2r + 1)^2 box, r clamped to 0..32; reads the shadow plane
     // when a shadow is present and its kind builds one, else plane 0. Only with blur on.
     void BlurPlane(int radius, bool shadowPresent);
+    // The rows and columns of a plane (ends exclusive); empty when x0 >= x1.
+    struct PlaneBox {
+        int x0, y0, x1, y1;
+    };
+    // CastShadow and BlurPlane over planes 1 to 3 that are empty before, which a drawing
+    // leaves them; covered receives a box that holds every non-zero byte of the four planes.
+    void ShadeAndBlur(int dx, int dy, int blurRadius, bool shadowPresent, PlaneBox& covered);
     void BuildEdgeColours(uint32_t colour, uint32_t base);
     void BuildShadowColours(uint32_t colour);
     // Colours of a plane-0 pixel, a plane-1 pixel and a plane-3 pixel. colour is the layer's
@@ -83,9 +90,10 @@ public:
     // For radii 0 to 2 no stamp's offer can be kept out by the one a line step makes one code
     // deeper, so every byte ends with the smallest code offered: the stamps then only keep, per
     // cell, the least of a key ordered as their codes, and the codes are made once at the end.
-    // m_plainStamps makes every stamp write its codes as it goes.
     void StrokeOutline(const uint8_t* outline, uint32_t size);
-    bool m_plainStamps = false;
+    // Every step the plain way: stamps write their codes as they go, and the shadow, blur,
+    // composing and smoothing of a piece find what the planes cover themselves.
+    bool m_plainSteps = false;
     void ReleaseFreehand();
 
     // ---- fields, in the stored order ----
@@ -170,6 +178,10 @@ private:
     int m_rimBase = 0;
     int m_rimShift = 0;
     int m_rimRootRadius = -1;  // the radius the roots were made for
+    // The steps of CastShadow and BlurPlane from the box of their source plane; each gives
+    // a box of what it wrote.
+    PlaneBox CastShadowFrom(int dx, int dy, const PlaneBox& face);
+    PlaneBox BlurPlaneFrom(int radius, const uint8_t* source, const PlaneBox& covered);
     template <bool Curve>
     void Stamp(int fx, int fy);
     void WalkOutline(const uint8_t* outline, uint32_t size);

@@ -4,7 +4,7 @@
 // colours them from the unit's fill patterns in the order its face, edge, shadow and blur
 // kinds ask for; SmoothPiece then softens the result vertically. A karaoke unit makes every
 // piece twice, in its normal and its sung colours, and merges each set into one line image.
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -183,9 +183,38 @@ void ReleasePlanes(CTitleUnit& u) {
     u.m_currentImage = nullptr;
 }
 
-void ShadeAndBlur(const CTitleUnit& u) {
-    g_glyphRenderer.CastShadow(u.m_shadowX, u.m_shadowY);
-    g_glyphRenderer.BlurPlane(u.m_blurAmount, u.m_shadowX != 0 || u.m_shadowY != 0);
+// What the piece being made is known to cover, while FinishPiece or RenderPieceScaled makes
+// it: the planes' non-zero bytes lie within planes, and the composed image's non-zero pixels
+// within composed when that is set. The composer and the smoothing then need not look.
+struct PieceCover {
+    int width, height;
+    bool planesKnown;
+    CGlyphRenderer::PlaneBox planes;
+    bool composedKnown = false;
+    CGlyphRenderer::PlaneBox composed{};
+};
+PieceCover* g_pieceCover = nullptr;
+
+class PieceCoverScope {
+public:
+    explicit PieceCoverScope(PieceCover& cover) { g_pieceCover = &cover; }
+    ~PieceCoverScope() { g_pieceCover = nullptr; }
+    PieceCoverScope(const PieceCoverScope&) = delete;
+    PieceCoverScope& operator=(const PieceCoverScope&) = delete;
+};
+
+// The drawings leave planes 1 to 3 empty.
+PieceCover ShadeAndBlur(const CTitleUnit& u) {
+    PieceCover cover{u.m_cellWidth, u.m_cellHeight, !g_glyphRenderer.m_plainSteps, {}};
+    const bool shadowPresent = u.m_shadowX != 0 || u.m_shadowY != 0;
+    if (g_glyphRenderer.m_plainSteps) {
+        g_glyphRenderer.CastShadow(u.m_shadowX, u.m_shadowY);
+        g_glyphRenderer.BlurPlane(u.m_blurAmount, shadowPresent);
+        return cover;
+    }
+    g_glyphRenderer.ShadeAndBlur(u.m_shadowX, u.m_shadowY, u.m_blurAmount, shadowPresent,
+                                 cover.planes);
+    return cover;
 }
 
 // A picture unit: a text unit whose text is the marker byte 0x14 (a clock's text is always
@@ -215,7 +244,8 @@ GLYPHMETRICS DrawChar(CTitleUnit& u, HDC dc, const UnitFonts& fonts, UINT code, 
 // Shadow, blur and colouring of the planes just rasterised into the next piece, at the pen;
 // with the extra layer set, into its sung copy as well.
 void FinishPiece(CTitleUnit& u, int penX, int penY, bool extra, bool smooth, bool seeThrough) {
-    ShadeAndBlur(u);
+    PieceCover cover = ShadeAndBlur(u);
+    PieceCoverScope scope(cover);
     const int cw = u.m_cellWidth, ch = u.m_cellHeight;
     const int slot = u.m_pieceCount;
     for (int set = 0; set <= (extra ? 1 : 0); ++set) {
@@ -320,9 +350,12 @@ struct PlainFlatLayers {
 // for rim codes (above 128); the codes between take neither.
 struct CodeAlphas {
     uint32_t of[256];
+    uint8_t bytes[256];  // the same, a byte each
     CodeAlphas() {
-        for (int c = 0; c < 256; ++c)
+        for (int c = 0; c < 256; ++c) {
             of[c] = glyph_colour::CurveAt(c < 64 ? 2 * c : 256 - c);
+            bytes[c] = uint8_t(of[c]);
+        }
     }
 };
 
@@ -360,6 +393,77 @@ void ComposePlainFlatRow(const uint8_t* __restrict p0, const uint8_t* __restrict
         const uint32_t covered = Select(c0 < 64, partial, Select(c0 == 64, face, edge));
         out[x] = Select(c0 != 0, covered, o);
     }
+}
+
+// Mix of a layer colour c1 over the pixels c2 with the alphas a (each pixel's own), as
+// MixSelect: the two-channel products of MixSelect are at most 255 x 256 in each 16-bit half,
+// so 16-bit multiplies by the alpha in both halves give them exactly.
+__attribute__((target("avx2"))) inline __m256i MixAvx2(__m256i c1, __m256i c2, __m256i a,
+                                                      uint32_t total) {
+    const __m256i low = _mm256_set1_epi32(0xFF00FF);
+    const __m256i a2 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+    const __m256i ia = _mm256_sub_epi32(_mm256_set1_epi32(int(total)), a);
+    const __m256i ia2 = _mm256_or_si256(ia, _mm256_slli_epi32(ia, 16));
+    const __m256i even = _mm256_and_si256(
+        _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi16(_mm256_and_si256(c2, low), ia2),
+                                           _mm256_mullo_epi16(_mm256_and_si256(c1, low), a2)),
+                          8),
+        low);
+    const __m256i odd = _mm256_and_si256(
+        _mm256_add_epi32(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(c2, 8), low), ia2),
+                         _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(c1, 8), low), a2)),
+        _mm256_set1_epi32(int(0xFF00FF00u)));
+    const __m256i bare = _mm256_or_si256(_mm256_and_si256(c1, _mm256_set1_epi32(0xFFFFFF)),
+                                         _mm256_slli_epi32(a, 24));
+    return _mm256_blendv_epi8(_mm256_or_si256(even, odd), bare,
+                              _mm256_cmpeq_epi32(c2, _mm256_setzero_si256()));
+}
+
+// ComposePlainFlatRow eight pixels at a time in AVX2, with the alphas of the codes looked up
+// one by one beforehand; the rest of the row by ComposePlainFlatRow.
+__attribute__((target("avx2")))
+void ComposePlainFlatRowAvx2(const uint8_t* __restrict p0, const uint8_t* __restrict p1,
+                             const uint8_t* __restrict p3, uint32_t* __restrict out, int n,
+                             const PlainFlatLayers& k, const CodeAlphas& __restrict alphas) {
+    const __m256i face = _mm256_set1_epi32(int(k.face)), edgeColour = _mm256_set1_epi32(int(k.edge));
+    const __m256i shadowColour = _mm256_set1_epi32(int(k.shadow)), blurColour = _mm256_set1_epi32(int(k.blur));
+    const __m256i blurBare = _mm256_set1_epi32(int(k.blur & 0xFFFFFFu));
+    const __m256i zero = _mm256_setzero_si256(), c64 = _mm256_set1_epi32(64);
+    const __m256i c127 = _mm256_set1_epi32(127), c128 = _mm256_set1_epi32(128);
+    const __m256i under = k.edgeOn ? edgeColour : zero;
+    alignas(32) uint32_t a0s[8], a1s[8];
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        for (int q = 0; q < 8; ++q) {
+            a0s[q] = alphas.of[p0[x + q]];
+            a1s[q] = alphas.of[p1[x + q]];
+        }
+        const __m256i c0 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0 + x)));
+        const __m256i c1 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1 + x)));
+        const __m256i d = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p3 + x)));
+        const __m256i a0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a0s));
+        const __m256i a1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a1s));
+        __m256i o = zero;
+        if (k.blurOn) {
+            const __m256i blur = _mm256_blendv_epi8(
+                _mm256_or_si256(blurBare, _mm256_slli_epi32(d, 25)), blurColour, _mm256_cmpgt_epi32(d, c127));
+            o = _mm256_andnot_si256(_mm256_cmpeq_epi32(d, zero), blur);
+        }
+        if (k.shadowOn) {
+            const __m256i shadow = _mm256_blendv_epi8(shadowColour, MixAvx2(shadowColour, o, a1, 255),
+                                                      _mm256_cmpgt_epi32(c1, c128));
+            const __m256i keep = _mm256_or_si256(_mm256_cmpeq_epi32(c0, c64), _mm256_cmpeq_epi32(c1, zero));
+            o = _mm256_blendv_epi8(shadow, o, keep);
+        }
+        const __m256i partial = MixAvx2(face, k.edgeOn ? under : o, a0, 256);
+        const __m256i edge = _mm256_blendv_epi8(edgeColour, MixAvx2(edgeColour, o, a0, 256),
+                                                _mm256_cmpgt_epi32(c0, c128));
+        __m256i covered = _mm256_blendv_epi8(edge, face, _mm256_cmpeq_epi32(c0, c64));
+        covered = _mm256_blendv_epi8(covered, partial, _mm256_cmpgt_epi32(c64, c0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_blendv_epi8(covered, o, _mm256_cmpeq_epi32(c0, zero)));
+    }
+    if (x < n) ComposePlainFlatRow(p0 + x, p1 + x, p3 + x, out + x, n - x, k, alphas);
 }
 
 // A fill layer's pattern as the composer samples it (see ComposePiece).
@@ -529,7 +633,8 @@ void CTitleUnit::RenderPieceScaled(int n) {
                 if (drawn) DrawChar(*this, dc, UnitFonts(*this), code, length);
             }
             if (drawn) {
-                ShadeAndBlur(*this);
+                PieceCover cover = ShadeAndBlur(*this);
+                PieceCoverScope scope(cover);
                 ComposePiece(penX, penY, -1);
                 if (m_kind != UK_SYMBOL) SmoothPiece(penY);
                 if (m_kind >= UK_FREEHAND_FIRST) MarkSeeThrough();
@@ -657,26 +762,48 @@ void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
         constexpr bool Flat = decltype(flatness)::value;
         // the fast loop keeps to the rows and columns that any plane covers
         int x0 = 0, x1 = cw, y0 = 0, y1 = ch;
-        if constexpr (Flat) CoveredPlanes(P0, cw, ch, x0, x1, y0, y1);
+        PieceCover* const cover = g_pieceCover;
+        const bool known = cover && cover->planesKnown && cover->width == cw && cover->height == ch;
+        if (cover) cover->composedKnown = false;
+        if constexpr (Flat) {
+            if (known) {
+                const CGlyphRenderer::PlaneBox& b = cover->planes;
+                x0 = std::clamp(b.x0, 0, cw), x1 = std::clamp(b.x1, 0, cw);
+                y0 = std::clamp(b.y0, 0, ch), y1 = std::clamp(b.y1, 0, ch);
+                if (x0 >= x1 || y0 >= y1) x0 = cw, x1 = 0, y0 = ch, y1 = 0;
+            } else {
+                CoveredPlanes(P0, cw, ch, x0, x1, y0, y1);
+            }
+        }
         if constexpr (Flat) {
             if (plainKinds) {
                 if (x0 >= x1) {
                     std::fill_n(dst, plane, 0u);
+                    if (known) {
+                        cover->composedKnown = true;
+                        cover->composed = {0, 0, 0, 0};
+                    }
                     return;
                 }
                 static const CodeAlphas alphas;
                 const PlainFlatLayers k{F.colour, E.colour, S.colour, B.colour, blurOn, shadowOn,
                                         edgeOn};
                 WidenToEights(x0, x1, cw);  // uncovered pixels come out 0
+                static const bool avx2 = __builtin_cpu_supports("avx2");
+                auto composeRow = avx2 ? ComposePlainFlatRowAvx2 : ComposePlainFlatRow;
                 std::fill_n(dst, static_cast<size_t>(y0) * cw, 0u);
                 for (int y = y0; y < y1; ++y) {
                     uint32_t* row = dst + static_cast<size_t>(y) * cw;
                     std::fill(row, row + x0, 0u);
                     std::fill(row + x1, row + cw, 0u);
                     const size_t i = static_cast<size_t>(y) * cw + x0;
-                    ComposePlainFlatRow(P0 + i, P1 + i, P3 + i, row + x0, x1 - x0, k, alphas);
+                    composeRow(P0 + i, P1 + i, P3 + i, row + x0, x1 - x0, k, alphas);
                 }
                 std::fill(dst + static_cast<size_t>(y1) * cw, dst + plane, 0u);
+                if (known) {
+                    cover->composedKnown = true;
+                    cover->composed = {x0, y0, x1, y1};
+                }
                 return;
             }
         }
@@ -774,11 +901,18 @@ void CTitleUnit::SmoothPiece(int) {
     // Outside the box of the picture's non-zero pixels every pixel equals its neighbours
     // (all 0) and stays as it is.
     int x0 = w, x1 = 0, y0 = h, y1 = 0;
+    const PieceCover* const cover = g_pieceCover;
+    const bool known = cover && cover->composedKnown && cover->width == w && cover->height == h;
+    if (known) {
+        // a box holding every non-zero pixel (the composer's): what lies outside it is 0
+        const CGlyphRenderer::PlaneBox& b = cover->composed;
+        if (b.x0 < b.x1 && b.y0 < b.y1) x0 = b.x0, x1 = b.x1, y0 = b.y0, y1 = b.y1;
+    }
     auto zero4 = [](const uint32_t* p) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) == 0xFFFF;
     };
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < h && !known; ++y) {
         const uint32_t* row = img + static_cast<size_t>(y) * w;
         int first = 0;
         while (first + 4 <= w && zero4(row + first)) first += 4;

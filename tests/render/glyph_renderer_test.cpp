@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -311,7 +312,7 @@ TEST(GlyphStroke, KeyedStampsGiveThePlainBytes) {
             }
         }
         Stroker plain(w, h, r), keyed(w, h, r);
-        plain.g->m_plainStamps = true;
+        plain.g->m_plainSteps = true;
         const bool high = round % 10 == 9;  // a code above the face codes: the plain way too
         for (int i = 0; i < w * h; i++) {
             const uint8_t code = random() % 3 ? 0 : uint8_t(1 + random() % 64);
@@ -331,6 +332,30 @@ TEST(GlyphStroke, KeyedStampsGiveThePlainBytes) {
                 << "round " << round << " r " << r << " at " << i % w << "," << i / w;
         }
         EXPECT_GT(edge, 0) << "round " << round;
+    }
+}
+
+// The face bitmap lands byte for byte at its place, cut where it passes the plane's edges.
+TEST(GlyphStroke, FaceBitmapIsPlacedAndCutAtTheEdges) {
+    std::mt19937 random(9);
+    for (int round = 0; round < 200; round++) {
+        const int w = 1 + int(random() % 30), h = 1 + int(random() % 30);
+        const int bw = 1 + int(random() % 40), bh = 1 + int(random() % 40), stride = (bw + 3) / 4 * 4;
+        std::vector<uint8_t> grey(size_t(stride) * bh);
+        for (uint8_t& g : grey) g = uint8_t(random() % 65);
+        Stroker s(w, h, 1);
+        std::vector<uint8_t> expected(size_t(w) * h);
+        for (int i = 0; i < w * h; i++) expected[i] = s.g->m_planeBase[i] = uint8_t(random());
+        s.g->m_originX = (int(random() % 70) - 35) * 256;
+        s.g->m_originY = (int(random() % 70) - 35) * 256;
+        const int gx = int(random() % 9) - 4, gy = int(random() % 9) - 4;
+        const int top = (s.g->m_originY >> 8) - gy + 1, left = (s.g->m_originX >> 8) + gx;
+        for (int i = 0; i < bh; i++)
+            for (int j = 0; j < bw; j++)
+                if (top + i >= 0 && top + i < h && left + j >= 0 && left + j < w)
+                    expected[size_t(top + i) * w + left + j] = grey[size_t(i) * stride + j];
+        s.g->PutFace(grey.data(), bw, bh, gx, gy);
+        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), s.g->m_planeBase)) << "round " << round;
     }
 }
 
