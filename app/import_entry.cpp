@@ -32,6 +32,22 @@ ImportSession* SessionOf(HostHandle handle) {
     return handle && *handle ? reinterpret_cast<ImportSession*>(*handle) : nullptr;
 }
 
+// A frame of our size into the host's buffer with its rows turned (bottom-up); the rows that
+// are one colour throughout are filled, not read.
+void CopyFrameTurned(const uint32_t* frame, const CScreenRenderer::StillRows& rows,
+                     uint32_t* out) {
+    constexpr int w = kImportFrameWidth, h = kImportFrameHeight;
+    const int top = std::clamp(rows.top, 0, h), bottom = std::clamp(rows.bottom, top, h);
+    for (int r = 0; r < h; ++r) {
+        const int y = h - 1 - r;
+        uint32_t* row = out + size_t(r) * w;
+        if (y >= top && y < bottom)
+            std::memcpy(row, frame + size_t(y) * w, size_t(w) * 4);
+        else
+            std::fill_n(row, w, rows.colour);
+    }
+}
+
 }  // namespace
 
 // The handle is only read: a title the host may not write opens as well.
@@ -187,12 +203,15 @@ int32_t ImportGetFrame(ImportStdParms*, ImportFileRecord* file, ImportImageRecor
     if (image->target ? !image->dc : !image->pixels || image->width < 1 || image->height < 1)
         return IMPORT_FAILED;
     // one pass from the composed frame into the host's
-    const uint32_t* frame = RenderSessionFrame(n, session);
+    CScreenRenderer::StillRows rows{};
+    const uint32_t* frame = RenderSessionFrame(n, session, &rows);
     if (!frame)
         return IMPORT_FAILED;
     if (image->target)
         StretchFrameToDC(image->dc, 0, 0, image->width, image->height, frame, kImportFrameWidth,
                          kImportFrameHeight);
+    else if (image->width == kImportFrameWidth && image->height == kImportFrameHeight)
+        CopyFrameTurned(frame, rows, image->pixels);
     else
         CImageUtil::ResampleImage(kImportFrameWidth, kImportFrameHeight, frame, image->width,
                                   image->height, image->pixels, 1);
