@@ -160,6 +160,7 @@ void CGlyphRenderer::DrawGlyph(UINT code, HDC dc, void* buffer, int width, int h
     m_height = height;
     m_flags.SetFlags(flags);
     m_freehandState[0] = m_freehandState[1] = 0;
+    m_glyphRefused = false;
     ReleaseFreehand();
     if (buffer == nullptr)
         return;
@@ -181,6 +182,7 @@ void CGlyphRenderer::DrawGlyph(UINT code, HDC dc, void* buffer, int width, int h
     GLYPHMETRICS gm{};
     DWORD outlineSize = GetGlyphOutlineA(dc, code, GGO_NATIVE, &gm, 0, nullptr, &identity);
     if (outlineSize > kMaxOutlineBytes) {
+        m_glyphRefused = true;
         MessageBoxA(nullptr, "Error char in Fonts!", "Error", MB_OK);
         return;
     }

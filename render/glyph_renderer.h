@@ -94,6 +94,8 @@ public:
     // Every step the plain way: stamps write their codes as they go, and the shadow, blur,
     // composing and smoothing of a piece find what the planes cover themselves.
     bool m_plainSteps = false;
+    // Set by DrawGlyph when it showed "Error char in Fonts!" for the character.
+    bool m_glyphRefused = false;
     void ReleaseFreehand();
 
     // ---- fields, in the stored order ----

@@ -268,6 +268,43 @@ void FinishPiece(CTitleUnit& u, int penX, int penY, bool extra, bool smooth, boo
     ++u.m_pieceCount;
 }
 
+// True when every fill layer the pieces are coloured from is one colour throughout, so that a
+// piece does not depend on where its character stands.
+bool FlatLayers(const CTitleUnit& u, bool extra) {
+    auto flat = [](const UnitPattern& p) { return !p.pixels || p.width < 1 || p.height < 1 || p.flat; };
+    for (int k = 0; k < 4; ++k)
+        if (!flat(u.m_patterns[k]) || (extra && !flat(u.m_patterns[5 + k]))) return false;
+    return true;
+}
+
+// The next piece as a copy of piece `from` (and its sung twin), at the pen; false when there
+// is no room for the copy, which leaves the unit as it was.
+bool CopyPiece(CTitleUnit& u, int from, int penX, int penY, bool extra) {
+    const int slot = u.m_pieceCount;
+    const size_t n = static_cast<size_t>(u.m_pieceWidth[from]) * u.m_pieceHeight[from];
+    uint32_t* images[2] = {};
+    for (int set = 0; set <= (extra ? 1 : 0); ++set) {
+        const uint32_t* source = u.m_pieceImage[from + set * kKaraokePieceOffset];
+        images[set] = source ? new (std::nothrow) uint32_t[n] : nullptr;
+        if (!images[set]) {
+            delete[] images[0];
+            return false;
+        }
+        std::memcpy(images[set], source, n * 4);
+    }
+    for (int set = 0; set <= (extra ? 1 : 0); ++set) {
+        const int s = slot + set * kKaraokePieceOffset;
+        u.m_pieceImage[s] = images[set];
+        u.m_pieceX[s] = penX - u.m_rect.left;
+        u.m_pieceY[s] = penY - u.m_rect.top;
+        u.m_pieceWidth[s] = u.m_pieceWidth[from + set * kKaraokePieceOffset];
+        u.m_pieceHeight[s] = u.m_pieceHeight[from + set * kKaraokePieceOffset];
+    }
+    u.m_currentImage = images[extra ? 1 : 0];
+    ++u.m_pieceCount;
+    return true;
+}
+
 // Widens the span [x0, x1) to a multiple of eight pixels where [0, limit) has the room, so
 // that a vectorised row has no remainder to take one pixel at a time. The pixels added lie
 // outside what is covered, where the row functions give what is there already.
@@ -542,13 +579,35 @@ void CTitleUnit::Render(int mode) {
         UnitFonts fonts(*this);
         const double a = m_angle * 0.017453292522222223;
         const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+        // A character met before in the unit makes the same piece again when the layers are
+        // flat: that piece is copied.
+        struct Drawn {
+            UINT code;
+            int length, piece;
+            GLYPHMETRICS gm;
+        };
+        std::vector<Drawn> drawn;
+        const bool copies =
+            !g_glyphRenderer.m_plainSteps && m_kind != UK_DIGITAL_CLOCK && FlatLayers(*this, extra);
         for (int index = 0; *p && m_pieceCount < maxPieces; ++index) {
             int length;
             const UINT code = CharAt(p, length);
             p += length;
-            const GLYPHMETRICS gm = DrawChar(*this, dc, fonts, code, length);
+            const Drawn* before = nullptr;
+            for (const Drawn& d : drawn)
+                if (copies && d.code == code && d.length == length) before = &d;
+            GLYPHMETRICS gm;
+            if (before && CopyPiece(*this, before->piece, penX, penY, extra)) {
+                gm = before->gm;
+            } else {
+                gm = DrawChar(*this, dc, fonts, code, length);
+                const bool refused = g_glyphRenderer.m_glyphRefused;
+                FinishPiece(*this, penX, penY, extra, true, false);
+                if (copies && !refused && m_pieceImage[m_pieceCount - 1] &&
+                    (!extra || m_pieceImage[m_pieceCount - 1 + kKaraokePieceOffset]))
+                    drawn.push_back({code, length, m_pieceCount - 1, gm});
+            }
             const bool digit = m_kind == UK_DIGITAL_CLOCK && index >= kClockChars;
-            FinishPiece(*this, penX, penY, extra, true, false);
             if (digit) {
                 // the clock's digit pieces keep their advances instead of places
                 m_pieceX[m_pieceCount - 1] = gm.gmCellIncX + m_charSpacing;

@@ -424,8 +424,10 @@ TEST_F(UnitRender, PiecesEqualThoseOfThePlainSteps) {
     auto pieces = [](CTitleUnit& u) {
         std::vector<std::vector<uint32_t>> all;
         for (int i = 0; i < u.m_pieceCount; ++i)
-            all.emplace_back(u.m_pieceImage[i],
-                             u.m_pieceImage[i] + size_t(u.m_pieceWidth[i]) * u.m_pieceHeight[i]);
+            for (int s : {i, i + kKaraokePieceOffset})
+                if (u.m_pieceImage[s])
+                    all.emplace_back(u.m_pieceImage[s],
+                                     u.m_pieceImage[s] + size_t(u.m_pieceWidth[s]) * u.m_pieceHeight[s]);
         return all;
     };
     int round = 0;
@@ -436,8 +438,10 @@ TEST_F(UnitRender, PiecesEqualThoseOfThePlainSteps) {
             const int* shadow = shadows[random() % 5];
             std::vector<std::vector<uint32_t>> made[2];
             for (bool plain : {true, false}) {
-                auto u = kind == 0 ? TextUnit("\xD6\xD0\xCE\xC4Ag\xB9\xFA", 30 + 2 * int(round % 8))
+                // characters met again are copies of their first pieces
+                auto u = kind == 0 ? TextUnit("\xD6\xD0\xCE\xC4Ag\xD6\xD0\xB9\xFAg\xCE\xC4", 30 + 2 * int(round % 8))
                                    : std::make_unique<CTitleUnit>(nullptr, 200, 100, 260, 140, 1);
+                u->m_karaokeSinger = round % 3 == 2 ? 1 : 0;
                 u->m_effectFlags = word;
                 u->m_edgeWidth = edge;
                 u->m_blurAmount = blur;
@@ -453,6 +457,9 @@ TEST_F(UnitRender, PiecesEqualThoseOfThePlainSteps) {
                 g_glyphRenderer.m_plainSteps = plain;
                 u->Render(3);
                 made[plain] = pieces(*u);
+                for (int i = 0; i < u->m_pieceCount; ++i) made[plain].emplace_back(std::vector<uint32_t>{
+                    uint32_t(u->m_pieceX[i]), uint32_t(u->m_pieceY[i]), uint32_t(u->m_pieceWidth[i]),
+                    uint32_t(u->m_pieceHeight[i])});
             }
             g_glyphRenderer.m_plainSteps = false;
             ASSERT_FALSE(made[0].empty()) << round;
