@@ -345,11 +345,11 @@ void CGlyphRenderer::BlurPlane(int radius, bool shadowPresent) {
     const uint32_t shadowKinds =
         CEffectFlags::kShadow | CEffectFlags::kShadowCopy | CEffectFlags::kShadowOutline;
     const uint8_t* source = shadowPresent && (m_flags.m_word & shadowKinds) ? Plane(1) : Plane(0);
-    BlurPlaneFrom(r, source, CoveredBox(source, m_width, m_height));
+    BlurPlaneFrom(r, source, CoveredBox(source, m_width, m_height), true);
 }
 
 // covered may be larger than the source's non-zero bytes: the boxes outside count nothing.
-Box CGlyphRenderer::BlurPlaneFrom(int r, const uint8_t* source, const Box& covered) {
+Box CGlyphRenderer::BlurPlaneFrom(int r, const uint8_t* source, const Box& covered, bool clear) {
     uint8_t* blur = Plane(3);
     const int w = m_width;
     const int h = m_height;
@@ -357,7 +357,8 @@ Box CGlyphRenderer::BlurPlaneFrom(int r, const uint8_t* source, const Box& cover
 
     // Only boxes that reach the covered part of the source count anything; every other
     // byte is 0.
-    std::memset(blur, 0, size_t(w) * h);
+    if (clear)
+        std::memset(blur, 0, size_t(w) * h);
     if (covered.x0 >= covered.x1 || covered.y0 >= covered.y1)
         return {0, 0, 0, 0};
     const int x0 = std::max(covered.x0 - r, 0), x1 = std::min(covered.x1 + r, w);
@@ -427,7 +428,7 @@ void CGlyphRenderer::ShadeAndBlur(int dx, int dy, int blurRadius, bool shadowPre
             CEffectFlags::kShadow | CEffectFlags::kShadowCopy | CEffectFlags::kShadowOutline;
         const bool fromShadow = shadowPresent && (m_flags.m_word & shadowKinds);
         blur = BlurPlaneFrom(std::clamp(blurRadius, 0, kMaxBlurRadius), fromShadow ? Plane(1) : Plane(0),
-                             fromShadow ? shadow : face);
+                             fromShadow ? shadow : face, false);
     }
     covered = Union(Union(face, shadow), blur);
 }

@@ -10,7 +10,7 @@
 // curves by forward differences, stamping once per new pixel.
 #include "render/glyph_renderer.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <climits>
@@ -130,6 +130,81 @@ __m128i KeyCodes4(__m128i key, int r, int32_t inner2, int32_t outer2) {
     code = _mm_or_si128(_mm_and_si128(deep, nearer), _mm_andnot_si128(deep, code));
     return _mm_or_si128(_mm_and_si128(brush, _mm_add_epi32(key, _mm_set1_epi32(64))),
                         _mm_andnot_si128(brush, code));
+}
+
+// The codes of the keys of cells x0 to x1 of a row into its empty bytes, sixteen at a time
+// (SSE2), the rest one by one. A block of face bytes throughout, or of keys of no code, keeps
+// its bytes.
+void ResolveRow(uint8_t* row, const int32_t* key, int x0, int x1, int r, int32_t inner2,
+                int32_t outer2) {
+    const __m128i noCode = _mm_set1_epi32(std::max(outer2, inner2 + 2));
+    int x = x0;
+    for (; x + 16 <= x1; x += 16) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const __m128i empty = _mm_cmpeq_epi8(t, _mm_setzero_si128());
+        if (_mm_movemask_epi8(empty) == 0)
+            continue;
+        __m128i k[4];
+        __m128i any = _mm_setzero_si128();
+        for (int q = 0; q < 4; q++) {
+            k[q] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + x + 4 * q));
+            any = _mm_or_si128(any, _mm_cmplt_epi32(k[q], noCode));
+        }
+        if (_mm_movemask_epi8(any) == 0)
+            continue;
+        const __m128i codes = _mm_packus_epi16(
+            _mm_packs_epi32(KeyCodes4(k[0], r, inner2, outer2), KeyCodes4(k[1], r, inner2, outer2)),
+            _mm_packs_epi32(KeyCodes4(k[2], r, inner2, outer2), KeyCodes4(k[3], r, inner2, outer2)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_or_si128(t, _mm_and_si128(empty, codes)));
+    }
+    for (; x < x1; x++) {
+        if (row[x] == 0)
+            row[x] = uint8_t(KeyCode(key[x], r, inner2, outer2));
+    }
+}
+
+// KeyCodes4 over eight keys (AVX2).
+__attribute__((target("avx2"))) __m256i KeyCodes8(__m256i key, int r, int32_t inner2, int32_t outer2) {
+    const __m256i brush = _mm256_cmpgt_epi32(_mm256_set1_epi32(inner2), key);
+    const __m256i deep = _mm256_andnot_si256(brush, _mm256_cmpgt_epi32(_mm256_set1_epi32(inner2 + 2), key));
+    const __m256i none = _mm256_cmpgt_epi32(key, _mm256_set1_epi32(outer2 - 1));
+    const __m256 f = _mm256_cvtepi32_ps(_mm256_srai_epi32(key, 1));
+    __m256i root = _mm256_cvttps_epi32(_mm256_sqrt_ps(f));
+    const __m256 rf = _mm256_cvtepi32_ps(root), one = _mm256_set1_ps(1.0f);
+    const __m256 up = _mm256_cmp_ps(_mm256_mul_ps(_mm256_add_ps(rf, one), _mm256_add_ps(rf, one)), f, _CMP_LE_OQ);
+    const __m256 down = _mm256_cmp_ps(_mm256_mul_ps(rf, rf), f, _CMP_GT_OQ);
+    root = _mm256_add_epi32(_mm256_sub_epi32(root, _mm256_castps_si256(up)), _mm256_castps_si256(down));
+    const __m256i v = _mm256_sub_epi32(root, _mm256_set1_epi32(r * 256));
+    __m256i code = _mm256_add_epi32(_mm256_srai_epi32(_mm256_sub_epi32(v, _mm256_srai_epi32(v, 31)), 1),
+                                    _mm256_set1_epi32(192));
+    code = _mm256_andnot_si256(none, code);
+    code = _mm256_blendv_epi8(code, _mm256_add_epi32(key, _mm256_set1_epi32(2 * r + 65 - inner2)), deep);
+    return _mm256_blendv_epi8(code, _mm256_add_epi32(key, _mm256_set1_epi32(64)), brush);
+}
+
+// ResolveRow in AVX2.
+__attribute__((target("avx2")))
+void ResolveRowAvx2(uint8_t* row, const int32_t* key, int x0, int x1, int r, int32_t inner2,
+                    int32_t outer2) {
+    const __m256i noCode = _mm256_set1_epi32(std::max(outer2, inner2 + 2));
+    int x = x0;
+    for (; x + 16 <= x1; x += 16) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const __m128i empty = _mm_cmpeq_epi8(t, _mm_setzero_si128());
+        if (_mm_movemask_epi8(empty) == 0)
+            continue;
+        const __m256i k0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(key + x));
+        const __m256i k1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(key + x + 8));
+        const __m256i any = _mm256_or_si256(_mm256_cmpgt_epi32(noCode, k0), _mm256_cmpgt_epi32(noCode, k1));
+        if (_mm256_movemask_epi8(any) == 0)
+            continue;
+        const __m256i words = _mm256_permute4x64_epi64(
+            _mm256_packs_epi32(KeyCodes8(k0, r, inner2, outer2), KeyCodes8(k1, r, inner2, outer2)), 0xD8);
+        const __m128i codes = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_or_si128(t, _mm_and_si128(empty, codes)));
+    }
+    if (x < x1)
+        ResolveRow(row, key, x, x1, r, inner2, outer2);
 }
 
 }  // namespace
@@ -534,6 +609,23 @@ template <bool Curve>
 void CGlyphRenderer::KeyStamp(int fx, int fy) {
     const int r = m_edgeRadius;
     const int px = (fx + 128) >> 8, py = (fy + 128) >> 8;
+    if (py < m_keyRowsTop || py + 2 * r + 1 > m_keyRowsBottom) {
+        // the filled rows stay one band from the highest stamp's to the lowest's
+        const int top = m_keyRowsTop < m_keyRowsBottom ? std::min(m_keyRowsTop, py) : py;
+        const int bottom = std::max(m_keyRowsBottom, py + 2 * r + 1);
+        auto fill = [&](int from, int to) {
+            if (from < to)
+                std::fill(m_keys + size_t(from) * m_keyStride, m_keys + size_t(to) * m_keyStride, INT_MAX);
+        };
+        if (m_keyRowsTop < m_keyRowsBottom) {
+            fill(top, m_keyRowsTop);
+            fill(m_keyRowsBottom, bottom);
+        } else {
+            fill(top, bottom);
+        }
+        m_keyRowsTop = top;
+        m_keyRowsBottom = bottom;
+    }
     m_keyX0 = std::min(m_keyX0, px);
     m_keyX1 = std::max(m_keyX1, px);
     m_keyY0 = std::min(m_keyY0, py);
@@ -565,8 +657,12 @@ bool CGlyphRenderer::BeginKeyedStamps() {
         for (int k = 0; k < kKeyLanes; k++)
             m_brushKeys[j * kKeyLanes + k] = k < side && m_brush[j * side + k] ? m_brush[j * side + k] : INT_MAX;
     m_keyStride = m_width + 2 * r + kKeyLanes;
-    m_keyRows.assign(size_t(m_keyStride) * (m_height + 2 * r), INT_MAX);
+    // rows are filled as the stamps first reach them (KeyStamp)
+    const size_t keys = size_t(m_keyStride) * (m_height + 2 * r);
+    if (m_keyRows.size() < keys)
+        m_keyRows.resize(keys);
     m_keys = m_keyRows.data();
+    m_keyRowsTop = m_keyRowsBottom = 0;
     m_keyX0 = m_keyY0 = INT_MAX;
     m_keyX1 = m_keyY1 = INT_MIN;
     return true;
@@ -581,35 +677,11 @@ void CGlyphRenderer::EndKeyedStamps() {
     const int32_t inner2 = 2 * (big - 128) * (big - 128), outer2 = 2 * (big + 128) * (big + 128);
     const int x0 = std::max(m_keyX0 - r, 0), x1 = std::min(m_keyX1 + r + 1, m_width);
     const int y0 = std::max(m_keyY0 - r, 0), y1 = std::min(m_keyY1 + r + 1, m_height);
-    // keys of no code: a block of sixteen cells without any lower key keeps its bytes
-    const __m128i noCode = _mm_set1_epi32(std::max(outer2, inner2 + 2));
+    static const bool avx2 = __builtin_cpu_supports("avx2");
     for (int y = y0; y < y1; y++) {
         uint8_t* row = Plane(0) + size_t(y) * m_width;
         const int32_t* key = keys + size_t(y + r) * m_keyStride + r;
-        int x = x0;
-        for (; x + 16 <= x1; x += 16) {
-            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-            const __m128i empty = _mm_cmpeq_epi8(t, _mm_setzero_si128());
-            if (_mm_movemask_epi8(empty) == 0)
-                continue;  // face throughout
-            __m128i k[4];
-            __m128i any = _mm_setzero_si128();
-            for (int q = 0; q < 4; q++) {
-                k[q] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + x + 4 * q));
-                any = _mm_or_si128(any, _mm_cmplt_epi32(k[q], noCode));
-            }
-            if (_mm_movemask_epi8(any) == 0)
-                continue;
-            const __m128i codes = _mm_packus_epi16(
-                _mm_packs_epi32(KeyCodes4(k[0], r, inner2, outer2), KeyCodes4(k[1], r, inner2, outer2)),
-                _mm_packs_epi32(KeyCodes4(k[2], r, inner2, outer2), KeyCodes4(k[3], r, inner2, outer2)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x),
-                             _mm_or_si128(t, _mm_and_si128(empty, codes)));
-        }
-        for (; x < x1; x++) {
-            if (row[x] == 0)
-                row[x] = uint8_t(KeyCode(key[x], r, inner2, outer2));
-        }
+        (avx2 ? ResolveRowAvx2 : ResolveRow)(row, key, x0, x1, r, inner2, outer2);
     }
 }
 

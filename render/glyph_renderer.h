@@ -183,7 +183,7 @@ private:
     // The steps of CastShadow and BlurPlane from the box of their source plane; each gives
     // a box of what it wrote.
     PlaneBox CastShadowFrom(int dx, int dy, const PlaneBox& face);
-    PlaneBox BlurPlaneFrom(int radius, const uint8_t* source, const PlaneBox& covered);
+    PlaneBox BlurPlaneFrom(int radius, const uint8_t* source, const PlaneBox& covered, bool clear);
     template <bool Curve>
     void Stamp(int fx, int fy);
     void WalkOutline(const uint8_t* outline, uint32_t size);
@@ -201,6 +201,7 @@ private:
     int32_t* m_keys = nullptr;
     int m_keyStride = 0;
     int m_keyX0 = 0, m_keyX1 = 0, m_keyY0 = 0, m_keyY1 = 0;  // the stamps' pixels, inclusive
+    int m_keyRowsTop = 0, m_keyRowsBottom = 0;                // the key rows filled so far
     template <bool Curve, int Radius>
     void StampCells(int fx, int fy, int i0, int i1, int j0, int j1);
 };
