@@ -67,25 +67,32 @@ struct FixedBrush {
 
 constexpr int kLanes = 8;
 
-// One stamp minimised into the key rows: key points at the key of the square's top-left cell,
-// (sx, sy) is the point less its pixel's centre, brush the square's brush keys (INT_MAX where
-// the brush has no cell), deep the key of the deepest code. Lanes past the square lie more
-// than r + 1/2 pixel from the point and give keys of no code.
+// Stamps minimised into the key rows, whose row 0 column 0 is the plane's pixel (-r, -r):
+// for each point, the keys of its square, with brush the square's brush keys (INT_MAX where
+// the brush has no cell) and the deepest code's key inner2 for lines, inner2 + 1 for curves.
+// Lanes past the square lie more than r + 1/2 pixel from the point and give keys of no code.
 __attribute__((target_clones("avx2", "default")))
-void MinStampKeys(int32_t* __restrict key, int stride, int sx, int sy, int r,
-                  const int32_t* __restrict brush, int32_t deep) {
-    int32_t ox2[kLanes];
-    for (int i = 0; i < kLanes; i++) {
-        const int ox = (i - r) * 256 - sx;
-        ox2[i] = 2 * ox * ox;
-    }
-    for (int j = 0; j <= 2 * r; j++) {
-        const int oy = (j - r) * 256 - sy;
-        const int32_t oy2 = 2 * oy * oy;
-        int32_t* __restrict row = key + size_t(j) * stride;
-        const int32_t* __restrict b = brush + j * kLanes;
-        for (int i = 0; i < kLanes; i++)
-            row[i] = std::min(row[i], std::min(b[i], std::max(ox2[i] + oy2, deep)));
+void MinStampKeys(int32_t* __restrict keys, int stride, const CGlyphRenderer::KeyPoint* points,
+                  int count, int r, const int32_t* __restrict brush, int32_t inner2) {
+    for (int s = 0; s < count; s++) {
+        const int fx = points[s].fx, fy = points[s].fy;
+        const int px = (fx + 128) >> 8, py = (fy + 128) >> 8;
+        const int sx = fx - px * 256, sy = fy - py * 256;
+        const int32_t deep = inner2 + points[s].curve;
+        int32_t* const key = keys + size_t(py) * stride + px;
+        int32_t ox2[kLanes];
+        for (int i = 0; i < kLanes; i++) {
+            const int ox = (i - r) * 256 - sx;
+            ox2[i] = 2 * ox * ox;
+        }
+        for (int j = 0; j <= 2 * r; j++) {
+            const int oy = (j - r) * 256 - sy;
+            const int32_t oy2 = 2 * oy * oy;
+            int32_t* __restrict row = key + size_t(j) * stride;
+            const int32_t* __restrict b = brush + j * kLanes;
+            for (int i = 0; i < kLanes; i++)
+                row[i] = std::min(row[i], std::min(b[i], std::max(ox2[i] + oy2, deep)));
+        }
     }
 }
 
@@ -607,32 +614,40 @@ void CGlyphRenderer::StrokeCurve(int x0, int y0, int x1, int y1, int x2, int y2)
 
 template <bool Curve>
 void CGlyphRenderer::KeyStamp(int fx, int fy) {
+    m_keyPoints[m_keyPointCount++] = {fx, fy, Curve ? 1 : 0};
+    if (m_keyPointCount == kKeyBatch)
+        FlushKeyStamps();
+}
+
+void CGlyphRenderer::FlushKeyStamps() {
     const int r = m_edgeRadius;
-    const int px = (fx + 128) >> 8, py = (fy + 128) >> 8;
-    if (py < m_keyRowsTop || py + 2 * r + 1 > m_keyRowsBottom) {
-        // the filled rows stay one band from the highest stamp's to the lowest's
-        const int top = m_keyRowsTop < m_keyRowsBottom ? std::min(m_keyRowsTop, py) : py;
-        const int bottom = std::max(m_keyRowsBottom, py + 2 * r + 1);
-        auto fill = [&](int from, int to) {
-            if (from < to)
-                std::fill(m_keys + size_t(from) * m_keyStride, m_keys + size_t(to) * m_keyStride, INT_MAX);
-        };
-        if (m_keyRowsTop < m_keyRowsBottom) {
-            fill(top, m_keyRowsTop);
-            fill(m_keyRowsBottom, bottom);
-        } else {
-            fill(top, bottom);
+    for (int s = 0; s < m_keyPointCount; s++) {
+        const int px = (m_keyPoints[s].fx + 128) >> 8, py = (m_keyPoints[s].fy + 128) >> 8;
+        if (py < m_keyRowsTop || py + 2 * r + 1 > m_keyRowsBottom) {
+            // the filled rows stay one band from the highest stamp's to the lowest's
+            const int top = m_keyRowsTop < m_keyRowsBottom ? std::min(m_keyRowsTop, py) : py;
+            const int bottom = std::max(m_keyRowsBottom, py + 2 * r + 1);
+            auto fill = [&](int from, int to) {
+                if (from < to)
+                    std::fill(m_keys + size_t(from) * m_keyStride, m_keys + size_t(to) * m_keyStride, INT_MAX);
+            };
+            if (m_keyRowsTop < m_keyRowsBottom) {
+                fill(top, m_keyRowsTop);
+                fill(m_keyRowsBottom, bottom);
+            } else {
+                fill(top, bottom);
+            }
+            m_keyRowsTop = top;
+            m_keyRowsBottom = bottom;
         }
-        m_keyRowsTop = top;
-        m_keyRowsBottom = bottom;
+        m_keyX0 = std::min(m_keyX0, px);
+        m_keyX1 = std::max(m_keyX1, px);
+        m_keyY0 = std::min(m_keyY0, py);
+        m_keyY1 = std::max(m_keyY1, py);
     }
-    m_keyX0 = std::min(m_keyX0, px);
-    m_keyX1 = std::max(m_keyX1, px);
-    m_keyY0 = std::min(m_keyY0, py);
-    m_keyY1 = std::max(m_keyY1, py);
     const int inner = (r * 256 - 128) * (r * 256 - 128);
-    MinStampKeys(m_keys + size_t(py) * m_keyStride + px, m_keyStride, fx - px * 256,
-                 fy - py * 256, r, m_brushKeys, Curve ? 2 * inner + 1 : 2 * inner);
+    MinStampKeys(m_keys, m_keyStride, m_keyPoints, m_keyPointCount, r, m_brushKeys, 2 * inner);
+    m_keyPointCount = 0;
 }
 
 bool CGlyphRenderer::BeginKeyedStamps() {
@@ -663,19 +678,31 @@ bool CGlyphRenderer::BeginKeyedStamps() {
         m_keyRows.resize(keys);
     m_keys = m_keyRows.data();
     m_keyRowsTop = m_keyRowsBottom = 0;
+    m_keyPointCount = 0;
     m_keyX0 = m_keyY0 = INT_MAX;
     m_keyX1 = m_keyY1 = INT_MIN;
     return true;
 }
 
 void CGlyphRenderer::EndKeyedStamps() {
+    FlushKeyStamps();
     const int32_t* keys = m_keys;
     m_keys = nullptr;
     if (m_keyX0 > m_keyX1)
         return;
     const int r = m_edgeRadius, big = r * 256;
     const int32_t inner2 = 2 * (big - 128) * (big - 128), outer2 = 2 * (big + 128) * (big + 128);
-    const int x0 = std::max(m_keyX0 - r, 0), x1 = std::min(m_keyX1 + r + 1, m_width);
+    int x0 = std::max(m_keyX0 - r, 0), x1 = std::min(m_keyX1 + r + 1, m_width);
+    // whole blocks of sixteen where the plane has the room: the cells added hold keys of no
+    // code (the key rows reach r + 8 cells past the plane's right edge)
+    const int span = (x1 - x0 + 15) / 16 * 16;
+    if (span <= m_width) {
+        x1 = x0 + span;
+        if (x1 > m_width) {
+            x0 -= x1 - m_width;
+            x1 = m_width;
+        }
+    }
     const int y0 = std::max(m_keyY0 - r, 0), y1 = std::min(m_keyY1 + r + 1, m_height);
     static const bool avx2 = __builtin_cpu_supports("avx2");
     for (int y = y0; y < y1; y++) {

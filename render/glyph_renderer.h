@@ -167,6 +167,10 @@ public:
     bool AllocFreehand();
     int m_edgeBand = 0;  // ew: the edge band width of shapes, pixels
     int m_arcStartX = 0, m_arcStartY = 0, m_arcEndX = 0, m_arcEndY = 0;  // from the centre
+    // A stamp's point (24.8) waiting to be keyed; curve 1 for a curve's stamp.
+    struct KeyPoint {
+        int32_t fx, fy, curve;
+    };
 
 private:
     uint8_t* Plane(int k) const { return m_planeBase + k * m_width * m_height; }
@@ -194,7 +198,11 @@ private:
     void EndKeyedStamps();
     template <bool Curve>
     void KeyStamp(int fx, int fy);
+    void FlushKeyStamps();
     static constexpr int kKeyLanes = 8;
+    static constexpr int kKeyBatch = 128;
+    KeyPoint m_keyPoints[kKeyBatch] = {};
+    int m_keyPointCount = 0;
     static constexpr int kKeyedRadius = 2;
     int32_t m_brushKeys[(2 * kKeyedRadius + 1) * kKeyLanes] = {};
     std::vector<int32_t> m_keyRows;
