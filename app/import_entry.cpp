@@ -38,14 +38,19 @@ void CopyFrameTurned(const uint32_t* frame, const CScreenRenderer::StillRows& ro
                      uint32_t* out) {
     constexpr int w = kImportFrameWidth, h = kImportFrameHeight;
     const int top = std::clamp(rows.top, 0, h), bottom = std::clamp(rows.bottom, top, h);
-    for (int r = 0; r < h; ++r) {
-        const int y = h - 1 - r;
-        uint32_t* row = out + size_t(r) * w;
-        if (y >= top && y < bottom)
-            std::memcpy(row, frame + size_t(y) * w, size_t(w) * 4);
+    // a colour of four equal bytes (no background at all, the usual case) is set bytewise
+    auto fill = [&rows](uint32_t* to, size_t n) {
+        if (rows.colour == (rows.colour & 0xFFu) * 0x01010101u)
+            std::memset(to, int(rows.colour & 0xFFu), n * 4);
         else
-            std::fill_n(row, w, rows.colour);
-    }
+            std::fill_n(to, n, rows.colour);
+    };
+    // frame row y is host row h - 1 - y
+    fill(out, size_t(h - bottom) * w);
+    if (top < bottom)
+        CImageUtil::ResampleImage(w, bottom - top, frame + size_t(top) * w, w, bottom - top,
+                                  out + size_t(h - bottom) * w, 1);
+    fill(out + size_t(h - top) * w, size_t(top) * w);
 }
 
 }  // namespace

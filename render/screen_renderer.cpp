@@ -263,10 +263,8 @@ void CScreenRenderer::RenderStill(uint32_t* buffer) {
     CRasterSurface surface(buffer, m_width, m_height, 0);
     RenderBackground(buffer, m_width, m_height);
     // the rows the pieces reach, over a background of one colour
-    const FillLayer& back = m_record.background;
-    const bool oneColour = back.fillKind == 0 && back.alphaMode == 0 && m_record.kind != SK_CRAWL &&
-                           m_record.kind != SK_ROLL && m_record.kind != SK_LYRICS;
-    StillRows rows{m_height, 0, (back.colour & 0x00FFFFFFu) | uint32_t(uint8_t(back.alphaValue)) << 24};
+    StillRows rows{m_height, 0, 0};
+    const bool oneColour = OneColourBackground(rows.colour);
     for (int i = 0; i < m_unitCount; ++i) {
         CTitleUnit* unit = m_units[i];
         if (unit->m_item != 0 || unit->m_kind == UK_GROUP_BOX)
@@ -285,6 +283,13 @@ void CScreenRenderer::RenderStill(uint32_t* buffer) {
         rows = {0, m_height, 0};
     if (buffer == m_frameBuffer)
         m_stillRows = rows;
+}
+
+bool CScreenRenderer::OneColourBackground(uint32_t& colour) const {
+    const FillLayer& back = m_record.background;
+    colour = (back.colour & 0x00FFFFFFu) | uint32_t(uint8_t(back.alphaValue)) << 24;
+    return back.fillKind == 0 && back.alphaMode == 0 && m_record.kind != SK_CRAWL &&
+           m_record.kind != SK_ROLL && m_record.kind != SK_LYRICS;
 }
 
 void CScreenRenderer::RenderBackground(uint32_t* buffer, int w, int h) {

@@ -145,6 +145,8 @@ private:
     void ClearFrameBuffer();
     void SetUpKind();
     void RenderBackground(uint32_t* buffer, int w, int h);
+    // True when RenderBackground fills with one colour, which colour receives.
+    bool OneColourBackground(uint32_t& colour) const;
     void FillBackgroundLayer(uint32_t* buffer, int w, int h);
     void ComputeTitleRegion();
     void MakeUnitPlayers();

@@ -351,6 +351,21 @@ TEST_F(TitleScreen, UnitsPlayingIndividuallyFreezeForTheHold) {
         renderer->RenderFrame(15, fields.data(), mode, 0);
         EXPECT_EQ(fields, full) << "field mode " << mode;
     }
+    // the same over no background, a half-transparent colour and a gradient (the fields copy
+    // the background, a whole frame over one colour writes it afresh)
+    struct Back { int fillKind, alphaValue; uint32_t colour; } backs[] = {
+        {0, 0, 0}, {0, 0x80, 0x123456u}, {1, 255, kBack}};
+    for (const Back& b : backs) {
+        Screen().background.fillKind = b.fillKind;
+        Screen().background.alphaValue = int16_t(b.alphaValue);
+        Screen().background.colour = b.colour;
+        renderer = std::make_unique<CScreenRenderer>(0, W, H);
+        Render(15);
+        std::vector<uint32_t> fields(size_t(W) * H, 0);
+        renderer->RenderFrame(15, fields.data(), 1, 0);
+        EXPECT_EQ(fields, frame) << "fill " << b.fillKind << " colour " << b.colour;
+        EXPECT_EQ(At(150, 150), kGreen);
+    }
 }
 
 TEST_F(TitleScreen, UnitsWithAWipeOfTheirOwnPlayIt) {
