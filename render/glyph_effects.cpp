@@ -122,15 +122,6 @@ namespace {
 
 using Box = CGlyphRenderer::PlaneBox;
 
-// The box that holds both.
-Box Union(const Box& a, const Box& b) {
-    if (a.x0 >= a.x1 || a.y0 >= a.y1)
-        return b;
-    if (b.x0 >= b.x1 || b.y0 >= b.y1)
-        return a;
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
 // The pixels of a copy of the box moved by (ox, oy), as CopyPlane and ExtrudeCopy cut it.
 Box Moved(const Box& box, int width, int height, float ox, float oy) {
     const int sx = int(ox), sy = int(oy);
@@ -254,6 +245,14 @@ void SmallBoxRow(const int* __restrict column, uint8_t* __restrict out, int x0, 
 
 }  // namespace
 
+Box CGlyphRenderer::Union(const Box& a, const Box& b) {
+    if (a.x0 >= a.x1 || a.y0 >= a.y1)
+        return b;
+    if (b.x0 >= b.x1 || b.y0 >= b.y1)
+        return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
 void CGlyphRenderer::CastShadow(int dx, int dy) {
     if (std::max(std::abs(dx), std::abs(dy)) < 2 || m_planeBase == nullptr)
         return;
@@ -271,11 +270,11 @@ Box CGlyphRenderer::CastShadowFrom(int dx, int dy, const Box& box) {
     Box written{0, 0, 0, 0};
     auto copy = [&](float ox, float oy, auto merge) {
         CopyPlane(face, box, shadow, m_width, m_height, ox, oy, merge);
-        written = Union(written, Moved(box, m_width, m_height, ox, oy));
+        written = CGlyphRenderer::Union(written, Moved(box, m_width, m_height, ox, oy));
     };
     auto extrude = [&](float ox, float oy, int k) {
         ExtrudeCopy(face, box, shadow, m_width, m_height, ox, oy, k);
-        written = Union(written, Moved(box, m_width, m_height, ox, oy));
+        written = CGlyphRenderer::Union(written, Moved(box, m_width, m_height, ox, oy));
     };
 
     if (word & CEffectFlags::kFaceOverEdge) {
@@ -305,7 +304,7 @@ Box CGlyphRenderer::CastShadowFrom(int dx, int dy, const Box& box) {
         }
         // the edge's coverage, moved by the whole offset
         uint8_t* light = Plane(2);
-        written = Union(written, Moved(box, m_width, m_height, float(dx), float(dy)));
+        written = CGlyphRenderer::Union(written, Moved(box, m_width, m_height, float(dx), float(dy)));
         CopyPlane(face, box, light, m_width, m_height, float(dx), float(dy), [](int c, int t) {
             if (c < 64)
                 return 64 - c;
@@ -419,7 +418,9 @@ void CGlyphRenderer::ShadeAndBlur(int dx, int dy, int blurRadius, bool shadowPre
         covered = {0, 0, std::max(m_width, 0), std::max(m_height, 0)};
         return;
     }
-    const Box face = CoveredBox(Plane(0), m_width, m_height);
+    // DrawGlyph knows what it drew; other drawings are looked at
+    const Box face = m_drawnKnown ? m_drawnBox : CoveredBox(Plane(0), m_width, m_height);
+    m_drawnKnown = false;
     Box shadow{0, 0, 0, 0}, blur{0, 0, 0, 0};
     if (std::max(std::abs(dx), std::abs(dy)) >= 2)
         shadow = CastShadowFrom(dx, dy, face);
@@ -430,7 +431,7 @@ void CGlyphRenderer::ShadeAndBlur(int dx, int dy, int blurRadius, bool shadowPre
         blur = BlurPlaneFrom(std::clamp(blurRadius, 0, kMaxBlurRadius), fromShadow ? Plane(1) : Plane(0),
                              fromShadow ? shadow : face, false);
     }
-    covered = Union(Union(face, shadow), blur);
+    covered = CGlyphRenderer::Union(CGlyphRenderer::Union(face, shadow), blur);
 }
 
 // ---- colours ----

@@ -25,11 +25,6 @@ CGlyphRenderer g_glyphRenderer;
 
 namespace {
 
-// Truncated distance in 24.8 units.
-int Distance(int dx, int dy) {
-    return int(std::sqrt(double(dx) * dx + double(dy) * dy));
-}
-
 // A glyph's data in `format`, of the size the library gave when asked first; null when it
 // cannot be had.
 std::unique_ptr<uint8_t[]> FetchGlyph(HDC dc, UINT code, UINT format, GLYPHMETRICS& gm,
@@ -243,6 +238,7 @@ void CGlyphRenderer::DrawGlyph(UINT code, HDC dc, void* buffer, int width, int h
     m_flags.SetFlags(flags);
     m_freehandState[0] = m_freehandState[1] = 0;
     m_glyphRefused = false;
+    m_drawnKnown = false;
     ReleaseFreehand();
     if (buffer == nullptr)
         return;
@@ -291,18 +287,36 @@ void CGlyphRenderer::DrawGlyph(UINT code, HDC dc, void* buffer, int width, int h
 
     const int faceKind = m_flags.m_kinds[CEffectFlags::kLayerFace];
     const uint32_t word = m_flags.m_word;
-    if (faceKind == 1 || ((word & CEffectFlags::kBlur) && !(word & CEffectFlags::kEdge)))
+    PlaneBox drawn{0, 0, 0, 0};
+    bool known = true;
+    if (faceKind == 1 || ((word & CEffectFlags::kBlur) && !(word & CEffectFlags::kEdge))) {
         PutFace(grey.get(), bw, bh, gx, gy);
+        drawn = FaceRect(bw, bh, gx, gy);
+    }
     if (word & CEffectFlags::kEdge) {
         BuildBrush();
         StrokeOutline(outline.get(), outlineSize);
+        drawn = Union(drawn, m_strokeBox);
+        known = m_strokeKeyed;
     }
-    if (faceKind == 3)
+    if (faceKind == 3) {
         PutFaceInside(grey.get(), bw, bh, gx, gy);
+        drawn = FaceRect(bw, bh, gx, gy);  // every byte outside the bitmap is cleared
+        known = true;
+    }
+    m_drawnBox = drawn;
+    m_drawnKnown = known;
+}
+
+CGlyphRenderer::PlaneBox CGlyphRenderer::FaceRect(int bw, int bh, int gx, int gy) const {
+    const int64_t top = (m_originY >> 8) - int64_t(gy) + 1, left = (m_originX >> 8) + int64_t(gx);
+    return {int(std::clamp<int64_t>(left, 0, m_width)), int(std::clamp<int64_t>(top, 0, m_height)),
+            int(std::clamp<int64_t>(left + bw, 0, m_width)), int(std::clamp<int64_t>(top + bh, 0, m_height))};
 }
 
 void CGlyphRenderer::DrawPictureMarker(void* buffer, int width, int height, int x, int y, int w,
                                        int h, int edgeWidth, uint32_t flags) {
+    m_drawnKnown = false;
     m_width = width;
     m_height = height;
     m_flags.SetFlags(flags);
@@ -569,7 +583,11 @@ void CGlyphRenderer::StrokeLine(int x0, int y0, int x1, int y1) {
 uint32_t CGlyphRenderer::CurveStepCount() const {
     const int mx = ((m_x0 + m_x2 + 1) / 2 + m_x1 + 1) / 2;
     const int my = ((m_y0 + m_y2 + 1) / 2 + m_y1 + 1) / 2;
-    const int length = Distance(m_x0 - mx, m_y0 - my) + Distance(m_x2 - mx, m_y2 - my);
+    // the two truncated distances (24.8), both roots at once
+    const double ax = m_x0 - mx, ay = m_y0 - my, bx = m_x2 - mx, by = m_y2 - my;
+    alignas(16) double roots[2];
+    _mm_store_pd(roots, _mm_sqrt_pd(_mm_set_pd(bx * bx + by * by, ax * ax + ay * ay)));
+    const int length = int(roots[0]) + int(roots[1]);
     const int n = 3 * ((length + 128) >> 8) / 2;
     return uint32_t(std::max(n, 1));
 }
@@ -684,12 +702,12 @@ bool CGlyphRenderer::BeginKeyedStamps() {
     return true;
 }
 
-void CGlyphRenderer::EndKeyedStamps() {
+CGlyphRenderer::PlaneBox CGlyphRenderer::EndKeyedStamps() {
     FlushKeyStamps();
     const int32_t* keys = m_keys;
     m_keys = nullptr;
     if (m_keyX0 > m_keyX1)
-        return;
+        return {0, 0, 0, 0};
     const int r = m_edgeRadius, big = r * 256;
     const int32_t inner2 = 2 * (big - 128) * (big - 128), outer2 = 2 * (big + 128) * (big + 128);
     int x0 = std::max(m_keyX0 - r, 0), x1 = std::min(m_keyX1 + r + 1, m_width);
@@ -710,13 +728,13 @@ void CGlyphRenderer::EndKeyedStamps() {
         const int32_t* key = keys + size_t(y + r) * m_keyStride + r;
         (avx2 ? ResolveRowAvx2 : ResolveRow)(row, key, x0, x1, r, inner2, outer2);
     }
+    return {x0, y0, x1, y1};
 }
 
 void CGlyphRenderer::StrokeOutline(const uint8_t* outline, uint32_t size) {
-    const bool keyed = BeginKeyedStamps();
+    m_strokeKeyed = BeginKeyedStamps();
     WalkOutline(outline, size);
-    if (keyed)
-        EndKeyedStamps();
+    m_strokeBox = m_strokeKeyed ? EndKeyedStamps() : PlaneBox{0, 0, 0, 0};
 }
 
 void CGlyphRenderer::WalkOutline(const uint8_t* outline, uint32_t size) {

@@ -66,6 +66,8 @@ public:
     // CastShadow and BlurPlane over planes 1 to 3 that are empty before, which a drawing
     // leaves them; covered receives a box that holds every non-zero byte of the four planes.
     void ShadeAndBlur(int dx, int dy, int blurRadius, bool shadowPresent, PlaneBox& covered);
+    // The box that holds both.
+    static PlaneBox Union(const PlaneBox& a, const PlaneBox& b);
     void BuildEdgeColours(uint32_t colour, uint32_t base);
     void BuildShadowColours(uint32_t colour);
     // Colours of a plane-0 pixel, a plane-1 pixel and a plane-3 pixel. colour is the layer's
@@ -195,7 +197,7 @@ private:
     // 2 inner (lines) or 2 inner + 1 (curves), a rim cell twice its squared distance. The
     // rows cover the plane and r cells (plus one vector) around it; null while stamps write.
     bool BeginKeyedStamps();
-    void EndKeyedStamps();
+    PlaneBox EndKeyedStamps();
     template <bool Curve>
     void KeyStamp(int fx, int fy);
     void FlushKeyStamps();
@@ -210,6 +212,13 @@ private:
     int m_keyStride = 0;
     int m_keyX0 = 0, m_keyX1 = 0, m_keyY0 = 0, m_keyY1 = 0;  // the stamps' pixels, inclusive
     int m_keyRowsTop = 0, m_keyRowsBottom = 0;                // the key rows filled so far
+    // What the last StrokeOutline wrote, when its stamps were keyed.
+    bool m_strokeKeyed = false;
+    PlaneBox m_strokeBox{};
+    // A box of plane 0's non-zero bytes as the last DrawGlyph left them, while known.
+    bool m_drawnKnown = false;
+    PlaneBox m_drawnBox{};
+    PlaneBox FaceRect(int bw, int bh, int gx, int gy) const;
     template <bool Curve, int Radius>
     void StampCells(int fx, int fy, int i0, int i1, int j0, int j1);
 };

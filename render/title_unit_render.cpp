@@ -469,17 +469,33 @@ void ComposePlainFlatRowAvx2(const uint8_t* __restrict p0, const uint8_t* __rest
     const __m256i c127 = _mm256_set1_epi32(127), c128 = _mm256_set1_epi32(128);
     const __m256i under = k.edgeOn ? edgeColour : zero;
     alignas(32) uint32_t a0s[8], a1s[8];
+    const __m128i zero8 = _mm_setzero_si128(), face8 = _mm_set1_epi8(64), top8 = _mm_set1_epi8(char(0x80));
     int x = 0;
     for (; x + 8 <= n; x += 8) {
-        for (int q = 0; q < 8; ++q) {
-            a0s[q] = alphas.of[p0[x + q]];
-            a1s[q] = alphas.of[p1[x + q]];
+        const __m128i b0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0 + x));
+        const __m128i b1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1 + x));
+        const __m128i b3 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p3 + x));
+        // which mixes any of the eight pixels takes: partial face codes (1 to 63) and rim
+        // codes (129 and up, negative as signed bytes but for 128) of either plane
+        const int blank = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(_mm_or_si128(b0, b1), b3), zero8)) & 0xFF;
+        if (blank == 0xFF) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), zero);
+            continue;
         }
-        const __m256i c0 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0 + x)));
-        const __m256i c1 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1 + x)));
-        const __m256i d = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p3 + x)));
-        const __m256i a0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a0s));
-        const __m256i a1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a1s));
+        auto rim = [&](__m128i b) {
+            return _mm_andnot_si128(_mm_cmpeq_epi8(b, top8), _mm_cmpgt_epi8(zero8, b));
+        };
+        const int partialFace =
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(b0, zero8), _mm_cmpgt_epi8(face8, b0))) & 0xFF;
+        const int edgeRim = _mm_movemask_epi8(rim(b0)) & 0xFF;
+        const int shadowRim = k.shadowOn ? _mm_movemask_epi8(rim(b1)) & 0xFF : 0;
+        if (partialFace | edgeRim)
+            for (int q = 0; q < 8; ++q) a0s[q] = alphas.of[p0[x + q]];
+        if (shadowRim)
+            for (int q = 0; q < 8; ++q) a1s[q] = alphas.of[p1[x + q]];
+        const __m256i c0 = _mm256_cvtepu8_epi32(b0);
+        const __m256i c1 = _mm256_cvtepu8_epi32(b1);
+        const __m256i d = _mm256_cvtepu8_epi32(b3);
         __m256i o = zero;
         if (k.blurOn) {
             const __m256i blur = _mm256_blendv_epi8(
@@ -487,16 +503,25 @@ void ComposePlainFlatRowAvx2(const uint8_t* __restrict p0, const uint8_t* __rest
             o = _mm256_andnot_si256(_mm256_cmpeq_epi32(d, zero), blur);
         }
         if (k.shadowOn) {
-            const __m256i shadow = _mm256_blendv_epi8(shadowColour, MixAvx2(shadowColour, o, a1, 255),
-                                                      _mm256_cmpgt_epi32(c1, c128));
+            __m256i shadow = shadowColour;
+            if (shadowRim) {
+                const __m256i a1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a1s));
+                shadow = _mm256_blendv_epi8(shadowColour, MixAvx2(shadowColour, o, a1, 255),
+                                            _mm256_cmpgt_epi32(c1, c128));
+            }
             const __m256i keep = _mm256_or_si256(_mm256_cmpeq_epi32(c0, c64), _mm256_cmpeq_epi32(c1, zero));
             o = _mm256_blendv_epi8(shadow, o, keep);
         }
-        const __m256i partial = MixAvx2(face, k.edgeOn ? under : o, a0, 256);
-        const __m256i edge = _mm256_blendv_epi8(edgeColour, MixAvx2(edgeColour, o, a0, 256),
-                                                _mm256_cmpgt_epi32(c0, c128));
-        __m256i covered = _mm256_blendv_epi8(edge, face, _mm256_cmpeq_epi32(c0, c64));
-        covered = _mm256_blendv_epi8(covered, partial, _mm256_cmpgt_epi32(c64, c0));
+        __m256i covered = _mm256_blendv_epi8(edgeColour, face, _mm256_cmpeq_epi32(c0, c64));
+        if (edgeRim) {
+            const __m256i a0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a0s));
+            covered = _mm256_blendv_epi8(covered, MixAvx2(edgeColour, o, a0, 256), _mm256_cmpgt_epi32(c0, c128));
+        }
+        if (partialFace) {
+            const __m256i a0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a0s));
+            covered = _mm256_blendv_epi8(covered, MixAvx2(face, k.edgeOn ? under : o, a0, 256),
+                                         _mm256_cmpgt_epi32(c64, c0));
+        }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
                             _mm256_blendv_epi8(covered, o, _mm256_cmpeq_epi32(c0, zero)));
     }
