@@ -638,26 +638,18 @@ void CGlyphRenderer::KeyStamp(int fx, int fy) {
 }
 
 void CGlyphRenderer::FlushKeyStamps() {
+    if (m_avx2) {
+        switch (m_edgeRadius) {
+        case 0: FlushKeyStampsAvx2<0>(); return;
+        case 1: FlushKeyStampsAvx2<1>(); return;
+        case 2: FlushKeyStampsAvx2<2>(); return;
+        default: break;
+        }
+    }
     const int r = m_edgeRadius;
     for (int s = 0; s < m_keyPointCount; s++) {
         const int px = (m_keyPoints[s].fx + 128) >> 8, py = (m_keyPoints[s].fy + 128) >> 8;
-        if (py < m_keyRowsTop || py + 2 * r + 1 > m_keyRowsBottom) {
-            // the filled rows stay one band from the highest stamp's to the lowest's
-            const int top = m_keyRowsTop < m_keyRowsBottom ? std::min(m_keyRowsTop, py) : py;
-            const int bottom = std::max(m_keyRowsBottom, py + 2 * r + 1);
-            auto fill = [&](int from, int to) {
-                if (from < to)
-                    std::fill(m_keys + size_t(from) * m_keyStride, m_keys + size_t(to) * m_keyStride, INT_MAX);
-            };
-            if (m_keyRowsTop < m_keyRowsBottom) {
-                fill(top, m_keyRowsTop);
-                fill(m_keyRowsBottom, bottom);
-            } else {
-                fill(top, bottom);
-            }
-            m_keyRowsTop = top;
-            m_keyRowsBottom = bottom;
-        }
+        FillKeyRows(py, py + 2 * r + 1);
         m_keyX0 = std::min(m_keyX0, px);
         m_keyX1 = std::max(m_keyX1, px);
         m_keyY0 = std::min(m_keyY0, py);
@@ -666,6 +658,62 @@ void CGlyphRenderer::FlushKeyStamps() {
     const int inner = (r * 256 - 128) * (r * 256 - 128);
     MinStampKeys(m_keys, m_keyStride, m_keyPoints, m_keyPointCount, r, m_brushKeys, 2 * inner);
     m_keyPointCount = 0;
+}
+
+// FlushKeyStamps in AVX2 for a radius of R, each stamp's rows in one pass.
+template <int R>
+void CGlyphRenderer::FlushKeyStampsAvx2() {
+    const int32_t inner2 = 2 * (R * 256 - 128) * (R * 256 - 128);
+    const __m256i offsets = _mm256_slli_epi32(
+        _mm256_sub_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(R)), 8);
+    __m256i brush[2 * R + 1];
+    for (int j = 0; j <= 2 * R; j++)
+        brush[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m_brushKeys + j * kKeyLanes));
+    for (int s = 0; s < m_keyPointCount; s++) {
+        const int fx = m_keyPoints[s].fx, fy = m_keyPoints[s].fy;
+        const int px = (fx + 128) >> 8, py = (fy + 128) >> 8;
+        if (py < m_keyRowsTop || py + 2 * R + 1 > m_keyRowsBottom)
+            FillKeyRows(py, py + 2 * R + 1);
+        m_keyX0 = std::min(m_keyX0, px);
+        m_keyX1 = std::max(m_keyX1, px);
+        m_keyY0 = std::min(m_keyY0, py);
+        m_keyY1 = std::max(m_keyY1, py);
+        const int sy = fy - py * 256;
+        const __m256i ox = _mm256_sub_epi32(offsets, _mm256_set1_epi32(fx - px * 256));
+        const __m256i ox2 = _mm256_slli_epi32(_mm256_mullo_epi32(ox, ox), 1);
+        const __m256i deep = _mm256_set1_epi32(inner2 + m_keyPoints[s].curve);
+        int32_t* key = m_keys + size_t(py) * m_keyStride + px;
+        for (int j = 0; j <= 2 * R; j++, key += m_keyStride) {
+            const int oy = (j - R) * 256 - sy;
+            const __m256i k = _mm256_min_epi32(
+                brush[j], _mm256_max_epi32(_mm256_add_epi32(ox2, _mm256_set1_epi32(2 * oy * oy)), deep));
+            __m256i* row = reinterpret_cast<__m256i*>(key);
+            _mm256_storeu_si256(row, _mm256_min_epi32(_mm256_loadu_si256(row), k));
+        }
+    }
+    m_keyPointCount = 0;
+}
+
+// Fills the key rows from top to bottom (exclusive) not filled yet: the filled rows stay one
+// band from the highest stamp's to the lowest's.
+void CGlyphRenderer::FillKeyRows(int from, int to) {
+    if (from >= m_keyRowsTop && to <= m_keyRowsBottom)
+        return;
+    auto fill = [&](int a, int b) {
+        if (a < b)
+            std::fill(m_keys + size_t(a) * m_keyStride, m_keys + size_t(b) * m_keyStride, INT_MAX);
+    };
+    const bool any = m_keyRowsTop < m_keyRowsBottom;
+    const int top = any ? std::min(m_keyRowsTop, from) : from;
+    const int bottom = any ? std::max(m_keyRowsBottom, to) : to;
+    if (any) {
+        fill(top, m_keyRowsTop);
+        fill(m_keyRowsBottom, bottom);
+    } else {
+        fill(top, bottom);
+    }
+    m_keyRowsTop = top;
+    m_keyRowsBottom = bottom;
 }
 
 bool CGlyphRenderer::BeginKeyedStamps() {
@@ -722,11 +770,10 @@ CGlyphRenderer::PlaneBox CGlyphRenderer::EndKeyedStamps() {
         }
     }
     const int y0 = std::max(m_keyY0 - r, 0), y1 = std::min(m_keyY1 + r + 1, m_height);
-    static const bool avx2 = __builtin_cpu_supports("avx2");
     for (int y = y0; y < y1; y++) {
         uint8_t* row = Plane(0) + size_t(y) * m_width;
         const int32_t* key = keys + size_t(y + r) * m_keyStride + r;
-        (avx2 ? ResolveRowAvx2 : ResolveRow)(row, key, x0, x1, r, inner2, outer2);
+        (m_avx2 ? ResolveRowAvx2 : ResolveRow)(row, key, x0, x1, r, inner2, outer2);
     }
     return {x0, y0, x1, y1};
 }

@@ -96,6 +96,8 @@ public:
     // Every step the plain way: stamps write their codes as they go, and the shadow, blur,
     // composing and smoothing of a piece find what the planes cover themselves.
     bool m_plainSteps = false;
+    // Whether the AVX2 ways are taken: the processor's answer, which tests may turn off.
+    bool m_avx2 = __builtin_cpu_supports("avx2");
     // Set by DrawGlyph when it showed "Error char in Fonts!" for the character.
     bool m_glyphRefused = false;
     void ReleaseFreehand();
@@ -201,6 +203,9 @@ private:
     template <bool Curve>
     void KeyStamp(int fx, int fy);
     void FlushKeyStamps();
+    template <int R>
+    __attribute__((target("avx2"))) void FlushKeyStampsAvx2();
+    void FillKeyRows(int from, int to);
     static constexpr int kKeyLanes = 8;
     static constexpr int kKeyBatch = 128;
     KeyPoint m_keyPoints[kKeyBatch] = {};

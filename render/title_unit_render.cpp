@@ -873,8 +873,7 @@ void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
                 const PlainFlatLayers k{F.colour, E.colour, S.colour, B.colour, blurOn, shadowOn,
                                         edgeOn};
                 WidenToEights(x0, x1, cw);  // uncovered pixels come out 0
-                static const bool avx2 = __builtin_cpu_supports("avx2");
-                auto composeRow = avx2 ? ComposePlainFlatRowAvx2 : ComposePlainFlatRow;
+                auto composeRow = g.m_avx2 ? ComposePlainFlatRowAvx2 : ComposePlainFlatRow;
                 std::fill_n(dst, static_cast<size_t>(y0) * cw, 0u);
                 for (int y = y0; y < y1; ++y) {
                     uint32_t* row = dst + static_cast<size_t>(y) * cw;

@@ -296,9 +296,9 @@ TEST(GlyphStroke, BrokenOutlineRecordsAreNotOverrun) {
 // edges of the buffer and past them.
 TEST(GlyphStroke, KeyedStampsGiveThePlainBytes) {
     std::mt19937 random(5);
-    for (int round = 0; round < 60; round++) {
+    for (int round = 0; round < 80; round++) {
         const int w = 20 + int(random() % 60), h = 20 + int(random() % 60);
-        const int r = round % 5;  // 3 and 4 take the plain way
+        const int r = round / 2 % 5;  // 3 and 4 take the plain way
         Outline o;
         o.jitter = &random;
         for (int p = 0; p < 3; p++) {
@@ -313,6 +313,7 @@ TEST(GlyphStroke, KeyedStampsGiveThePlainBytes) {
         }
         Stroker plain(w, h, r), keyed(w, h, r);
         plain.g->m_plainSteps = true;
+        keyed.g->m_avx2 = keyed.g->m_avx2 && round % 2 == 0;  // both ways of keying
         const bool high = round % 10 == 9;  // a code above the face codes: the plain way too
         for (int i = 0; i < w * h; i++) {
             const uint8_t code = random() % 3 ? 0 : uint8_t(1 + random() % 64);

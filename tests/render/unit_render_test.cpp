@@ -437,6 +437,8 @@ TEST_F(UnitRender, PiecesEqualThoseOfThePlainSteps) {
             const int shadows[][2] = {{0, 0}, {4, 4}, {-3, 5}, {1, 0}, {6, -2}};
             const int* shadow = shadows[random() % 5];
             std::vector<std::vector<uint32_t>> made[2];
+            const bool avx2 = g_glyphRenderer.m_avx2;
+            g_glyphRenderer.m_avx2 = avx2 && round % 2 == 0;  // the fast ways with and without AVX2
             for (bool plain : {true, false}) {
                 // characters met again are copies of their first pieces
                 auto u = kind == 0 ? TextUnit("\xD6\xD0\xCE\xC4Ag\xD6\xD0\xB9\xFAg\xCE\xC4", 30 + 2 * int(round % 8))
@@ -462,6 +464,7 @@ TEST_F(UnitRender, PiecesEqualThoseOfThePlainSteps) {
                     uint32_t(u->m_pieceHeight[i])});
             }
             g_glyphRenderer.m_plainSteps = false;
+            g_glyphRenderer.m_avx2 = avx2;
             ASSERT_FALSE(made[0].empty()) << round;
             ASSERT_EQ(made[0], made[1]) << "round " << round << " flags " << std::hex << word;
         }
@@ -630,6 +633,8 @@ TEST_F(Composer, FlatLayersMatchThePlainLoop) {
         unit->m_glyphBuffer = bytes;
         g_glyphRenderer.m_shadowLength = 2 + int(random() % 9);
         g_glyphRenderer.m_edgeSize = 3 + 2 * int(random() % 4);
+        const bool avx2 = g_glyphRenderer.m_avx2;
+        g_glyphRenderer.m_avx2 = avx2 && round % 2 == 0;  // the flat rows with and without AVX2
         for (bool marked : {true, false}) {
             std::vector<uint32_t>& out = marked ? fast : plain;
             std::fill(out.begin(), out.end(), 0xDEADBEEFu);  // whatever the image held goes
@@ -638,6 +643,7 @@ TEST_F(Composer, FlatLayersMatchThePlainLoop) {
             unit->m_currentImage = marked ? fast.data() : plain.data();
             unit->ComposePiece(0, 0, 0);
         }
+        g_glyphRenderer.m_avx2 = avx2;
         ASSERT_EQ(fast, plain) << "round " << round << " flags " << std::hex << word;
     }
     unit->m_glyphBuffer = reinterpret_cast<uint8_t*>(planes.data());
