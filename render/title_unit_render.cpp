@@ -376,6 +376,33 @@ void SmoothRow(const uint32_t* up, const uint32_t* mid, const uint32_t* down, ui
     }
 }
 
+// SmoothRow over the runs of eight pixels that differ from a neighbour above or below: a
+// pixel equal to both comes out as it was, and out holds mid already.
+void SmoothRowRuns(const uint32_t* up, const uint32_t* mid, const uint32_t* down, uint32_t* out,
+                   int n) {
+    auto same = [&](int x) {
+        __m128i eq = _mm_set1_epi32(-1);
+        for (int q = 0; q < 8; q += 4) {
+            const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mid + x + q));
+            eq = _mm_and_si128(eq, _mm_cmpeq_epi32(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + x + q))));
+            eq = _mm_and_si128(eq, _mm_cmpeq_epi32(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(down + x + q))));
+        }
+        return _mm_movemask_epi8(eq) == 0xFFFF;
+    };
+    int x = 0;
+    while (x + 8 <= n) {
+        if (same(x)) {
+            x += 8;
+            continue;
+        }
+        int end = x + 8;
+        while (end + 8 <= n && !same(end)) end += 8;
+        SmoothRow(up + x, mid + x, down + x, out + x, end - x);
+        x = end;
+    }
+    if (x < n) SmoothRow(up + x, mid + x, down + x, out + x, n - x);
+}
+
 // Flat colours and switches of the plain kinds: face over the edge's inside, edge without a
 // ramp, shadow extruded or hard and not fading, blur in place.
 struct PlainFlatLayers {
@@ -1021,7 +1048,7 @@ void CTitleUnit::SmoothPiece(int) {
     for (int y = first; y <= last; ++y) {
         uint32_t* row = img + static_cast<size_t>(y) * w + x0;
         std::copy_n(row, bw, mid);
-        SmoothRow(up, mid, row + w, row, bw);  // the row below is not yet changed
+        SmoothRowRuns(up, mid, row + w, row, bw);  // the row below is not yet changed
         std::swap(up, mid);
     }
 }

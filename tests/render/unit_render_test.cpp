@@ -695,6 +695,11 @@ TEST_F(Composer, SmoothingMatchesThePlainWeightedAverage) {
         if (round % 2) {
             for (int x = 0; x < w; ++x) picture[5 * w + x] = picture[4 * w + x];
         }
+        if (round % 3 == 2) {
+            // a block of one colour beside random pixels: runs of eight that stay as they are
+            for (int y = 6; y <= 11; ++y)
+                for (int x = 0; x < 16; ++x) picture[y * w + x] = 0xFF123456u;
+        }
         std::vector<uint32_t> expected = picture;
         for (int y = 1; y < h - 1; ++y) {
             for (int x = 0; x < w; ++x) {
