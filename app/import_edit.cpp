@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/import_entry.h"
+#include "app/launch.h"
 #include "model/shell_services.h"
 #include "platform/afx/win_app.h"
 #include "platform/win/gdi.h"
@@ -33,12 +34,17 @@ bool SetImportPrivate(const char* text, int width, int height, int frames) {
 }
 
 void ImportRunEditor() {
+    // Only a title the editor hands back is reported: a new title starts with no name, and an
+    // existing file with no length, until the editor sets both.
+    if (g_hostNewTitle == 1) g_hostFilePath[0] = 0;
+    g_hostFrameCount = g_hostNewTitle == 1 ? 0 : -1;
     HINSTANCE saved = AfxGetResourceHandle();
-    AfxSetResourceHandle(GetModuleHandleA("Zol_CG.prm"));
-    // The editor's window comes with the editor shell. Until then no window runs, and the
-    // hand-over is that of an operator who closed the editor at once: no file to hand back.
-    g_hostFilePath[0] = 0;
-    g_hostFrameCount = 0;
+    AfxSetResourceHandle(ModuleFromAddress(reinterpret_cast<const void*>(&ImportRunEditor)));
+    g_hostCallback = nullptr;
+    if (!RunEditorDialog()) {
+        g_hostFilePath[0] = 0;
+        g_hostFrameCount = -1;
+    }
     AfxSetResourceHandle(saved);
 }
 

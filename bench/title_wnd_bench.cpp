@@ -1,67 +1,143 @@
-// The title window's full redraw, which every editor calls after a change: a title screen of
-// 200 rendered text units in a 20 x 10 grid over a gradient background, drawn into the memory
-// copy and shown in the window of a 1024 x 768 frame on the null display.
+// The title window on the null display: its full redraw, which every editor calls after a
+// change, one mouse-move step of a unit drag, and a character typed into the in-place box.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "model/settings_record.h"
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "platform/win/user.h"
+#include "shell/inplace_edit.h"
 #include "shell/title_wnd.h"
 
 namespace {
 
+// A title window in a 1024 x 768 frame over a gradient background with 200 rendered text
+// units in a 20 x 10 grid; everything goes again at the end.
+class BenchTitle {
+public:
+    BenchTitle() {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = "BenchTitleFrame";
+        RegisterClassA(&wc);
+        frame = CreateWindowExA(0, "BenchTitleFrame", "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
+                                nullptr, nullptr, nullptr);
+        title = new CTitleWnd;
+        made = title->Create(nullptr, "", WS_CHILD | WS_VISIBLE, RECT{80, 30, 800, 606}, CWnd::FromHandle(frame),
+                             CTitleWnd::kControlId);
+        if (!made) return;
+        FillLayer& background = g_screenTable[0].background;
+        background.fillKind = 1;
+        background.stopCount = 2;
+        background.gradientColours[0] = 0xFF000040u;
+        background.gradientColours[1] = 0xFF4080C0u;
+        background.gradientShape = 1;
+        background.gradientParam1 = 1;
+        background.alphaValue = 255;
+        std::snprintf(g_fontTemplate.faceChinese, sizeof g_fontTemplate.faceChinese, "%s", "\xCB\xCE\xCC\xE5");
+        std::snprintf(g_fontTemplate.faceWestern, sizeof g_fontTemplate.faceWestern, "%s", "Arial");
+        g_fontTemplate.charsetChinese = 134;
+        for (int i = 0; i < 200; ++i) {
+            const int x = 8 + (i % 10) * 70, y = 10 + (i / 10) * 28;
+            auto* unit = new CTitleUnit(title, &g_fontTemplate, x, y, x + 64, y + 24);
+            std::snprintf(unit->m_text, sizeof unit->m_text, "\xD7\xD6%03d", i);  // 字 and a number
+            unit->Relayout();
+            unit->Render(3);
+            g_unitTable[g_unitCount++] = unit;
+        }
+        title->Redraw(0);
+    }
+    ~BenchTitle() {
+        g_selectedUnit = -1;
+        for (int i = 0; i < g_unitCount; ++i) {
+            delete g_unitTable[i];
+            g_unitTable[i] = nullptr;
+        }
+        g_unitCount = 0;
+        delete title;
+        DestroyWindow(frame);
+        UnregisterClassA("BenchTitleFrame", nullptr);
+    }
+    int Pieces() const {
+        int pieces = 0;
+        for (int i = 0; i < g_unitCount; ++i) pieces += g_unitTable[i]->m_pieceCount;
+        return pieces;
+    }
+
+    HWND frame = nullptr;
+    CTitleWnd* title = nullptr;
+    bool made = false;
+};
+
 void BM_TitleWndRedraw200TextUnits(benchmark::State& state) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "BenchTitleFrame";
-    RegisterClassA(&wc);
-    HWND frame = CreateWindowExA(0, "BenchTitleFrame", "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
-                                 nullptr, nullptr, nullptr);
-    auto* title = new CTitleWnd;
-    if (!title->Create(nullptr, "", WS_CHILD | WS_VISIBLE, RECT{80, 30, 800, 606}, CWnd::FromHandle(frame),
-                       CTitleWnd::kControlId)) {
+    BenchTitle bench;
+    if (!bench.made) {
         state.SkipWithError("the title window was not made");
         return;
     }
-    FillLayer& background = g_screenTable[0].background;
-    background.fillKind = 1;
-    background.stopCount = 2;
-    background.gradientColours[0] = 0xFF000040u;
-    background.gradientColours[1] = 0xFF4080C0u;
-    background.gradientShape = 1;
-    background.gradientParam1 = 1;
-    background.alphaValue = 255;
-    std::snprintf(g_fontTemplate.faceChinese, sizeof g_fontTemplate.faceChinese, "%s", "\xCB\xCE\xCC\xE5");
-    std::snprintf(g_fontTemplate.faceWestern, sizeof g_fontTemplate.faceWestern, "%s", "Arial");
-    g_fontTemplate.charsetChinese = 134;
-    for (int i = 0; i < 200; ++i) {
-        const int x = 8 + (i % 10) * 70, y = 10 + (i / 10) * 28;
-        auto* unit = new CTitleUnit(title, &g_fontTemplate, x, y, x + 64, y + 24);
-        std::snprintf(unit->m_text, sizeof unit->m_text, "\xD7\xD6%03d", i);  // 字 and a number
-        unit->Relayout();
-        unit->Render(3);
-        g_unitTable[g_unitCount++] = unit;
-    }
-    title->Redraw(0);
-    for (auto _ : state) title->Redraw(0);
-    int pieces = 0;
-    for (int i = 0; i < g_unitCount; ++i) pieces += g_unitTable[i]->m_pieceCount;
+    for (auto _ : state) bench.title->Redraw(0);
     state.counters["units"] = g_unitCount;
-    state.counters["pieces"] = pieces;
-
-    for (int i = 0; i < g_unitCount; ++i) {
-        delete g_unitTable[i];
-        g_unitTable[i] = nullptr;
-    }
-    g_unitCount = 0;
-    delete title;
-    DestroyWindow(frame);
-    UnregisterClassA("BenchTitleFrame", nullptr);
+    state.counters["pieces"] = bench.Pieces();
 }
 BENCHMARK(BM_TitleWndRedraw200TextUnits)->Unit(benchmark::kMillisecond);
+
+// One mouse move of a unit dragged by its middle among 200 units: the coordinates shown, the
+// unit moved and the light redraw of the window.
+void BM_TitleWndDragStep200Units(benchmark::State& state) {
+    BenchTitle bench;
+    if (!bench.made) {
+        state.SkipWithError("the title window was not made");
+        return;
+    }
+    g_currentTool = 0;
+    g_toolSubMode = 0;
+    g_settings.dragColouring = 0;
+    const RECT r = g_unitTable[55]->m_rect;
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    bench.title->SelectUnit(55);
+    const HWND hwnd = bench.title->m_hWnd;
+    SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        SendMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + (step & 1 ? 3 : 0), y + (step & 1 ? 2 : 0)));
+    }
+    SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    state.counters["units"] = g_unitCount;
+}
+BENCHMARK(BM_TitleWndDragStep200Units)->Unit(benchmark::kMillisecond);
+
+// One character typed into the in-place box, which fits its width to the text at each change.
+void BM_InplaceEditTypeCharacter(benchmark::State& state) {
+    BenchTitle bench;
+    if (!bench.made) {
+        state.SkipWithError("the title window was not made");
+        return;
+    }
+    CTitleUnit* unit = g_unitTable[0];
+    unit->BeginTextEdit(0, 64 + 1);
+    if (!g_inplaceEdit) {
+        state.SkipWithError("the box did not open");
+        return;
+    }
+    const HWND box = g_inplaceEdit->m_hWnd;
+    int typed = 0;
+    for (auto _ : state) {
+        if (++typed % 64 == 0) {
+            state.PauseTiming();
+            SetWindowTextA(box, "");
+            state.ResumeTiming();
+        }
+        SendMessageA(box, WM_CHAR, 'a', 1);
+    }
+    CInplaceEdit* open = g_inplaceEdit;
+    g_inplaceEdit = nullptr;
+    open->Close();
+}
+BENCHMARK(BM_InplaceEditTypeCharacter)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "model/card_record.h"
 #include "model/settings_record.h"
+#include "platform/host/launch.h"
 #include "platform/win/user_constants.h"
 #include "platform/win/win_types.h"
 
@@ -25,8 +26,6 @@ extern int32_t g_hostNewTitle;     // 1 new title, 0 edit g_hostFilePath
 extern char g_hostFilePath[260];   // in: the file to edit; out: the file handed back
 extern int32_t g_hostFrameCount;   // out: its frame count (0 or negative: none)
 
-// The host's service function: (selector, p1, p2, p3, p4) -> int.
-typedef int (*HostCallback)(int selector, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4);
 enum HostSelector {
     HOST_STOP_CLIP = 7,
     HOST_PREPARE_CLIP = 10,
@@ -52,7 +51,19 @@ extern int32_t g_outputMode;           // 1 with a ready card and no host, else 
 extern CAltOutputDevice* g_altDevice;
 extern int32_t g_modePageBase;         // first bottom-strip page of the current screen kind
 // To the page host: hide the current bottom-strip page and show page wParam (lParam 0).
-constexpr UINT WM_SHOW_PAGE = WM_USER + 0x520;
+constexpr UINT WM_SHOW_PAGE = 0x402;
+
+// The main frame's window while it exists (else null), for the windows below the shell that
+// send it messages.
+extern HWND g_mainFrameWnd;
+// To the main frame: a page or control starts a library drag (wParam the kind, lParam the
+// item); kind 204 drags the text page's text.
+constexpr UINT WM_BEGIN_LIBRARY_DRAG = 0x4D2;
+constexpr int DRAG_TEXT = 204;
+enum LibraryDragKind {
+    DRAG_FLY_TRACK = 208,   // a crawl track button, lParam its number
+    DRAG_PERSON_KEY = 209,  // a person-caption button of the lyrics page, lParam 1..8
+};
 
 // ---- title window ----
 extern CTitleWnd* g_titleWnd;

@@ -201,6 +201,18 @@ bool WriteWhole(const char* path, Writer write) {
 
 }  // namespace
 
+bool WriteFileWhole(const char* path, const void* data, size_t size) {
+    return WriteWhole(path, [data, size](CFile& file) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        for (size_t at = 0; at < size;) {
+            const UINT n = UINT(std::min<size_t>(size - at, 1u << 20));
+            file.Write(bytes + at, n);
+            at += n;
+        }
+        return true;
+    });
+}
+
 int FramesToMs(int frames) { return int32_t(int64_t(frames) * 1000 / 25); }
 
 int GetScreenPlayTime(int screen) { return FramesToMs(CountScreenFrames(screen)); }

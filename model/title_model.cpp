@@ -1,5 +1,6 @@
 #include "model/title_model.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,6 +11,7 @@ ScreenRecord g_screenTable[kMaxScreens];
 int32_t g_screenCount = 0;
 int32_t g_currentScreen = 0;
 int32_t g_currentItem = 0;
+int32_t g_currentSubItem = 0;
 int32_t g_currentScreenKind = 0;
 int32_t g_screenIdCounter = 0;
 
@@ -84,4 +86,25 @@ int ComputeScreenCount() {
         if (g_unitTable[i] && g_unitTable[i]->m_screen > last) last = g_unitTable[i]->m_screen;
     g_screenCount = last + 1;
     return g_screenCount;
+}
+
+bool InsertUnitAt(int index, CTitleUnit* unit) {
+    const int n = std::clamp(g_unitCount, 0, kMaxUnits);
+    if (!unit || n >= kMaxUnits || index < 0 || index > n) return false;
+    std::move_backward(g_unitTable + index, g_unitTable + n, g_unitTable + n + 1);
+    g_unitTable[index] = unit;
+    g_unitCount = n + 1;
+    return true;
+}
+
+void RemoveUnitAt(int index) {
+    const int n = std::clamp(g_unitCount, 0, kMaxUnits);
+    if (index < 0 || index >= n) return;
+    CTitleUnit* unit = g_unitTable[index];
+    if (unit && g_currentUnit == unit) g_currentUnit = g_templateUnit;
+    if (g_selectedUnit == index) g_selectedUnit = -1;
+    delete unit;
+    std::move(g_unitTable + index + 1, g_unitTable + n, g_unitTable + index);
+    g_unitTable[n - 1] = nullptr;
+    g_unitCount = n - 1;
 }

@@ -19,6 +19,7 @@ extern ScreenRecord g_screenTable[kMaxScreens];
 extern int32_t g_screenCount;
 extern int32_t g_currentScreen;
 extern int32_t g_currentItem;
+extern int32_t g_currentSubItem;  // the sub-item that new units copy beside screen and item
 extern int32_t g_currentScreenKind;
 extern int32_t g_screenIdCounter;
 
@@ -43,3 +44,10 @@ extern UnitRecord g_styleRecord;
 
 // Sets g_screenCount to the number of screens that hold something and returns it.
 int ComputeScreenCount();
+
+// The unit table's own operations, which keep the table packed. InsertUnitAt opens a gap at
+// index (0 .. g_unitCount) for the unit and takes it over; false, with the unit not taken,
+// when the table is full or the index is outside. RemoveUnitAt destroys the unit at index
+// and closes the gap; g_currentUnit and g_selectedUnit let go of it.
+bool InsertUnitAt(int index, CTitleUnit* unit);
+void RemoveUnitAt(int index);

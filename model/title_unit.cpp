@@ -209,6 +209,7 @@ void CTitleUnit::InitArrays() {
     m_layoutWord = 0;
     m_dragging = 0;
     m_dragHit = 0;
+    m_grouped = 0;
     m_screen = std::abs(g_currentScreen);
     m_item = g_currentItem;
     SetDefaults();

@@ -491,6 +491,7 @@ public:
     CTitleWnd* m_owner;         // not owned
     int32_t m_dragging;
     int32_t m_dragHit;
+    int32_t m_grouped;  // a member of the multi-selection (the group unit)
     int32_t m_lastMouseX;
     int32_t m_lastMouseY;
     AnimParams m_anim;

@@ -373,7 +373,7 @@ void CPlayEngine::PlayKaraokeOneSinger(int screen, int toCard) {
     }
     CTitleUnit* last = Unit(list[n - 1]);
     if (!stopped && last && last->m_lineInState == 2) {
-        Sleep(1000);
+        WaitCentiseconds(100);
         last->LyricLineOut(toCard, 0, start);
     }
 }
@@ -420,7 +420,7 @@ void CPlayEngine::PlayKaraokeTwoSingers(int screen, int toCard) {
         if (i1 >= m1 && i2 >= m2) break;
         TickKaraokeExtras();
     }
-    Sleep(1000);
+    WaitCentiseconds(100);
     if (CTitleUnit* u = Unit(list1[m1 - 1])) u->LyricLineOut(toCard, 0, start);
     if (CTitleUnit* u = Unit(list2[m2 - 1])) u->LyricLineOut(toCard, 0, start);
 }

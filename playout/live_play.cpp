@@ -13,6 +13,7 @@
 #include "playout/card_access.h"
 #include "playout/play_engine.h"
 #include "playout/play_state.h"
+#include "playout/preview_step.h"
 #include "playout/screen_background.h"
 #include "playout/unit_players.h"
 #include "render/frame_canvas.h"
@@ -121,7 +122,7 @@ void CPlayEngine::PreviewScreenLive(int screen) {
         }
         DrawOverlays(screen, 0);
         canvas->Present(0);
-        PumpMessages();
+        EndPreviewStep(*this);
         if (r.wipeInKind == SW_CUT || g_playStop || i + 1 >= r.wipeInLength) break;
     }
     ReleaseUnitSources(screen, 0);
@@ -185,7 +186,7 @@ void CPlayEngine::PreviewRoll(int screen) {
         y -= step;
         DrawStationLogo(g_currentScreen, 0, 0);
         canvas->Present(0);
-        PumpMessages();
+        EndPreviewStep(*this);
         if (g_playStop) break;
     }
     canvas->SetClip(cl, ct, cr, cb);

@@ -10,6 +10,7 @@
 #include "playout/pack_file.h"
 #include "playout/play_engine.h"
 #include "playout/play_state.h"
+#include "playout/preview_step.h"
 #include "render/frame_canvas.h"
 #include "render/image_util.h"
 
@@ -42,7 +43,7 @@ void CPlayEngine::PreviewPackFile(int screen) {
     g_frameCanvas->FillFromTexture();
     for (int i = 0; i < frames.Count(); ++i) {
         DecodePackFrameToCanvas(int(frames.runs[i]), frames.Lengths(i), frames.Codes(i));
-        PumpMessages();
+        EndPreviewStep(*this);
         if (g_playStop) break;
     }
     g_playStop = 1;

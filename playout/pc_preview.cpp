@@ -8,6 +8,7 @@
 #include "playout/card_access.h"
 #include "playout/play_engine.h"
 #include "playout/play_state.h"
+#include "playout/preview_step.h"
 #include "playout/screen_background.h"
 #include "playout/title_window_link.h"
 #include "playout/unit_players.h"
@@ -160,7 +161,10 @@ void CPlayEngine::PreviewCrawl(int screen, int firstItem) {
                 ended = g_playStop != 0;
                 break;
             }
-            PumpMessages();
+            if (step >= 1)
+                EndPreviewStep(*this);
+            else
+                PumpMessages();
             if (g_playStop) {
                 ended = true;
                 break;
@@ -211,7 +215,7 @@ void CPlayEngine::PreviewHandwriting(CTitleUnit* unit) {
             if (const uint32_t* frame = AniSourceFrame(source, false, f, &x, &y, &w, &h); frame && w > 0 && h > 0)
                 c->AlphaBlit(x, y, w, h, frame, 255, 0);
             c->Present(0);
-            PumpMessages();
+            EndPreviewStep(*this);
             if (g_playStop) break;
         }
         DeleteUnitAniSource(source);

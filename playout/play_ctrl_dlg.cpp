@@ -105,6 +105,7 @@ BEGIN_MESSAGE_MAP(CPlayCtrlDlg, CDialog)
     ON_BN_CLICKED(IDC_TIMELINE_LOOP, OnTimelineLoop)
     ON_EN_CHANGE(IDC_TIMELINE_IN, OnTimelineEdit)
     ON_EN_CHANGE(IDC_TIMELINE_OUT, OnTimelineEdit)
+    ON_EN_CHANGE(IDC_PLAY_COUNT, OnCountEdit)
     ON_CONTROL(LBN_SELCHANGE, IDC_PLAY_STRIP, OnScreenChosen)
     ON_CONTROL(LBN_SELCHANGE, IDC_PLAY_ITEMS, OnRowChosen)
     ON_NOTIFY(UDN_DELTAPOS, IDC_PLAY_COUNT_SPIN, OnSpinDelta)
@@ -354,19 +355,34 @@ void CPlayCtrlDlg::SelectPlayItem() {
 
 void CPlayCtrlDlg::ShowSpinValue() {
     if (!m_spin.m_hWnd) return;
+    const bool filling = m_filling;
+    m_filling = true;
     m_spin.SetPos(KindOf(g_playScreen) == SK_CRAWL ? ItemLoopCount(g_playScreen, g_playItem) : m_playCount);
+    m_filling = filling;
 }
 
 void CPlayCtrlDlg::OnSpinDelta(NMHDR* header, LRESULT* result) {
     auto* ud = reinterpret_cast<NMUPDOWN*>(header);
-    const int value = std::clamp(ud->iPos + ud->iDelta, 0, 9999);
-    if (KindOf(g_playScreen) == SK_CRAWL) {
-        if (g_playItem >= 0 && g_playItem < kCrawlItems) g_screenTable[g_playScreen].crawl.items[g_playItem].repeat = value;
-    } else {
-        g_screenTable[m_screen].playCount = value;
-        m_playCount = value;
-    }
+    StoreCount(std::clamp(int64_t(ud->iPos) + ud->iDelta, int64_t(0), int64_t(9999)));
     *result = 0;
+}
+
+// A count typed into the field counts as one set with the arrows.
+void CPlayCtrlDlg::OnCountEdit() {
+    if (m_filling) return;
+    BOOL ok = FALSE;
+    const UINT typed = GetDlgItemInt(IDC_PLAY_COUNT, &ok, FALSE);
+    if (ok) StoreCount(int(std::min<UINT>(typed, 9999)));
+}
+
+void CPlayCtrlDlg::StoreCount(int64_t value) {
+    if (KindOf(g_playScreen) == SK_CRAWL) {
+        if (g_playItem >= 0 && g_playItem < kCrawlItems)
+            g_screenTable[g_playScreen].crawl.items[g_playItem].repeat = int32_t(value);
+    } else {
+        g_screenTable[m_screen].playCount = int32_t(value);
+        m_playCount = int(value);
+    }
 }
 
 // ---- play ----
@@ -397,6 +413,8 @@ void CPlayCtrlDlg::OnPlay() {
         (g_hostOnAirScreen != g_playScreen || !(AnyCaptionFlag() || HasLyricBackground(g_hostOnAirScreen))))
         BlankHostOutput();
     g_playAbort = 0;
+    // a stop that came while nothing played belongs to no run: this Play starts one
+    engine.TakeEscape();
     if (g_playEnded) {
         ScreenRecord& r = g_screenTable[g_playScreen];
         if (r.kind == SK_LYRICS && r.markCount > 0 && r.markCount < kLyricMarks &&
@@ -404,6 +422,8 @@ void CPlayCtrlDlg::OnPlay() {
             r.lyricMarks[r.markCount] = -engine.ElapsedCentiseconds(g_playStartTime);
             ++r.markCount;
         }
+        // the dialog goes: what is on air goes with it, as on Close
+        EndPlay();
         EndDialog(2);
         return;
     }

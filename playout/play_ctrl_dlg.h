@@ -137,6 +137,7 @@ protected:
     afx_msg void OnTimelineLoop();
     afx_msg void OnTimelineEdit();
     afx_msg void OnSpinDelta(NMHDR* header, LRESULT* result);
+    afx_msg void OnCountEdit();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -150,6 +151,8 @@ private:
     void AdvanceByItem();
     void RecordOnMark();
     void SelectItemRow(int item);
+    // The play count of the screen shown (crawl screens: the loop count of the item).
+    void StoreCount(int64_t value);
     void WaitAndPump(int hundredths, SYSTEMTIME start);
     uint32_t* FramePixels();
     void OutputFrame();

@@ -1,8 +1,11 @@
 // Loop control and timing of the play engine's long operations.
+#include "model/title_model.h"
+#include "platform/win/kernel.h"
 #include "platform/win/user.h"
 #include "platform/win/user_constants.h"
 #include "playout/play_engine.h"
 #include "playout/play_state.h"
+#include "playout/preview_step.h"
 #include "render/play_clock.h"
 
 int CPlayEngine::PumpMessages() {
@@ -16,10 +19,21 @@ int CPlayEngine::PumpMessages() {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
+    // what the loop drew into a window shows; a loop that waits for time moves on with the fields
+    GdiFlush();
+    cgclock::IdlePass();
     return key;
 }
 
+namespace {
+
+// Stop requests so far, so that a wait can tell one that came while it waited.
+unsigned g_stopRequests = 0;
+
+}  // namespace
+
 void CPlayEngine::RequestStop() {
+    ++g_stopRequests;
     g_playStop = 1;
     g_previewStop = 1;
     g_escLatch = 1;
@@ -38,10 +52,13 @@ void CPlayEngine::WaitCentiseconds(int n) {
     GetPlayClockTime(&start);
     if (n <= -9999) return;
     int elapsed;
+    // a stop requested while it waits (ESC, Stop, closing the dialog) ends the wait within a
+    // field; the request stays in the flags for the caller
+    const unsigned requests = g_stopRequests;
     do {
         elapsed = ElapsedCentiseconds(start);
         PumpMessages();
-    } while (elapsed < n);
+    } while (elapsed < n && requests == g_stopRequests);
 }
 
 void CPlayEngine::BusyDelay(int n) {
@@ -55,3 +72,17 @@ void CPlayEngine::BusyDelay(int n) {
 }
 
 int CPlayEngine::SpeedFromLength(int frames) { return frames >= 100 ? 9 : frames / 10; }
+
+void EndPreviewStep(CPlayEngine& engine) {
+    static DWORD due = 0;
+    const DWORD frame = g_frameHeight > 0 && g_frameHeight < 500 ? 33 : 40;
+    engine.PumpMessages();
+    const DWORD now = GetTickCount();
+    // a preview that starts, or one that fell more than a few frames behind, is timed from now
+    if (int32_t(now - due) > int32_t(4 * frame) || int32_t(due - now) > int32_t(frame)) due = now;
+    due += frame;
+    while (!g_playStop && int32_t(GetTickCount() - due) < 0) {
+        cgclock::WaitField();
+        engine.PumpMessages();
+    }
+}

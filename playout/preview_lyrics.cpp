@@ -15,6 +15,7 @@
 #include "playout/lyric_line_units.h"
 #include "playout/play_engine.h"
 #include "playout/play_state.h"
+#include "playout/preview_step.h"
 #include "render/frame_canvas.h"
 #include "render/image_util.h"
 #include "render/play_clock.h"
@@ -74,7 +75,7 @@ void ShowSteps(CPlayEngine& engine, CFrameCanvas& c, int first, int end, Draw dr
     for (int s = first; s < end; ++s) {
         draw(s);
         c.Present(0);
-        engine.PumpMessages();
+        EndPreviewStep(engine);
         if (g_playStop) break;
     }
 }
@@ -184,7 +185,7 @@ void SlideInAlongRow(CPlayEngine& engine, int screen, const uint32_t* image, int
         c->AlphaBlit(place, y, w, h, image, 255, 0);
         c->Present(0);
         if (!last) c->EraseRect(place, y, w, h);
-        engine.PumpMessages();
+        EndPreviewStep(engine);
         if (g_playStop) {
             // a stopped slide still leaves the line in place
             if (!last) {

@@ -17,6 +17,7 @@
 #include "playout/card_access.h"
 #include "playout/play_engine.h"
 #include "playout/play_state.h"
+#include "playout/preview_step.h"
 #include "render/frame_canvas.h"
 #include "render/image_util.h"
 
@@ -118,7 +119,7 @@ void CPlayEngine::PreviewStaticScreen(int screen) {
     g_playStop = 0;
     for (int s = 0; s < r->wipeInLength; ++s) {
         BlendStep(screen, s);
-        PumpMessages();
+        EndPreviewStep(*this);
         if (g_playStop) break;
     }
     g_playStop = 1;
@@ -410,7 +411,7 @@ void CPlayEngine::PreviewOutTransition(int screen) {
     } else {
         for (int s = 0; s < r->wipeOutLength; ++s) {
             const int done = PreviewOutStep(screen, s, 1);
-            PumpMessages();
+            EndPreviewStep(*this);
             if (g_playStop || done) break;
         }
     }

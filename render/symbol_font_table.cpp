@@ -44,6 +44,10 @@ constexpr SymbolFont kSymbolFonts[CSymbolFontTable::kFontCount] = {
     {"Transpor.ttf", "Transportation"},
 };
 
+HFONT MakeFont(const SymbolFont& entry, int height, int width) {
+    return CreateFontA(height, width, 0, 0, 400, 0, 0, 0, SYMBOL_CHARSET, 0, 0, PROOF_QUALITY, 0, entry.face);
+}
+
 }  // namespace
 
 CSymbolFontTable::~CSymbolFontTable() { Release(); }
@@ -65,8 +69,14 @@ bool CSymbolFontTable::SelectFont(int n, int height, int width) {
     std::snprintf(m_installedPath, sizeof m_installedPath, "%.*s\\symbol\\%s",
                   static_cast<int>(sizeof g_programDir), g_programDir, entry.file);
     m_installed = AddFontResourceA(m_installedPath) > 0;
-    m_font = CreateFontA(height, width, 0, 0, 400, 0, 0, 0, SYMBOL_CHARSET, 0, 0, PROOF_QUALITY, 0,
-                         entry.face);
+    m_font = MakeFont(entry, height, width);
     m_selected = n;
+    return true;
+}
+
+bool CSymbolFontTable::ResizeFont(int height, int width) {
+    if (m_selected < 0) return false;
+    if (m_font) DeleteObject(m_font);
+    m_font = MakeFont(kSymbolFonts[m_selected], height, width);
     return true;
 }

@@ -22,6 +22,10 @@ public:
     // An n outside 0..29 changes nothing and gives false.
     bool SelectFont(int n, int height, int width);
 
+    // Makes the selected entry's font again at another size; the font file stays added. False
+    // when no entry is selected.
+    bool ResizeFont(int height, int width);
+
     HFONT GetFont() const { return m_font; }  // owned; null until a font is selected
     bool IsInstalled() const { return m_installed; }
     int GetSelected() const { return m_selected; }  // -1 none

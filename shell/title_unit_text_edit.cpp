@@ -11,10 +11,6 @@
 #include "shell/inplace_edit.h"
 #include "shell/title_wnd.h"
 
-namespace {
-constexpr UINT kInplaceEditId = 161;
-}
-
 void CTitleUnit::BeginTextEdit(COLORREF background, UINT flags) {
     if (!m_owner || !::IsWindow(m_owner->m_hWnd)) return;  // no title window to type in
 
@@ -38,19 +34,22 @@ void CTitleUnit::BeginTextEdit(COLORREF background, UINT flags) {
     const RECT box{fit(left + 4 * wq), fit(top + 4 * hq), fit(right + 12 * wq), fit(bottom + 7 * hq)};
 
     // one box at a time: a box still open is closed first
-    delete g_inplaceEdit;
-    g_inplaceEdit = nullptr;
+    if (CInplaceEdit* open = g_inplaceEdit) {
+        g_inplaceEdit = nullptr;
+        open->Close();
+    }
     auto* edit = new CInplaceEdit;
     DWORD style = WS_CHILD | WS_VISIBLE;
     if (!(flags & kEditShiftLeft)) style |= ES_AUTOHSCROLL;
-    if (!edit->Create(style, box, m_owner, kInplaceEditId)) {
+    if (!edit->Create(style, box, m_owner, CInplaceEdit::kControlId)) {
         delete edit;
         return;
     }
+    // the flags first: the text set below already fits the box by them
+    edit->SetFlags(flags);
     g_inplaceEdit = edit;
     edit->SetBackgroundColor(FALSE, background);
     edit->SetDefaultCharFormat(format);
     edit->SetWindowText(std::string(m_text, strnlen(m_text, sizeof m_text)).c_str());
     edit->SetFocus();
-    edit->SetFlags(flags);
 }

@@ -149,7 +149,7 @@ void CTitleWnd::ReleaseObjects() {
     if (g_inplaceEdit && m_hWnd && ::GetParent(g_inplaceEdit->m_hWnd) == m_hWnd) {
         CInplaceEdit* box = g_inplaceEdit;
         g_inplaceEdit = nullptr;
-        delete box;
+        box->Close();
     }
     delete g_frameCanvas;
     g_frameCanvas = nullptr;
@@ -385,17 +385,30 @@ LRESULT CTitleWnd::SendOwner(UINT message, WPARAM wParam, LPARAM lParam) const {
     return m_owner && ::IsWindow(m_owner) ? ::SendMessageA(m_owner, message, wParam, lParam) : 0;
 }
 
-// The selection frame is inverted, so drawing it twice erases it; the memory copy keeps it
-// through repaints.
+// The selection frame (or, in sub-mode 1, the shape nodes) is inverted, so drawing it twice
+// erases it; the memory copy keeps it through repaints.
 void CTitleWnd::DrawSelection(int index, bool erase) {
     CTitleUnit* u = UnitAt(index);
-    if (!u || g_currentTool != 0 || g_toolSubMode != 0) return;
-    if (erase) {
-        u->DrawSelectionFrame(g_titleMemDC);
-        u->DrawSelectionFrame(m_dc);
-    } else {
-        u->DrawSelectionFrame(m_dc);
-        u->DrawSelectionFrame(g_titleMemDC);
+    if (!u || g_currentTool != 0) return;
+    if (g_toolSubMode == 0) {
+        if (erase) {
+            u->DrawSelectionFrame(g_titleMemDC);
+            u->DrawSelectionFrame(m_dc);
+        } else {
+            u->DrawSelectionFrame(m_dc);
+            u->DrawSelectionFrame(g_titleMemDC);
+        }
+    } else if (g_toolSubMode == 1) {
+        if (erase) {
+            DrawNodes(-1, g_titleMemDC);
+            DrawNodes(-1, m_dc);
+            m_nodeUnit = -1;
+        } else {
+            m_nodeSlots = u->GetPathNodes(&m_points[0].x);
+            m_nodeUnit = index;
+            DrawNodes(-1, m_dc);
+            DrawNodes(-1, g_titleMemDC);
+        }
     }
 }
 

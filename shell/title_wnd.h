@@ -60,6 +60,26 @@ public:
     void ShowCoordinates(int x, int y);
     void OpenNextTextLine();
 
+    // The units of the current screen and item with both corners in the scene rectangle:
+    // -1 none, the unit for one, the group unit's slot for more (they become the group).
+    int SelectInRect(const RECT& r);
+    // What a finished drag of unit `index` (or of the group) did to its rectangle, with undo.
+    void CommitMove(int index);
+    void CommitResize(int index);
+    // Modal: the operator draws a rectangle (moveFlag 0) or moves the given one (moveFlag 1)
+    // with the mouse; the result comes back normalised in r. Every window keeps being served.
+    // 1 when a rectangle was defined, 0 when the program is quitting (r untouched).
+    int TrackRect(RECT& r, UINT cursorId, int moveFlag);
+    // Inverted feedback on the window DC: drawn twice, it is gone.
+    void DrawRubberBand();
+    // The shape nodes of the node-edit unit: -99 the outline displaced by the drag, -1 the
+    // whole outline, k >= 0 the two edges at node k; then a circle around each node.
+    void DrawNodes(int k, HDC dc = nullptr);
+    // 1 on a node of `unit` (node set), 0 on its body, -1 elsewhere (scene point).
+    int HitTestNode(int unit, int& node, int x, int y);
+    // The scroll range of crawl and roll screens; returns the units' extent.
+    int UpdateScrollRange();
+
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnDestroy();
@@ -95,6 +115,21 @@ private:
     void CopyMemoryToWindow(int w, int h);
     void DrawSelection(int index, bool erase);
     LRESULT SendOwner(UINT message, WPARAM wParam, LPARAM lParam = 0) const;
+    // The select tool's and the modal rectangle's steps.
+    void SelectPress(int x, int y);
+    void SelectDrag(int x, int y);
+    void SelectHover(int x, int y);
+    void SelectRelease(int x, int y);
+    void SelectByBand(int x, int y);
+    void NodePress(int x, int y);
+    void NodeDrag(int x, int y);
+    void NodeHover(int x, int y);
+    void NodeRelease(int x, int y);
+    void TrackPress(int x, int y);
+    void TrackDrag(int x, int y);
+    void TrackHover(int x, int y);
+    void TrackRelease(int x, int y);
+    void SetResourceCursor(UINT id) const;
     // The text tool's steps.
     void TextToolPress(int x, int y);
     void TextToolRelease();
@@ -115,10 +150,20 @@ private:
     int m_buttonState = 0;  // 0 none, 1 left, 2 left double, 3 right, 4 right double
     int m_dragCode = 0;
     int m_x0 = 0, m_y0 = 0, m_x1 = 0, m_y1 = 0;  // rubber band, window points
+    int m_xs = 0, m_ys = 0;  // second point: the modal rectangle's last mouse position
+    static constexpr int kPointBufferPoints = 3000;
+    POINT m_points[kPointBufferPoints] = {};  // node slots: nodes first, the outline from 28
     int m_pointCount = 0;
     int m_arcClicks = 0;
+    int m_modified = 0;       // a drag moved a node: committed at the release
+    int m_nodeUnit = -1;      // unit whose shape nodes are edited (select sub-mode 1)
+    int m_node = -1;          // the grabbed node
+    int m_nodeSlots = 0;      // 28 + the node count
     int m_textUnit = -1;  // the unit the in-place box edits
     int m_nextLine = 0;   // the edited new unit was placed by a click
+    RECT m_groupRect{};   // the group unit's rectangle when formed or last committed
+    UINT m_trackCursor = 0;
+    int m_trackState = 0;  // TrackRect: 990 before the press, 1 while a rectangle is held
 
     // the background: what it was last rendered from, and the size the canvas and the
     // picture were made for

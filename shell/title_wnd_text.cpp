@@ -1,6 +1,6 @@
-// The title window's mouse protocol and its text tool: a click or a dragged box makes a text
-// unit in the current style and opens the in-place box over it; the keys that end the box
-// commit or cancel its text.
+// The title window's text tool: a click or a dragged box makes a text unit in the current
+// style and opens the in-place box over it; the keys that end the box commit or cancel its
+// text, and Enter after a click opens the next line.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,15 +14,13 @@
 #include "platform/win/gdi.h"
 #include "platform/win/paths.h"
 #include "shell/inplace_edit.h"
+#include "shell/main_frame.h"
+#include "shell/shell_globals.h"
 #include "shell/shell_messages.h"
 #include "shell/title_wnd.h"
 
 namespace {
 
-constexpr int kTextTool = 1;
-constexpr int kArcTool = 2;
-constexpr int kLineTool = 3;
-constexpr UINT kTextCursor = 7014;
 constexpr int kMinDraggedBox = 4;  // a smaller box counts as a click
 
 // Half the current style's character height, at least 8: the half height of a box placed by a
@@ -42,76 +40,6 @@ RECT ClickBox(int x, int y) {
 int CTitleWnd::ScreenEditFlags(int screen) {
     const int kind = screen >= 0 && screen < kMaxScreens ? g_screenTable[screen].kind : SK_TITLE;
     return kind == SK_CRAWL ? 128 : kind == SK_ROLL ? 256 : 64;
-}
-
-// ---- mouse protocol ----
-
-void CTitleWnd::OnLButtonDown(UINT, CPoint point) {
-    m_buttonState = 1;
-    if (g_currentTool != kArcTool) m_arcClicks = 0;
-    if (g_currentTool != kLineTool) m_pointCount = 0;
-    m_dragCode = 0;
-    SetFocus();
-    SetCapture();
-    if (m_dc) m_savedDrawMode = SetROP2(m_dc, R2_NOT);
-    if (g_currentTool == kTextTool) TextToolPress(point.x, point.y);
-}
-
-void CTitleWnd::OnMouseMove(UINT, CPoint point) {
-    ShowCoordinates(point.x + g_viewOriginX, point.y + g_viewOriginY);
-    if (g_currentTool != kTextTool) return;
-    if (m_buttonState == 1 && m_dragCode) {
-        DrawTextBoxFeedback();
-        m_x1 = point.x, m_y1 = point.y;
-        DrawTextBoxFeedback();
-        RenewTitleDC();
-    } else if (m_buttonState == 0) {
-        if (HCURSOR cursor = LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kTextCursor))) SetCursor(cursor);
-    }
-}
-
-void CTitleWnd::OnLButtonUp(UINT, CPoint point) {
-    if (!m_buttonState) return;
-    m_buttonState = 0;
-    if (g_currentTool == kTextTool && m_dragCode) {
-        m_x1 = point.x, m_y1 = point.y;
-        TextToolRelease();
-    }
-    // no tool keeps the mouse past its release
-    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-    if (m_dc) SetROP2(m_dc, m_savedDrawMode);
-}
-
-void CTitleWnd::OnLButtonDblClk(UINT, CPoint) {
-    if (m_buttonState != 1) m_buttonState = 2;
-}
-
-void CTitleWnd::OnRButtonDblClk(UINT, CPoint) {
-    if (m_buttonState != 3) m_buttonState = 4;
-}
-
-void CTitleWnd::ShowCoordinates(int x, int y) {
-    HDC dc = m_owner ? ::GetDC(m_owner) : nullptr;
-    if (!dc) return;
-    char text[32];
-    std::snprintf(text, sizeof text, "%d,%d", x, y);
-    const int n = int(std::strlen(text));
-    const UINT align = SetTextAlign(dc, TA_CENTER | TA_TOP);
-    if (g_frameHeight >= 500) {
-        Rectangle(dc, 950, 48, 1012, 68);
-        TextOutA(dc, 980, 50, text, n);
-    } else {
-        const COLORREF colour = SetTextColor(dc, 0xFFFFFF);
-        const int mode = SetBkMode(dc, TRANSPARENT);
-        HGDIOBJ brush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
-        Rectangle(dc, 682, 614, 744, 634);
-        TextOutA(dc, 712, 616, text, n);
-        SelectObject(dc, brush);
-        SetBkMode(dc, mode);
-        SetTextColor(dc, colour);
-    }
-    SetTextAlign(dc, align);
-    ::ReleaseDC(m_owner, dc);
 }
 
 // ---- text tool ----
@@ -192,15 +120,12 @@ void CTitleWnd::AddTextUnit(const RECT& box, UINT flags) {
     unit->BeginTextEdit(EditBackground(), flags);
 }
 
-// A new text unit left empty goes again; the frame's undo ring has recorded nothing to keep.
+// A new text unit left empty goes again, and the frame takes back the step that recorded it.
 void CTitleWnd::DiscardTextUnit(int index) {
-    const int n = std::clamp(g_unitCount, 0, kMaxUnits);
-    if (index < 0 || index >= n) return;
-    if (g_currentUnit == g_unitTable[index]) g_currentUnit = g_templateUnit;
-    delete g_unitTable[index];
-    std::move(g_unitTable + index + 1, g_unitTable + n, g_unitTable + index);
-    g_unitTable[n - 1] = nullptr;
-    g_unitCount = n - 1;
+    if (g_mainFrame && g_mainFrame->m_hWnd == m_owner)
+        g_mainFrame->DiscardNewUnit(index);
+    else
+        RemoveUnitAt(index);
 }
 
 LRESULT CTitleWnd::OnEndTextEdit(WPARAM key, LPARAM code) {
@@ -214,22 +139,25 @@ LRESULT CTitleWnd::OnEndTextEdit(WPARAM key, LPARAM code) {
         char text[1024] = {};
         box->GetWindowText(text, sizeof text);
         size_t n = std::strlen(text);
-        if (n > 0 && text[n - 1] == '\n') text[--n] = '\0';
-        if (n > 0 && text[n - 1] == '\r') text[--n] = '\0';
+        // the line break the box may end with
+        if (n >= 2 && text[n - 2] == '\r' && text[n - 1] == '\n') text[n -= 2] = '\0';
         if (unit && n > 0) {
             if (code == 1) SendOwner(WM_RECORD_UNDO, UNDO_UNIT_CHANGED, index);
             CopyWholeChars(std::string(text, n), unit->m_text, sizeof unit->m_text);
             unit->Relayout();
             unit->Render(0);
+            UpdateScrollRange();
+        } else if (unit && code == 1) {
+            SendOwner(WM_RECORD_UNDO, UNDO_UNIT_DELETED, index);
+            RemoveUnitAt(index);
         } else if (unit) {
-            if (code == 1) SendOwner(WM_RECORD_UNDO, UNDO_UNIT_DELETED, index);
             DiscardTextUnit(index);
         }
     }
-    // the box is forgotten before it goes, so that its last focus commit finds none
+    // the box is forgotten before it goes, so that its last focus commit finds none; it is
+    // deleted once its own handler, which sent this, has returned
     g_inplaceEdit = nullptr;
-    box->DestroyWindow();
-    delete box;
+    box->Close();
     ::SetCursor(LoadCursorA(nullptr, IDC_ARROW));
     m_textUnit = -1;
     g_selectedUnit = -1;

@@ -6,7 +6,7 @@
 // each held. The simulated card writes what was on air.
 //
 //   card_host play FILE [--screen N] [--item K] [--out DIR] [--card TYPE] [--ntsc] [--realtime]
-//   card_host control FILE [--screen N] [--out DIR] [--card TYPE] [--ntsc] [--realtime] [--keys LIST]
+//   card_host control FILE [--screen N] [--out DIR] [--card TYPE] [--ntsc] [--realtime | --free-running] [--keys LIST]
 //
 // control opens the play-out control dialog over the card, starting at screen N, as the
 // editor's title-play command does. On an X display the operator drives it; without one (or
@@ -16,8 +16,10 @@
 // last one.
 //
 // TYPE is 32 (the default), 5 (16-bit memory), 6, 128 or none. DIR (default card-out) gets
-// one TGA per vertical blank whose picture changed, named by the blank. Without --realtime
-// the card runs free: a blank takes no time and the program's clock moves a field at each.
+// one TGA per field whose picture changed, named by the field. Without --realtime the card
+// runs free: the program's clock moves only when the program waits, a field at a time, so a
+// play takes as long as the machine needs. An operator who drives the dialog on a display
+// sees it in real time unless --free-running is given.
 // A wipe's length is counted in frames of the wipe, each paced by one vertical blank of the
 // card: one field of the interlaced picture, so 25 frames of a line wipe are on air for 25
 // fields (half a second in PAL). The summary says how many fields each wipe took.
@@ -64,6 +66,7 @@ struct Options {
     std::string card = "32";
     bool ntsc = false;
     bool realtime = false;
+    bool freeRunning = false;
     bool control = false;
     std::vector<std::string> keys;
     bool keysGiven = false;
@@ -78,16 +81,19 @@ int Number(const char* text, const char* what) {
 
 constexpr const char* kUsage =
     "usage: card_host play FILE [--screen N] [--item K] [--out DIR] [--card TYPE] [--ntsc] [--realtime]\n"
-    "       card_host control FILE [--screen N] [--out DIR] [--card TYPE] [--ntsc] [--realtime] [--keys LIST]\n"
+    "       card_host control FILE [--screen N] [--out DIR] [--card TYPE] [--ntsc] [--realtime | --free-running]\n"
+    "                             [--keys LIST]\n"
     "Plays screen N (default 0) of a title project (.lst) or animation title file on the simulated\n"
     "titling card: play puts it on air, holds it and takes it out (item K of a crawl); control opens\n"
     "the play-out control dialog over it. The card writes one TGA per field whose picture changed\n"
     "into DIR (default card-out). TYPE: 32 (default), 5, 6, 128 or none. LIST: keys pressed in turn,\n"
-    "comma-separated: enter, space, esc, f1 .. f8, auto, loop, close, closebox.\n";
+    "comma-separated: enter, space, esc, f1 .. f8, auto, loop, close, closebox. Without --realtime the\n"
+    "card runs free, its clock moving only as the program waits; an operator who drives the dialog\n"
+    "on a display sees it in real time unless --free-running is given.\n";
 
 Options Parse(int argc, char** argv) {
     if (argc < 3 || (std::strcmp(argv[1], "play") != 0 && std::strcmp(argv[1], "control") != 0))
-        throw HostError("usage: card_host play FILE [--screen N] [--item K] [--out DIR] [--card TYPE] [--ntsc] [--realtime] | card_host control FILE [--screen N] [--out DIR] [--card TYPE] [--ntsc] [--realtime] [--keys LIST]");
+        throw HostError("usage: card_host play FILE [--screen N] [--item K] [--out DIR] [--card TYPE] [--ntsc] [--realtime] | card_host control FILE [--screen N] [--out DIR] [--card TYPE] [--ntsc] [--realtime | --free-running] [--keys LIST]");
     Options o;
     o.control = std::strcmp(argv[1], "control") == 0;
     o.file = argv[2];
@@ -106,6 +112,7 @@ Options Parse(int argc, char** argv) {
         else if (a == "--card") o.card = value();
         else if (a == "--ntsc") o.ntsc = true;
         else if (a == "--realtime") o.realtime = true;
+        else if (a == "--free-running" && o.control) o.freeRunning = true;
         else if (a == "--keys" && o.control) {
             o.keysGiven = true;
             std::string list = value();
@@ -129,6 +136,7 @@ Options Parse(int argc, char** argv) {
     if (o.card != "32" && o.card != "5" && o.card != "6" && o.card != "128" && o.card != "none")
         throw HostError("bad card type: " + o.card + " (32, 5, 6, 128 or none)");
     if (o.screen >= kMaxScreens) throw HostError("bad screen: " + std::to_string(o.screen));
+    if (o.realtime && o.freeRunning) throw HostError("--realtime and --free-running exclude each other");
     return o;
 }
 
@@ -233,18 +241,22 @@ const char* WipeName(int wipe) {
     return wipe >= 0 && wipe <= 13 ? kNames[wipe] : "cut";
 }
 
-// The dialog run modally; on the null display (or with --keys) the keys are pressed from the
-// idle moments of its loop. Its result, and whether the operator closed it.
+// The keys are pressed for the operator: with --keys, and on the null display (the display's
+// own choice; an X server named that cannot be opened is the null display too).
+bool Scripted(const Options& o) { return o.keysGiven || !DisplayAnswers(); }
+
+// The dialog run modally; when scripted the keys are pressed from the idle moments of its
+// loop. Its result, and whether the operator closed it.
 int RunControl(const Options& o, bool* cancelled) {
     g_currentScreen = o.screen;
     ControlDialog dlg(nullptr, g_screenTable[o.screen].kind == SK_LYRICS ? 1 : 0);
-    // the display's own choice: an X server named that cannot be opened is the null display
-    const bool scripted = o.keysGiven || !DisplayAnswers();
     size_t next = 0;
-    if (scripted) {
+    if (Scripted(o)) {
         cgtest::SetIdleHandler([&] {
             HWND h = dlg.m_hWnd;
             if (!h) return;
+            // an operator's keys are fields apart: the card shows what the last one put on air
+            cgclock::WaitField();
             if (next >= o.keys.size()) {
                 ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_PLAY_CLOSE, BN_CLICKED), LPARAM(::GetDlgItem(h, IDC_PLAY_CLOSE)));
                 return;
@@ -263,7 +275,11 @@ int RunControl(const Options& o, bool* cancelled) {
             } else {
                 const int vk = key == "enter" ? VK_RETURN : key == "space" ? VK_SPACE : key == "esc" ? VK_ESCAPE
                                                                                                    : VK_F1 + std::atoi(key.c_str() + 1) - 1;
-                ::PostMessageA(h, WM_KEYDOWN, WPARAM(vk), 1);
+                // a press, down and up, to the window with the keyboard focus, as a key comes
+                HWND focus = ::GetFocus();
+                if (!focus || (focus != h && !::IsChild(h, focus))) focus = h;
+                ::PostMessageA(focus, WM_KEYDOWN, WPARAM(vk), 1);
+                ::PostMessageA(focus, WM_KEYUP, WPARAM(vk), LPARAM(0xC0000001u));
             }
         });
     }
@@ -279,12 +295,13 @@ int main(int argc, char** argv) {
     if (hostusage::Asked(argc, argv)) return hostusage::Print(kUsage);
     try {
         Options o = Parse(argc, argv);
+        if (o.control && !o.freeRunning && !Scripted(o)) o.realtime = true;
         setenv("ZOLCG_CARD", o.card.c_str(), 1);
         setenv("ZOLCG_CARD_SINK", "tga", 1);
         setenv("ZOLCG_CARD_OUT", o.out.c_str(), 1);
         setenv("ZOLCG_CARD_REALTIME", o.realtime ? "1" : "0", 1);
         if (!o.realtime) {
-            // the program's time is the card's: it moves a field at each blank
+            // the program's time is the card's: it moves a field at a time as the program waits
             SYSTEMTIME now;
             GetSystemTime(&now);
             cgtest::UseManualClock(now);

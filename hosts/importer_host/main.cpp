@@ -5,6 +5,7 @@
 //   importer_host info FILE.acg
 //   importer_host render FILE.acg --from A --to B [--size WxH] [--out DIR] [--target buffer|dc]
 //   importer_host formats
+//   importer_host edit FILE.acg | edit --new
 //
 // Options for every command: --plugin PATH (default $ZOLCG_PLUGIN, else ../lib/Zol_CG.prm
 // beside this program). Exit status 0 on success, 2 with a one-line message on failure that
@@ -39,7 +40,7 @@ struct HostError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-constexpr int kSelInit = 0, kSelGetInfo = 4, kSelGetFrame = 5, kSelOpen = 7, kSelClose = 8,
+constexpr int kSelInit = 0, kSelEdit = 2, kSelGetInfo = 4, kSelGetFrame = 5, kSelOpen = 7, kSelClose = 8,
               kSelDispose = 9, kSelGetFormat = 14;
 
 uint32_t Le32(const uint8_t* p) {
@@ -152,6 +153,7 @@ struct Options {
     std::string plugin;
     std::string out = ".";
     std::string target = "buffer";
+    bool newTitle = false;
     int from = -1, to = -1;
     int width = 720, height = 576;
 };
@@ -169,13 +171,15 @@ constexpr const char* kUsage =
     "usage: importer_host info FILE.acg [--plugin PATH]\n"
     "       importer_host render FILE.acg --from A --to B [--size WxH] [--out DIR] [--target buffer|dc] [--plugin PATH]\n"
     "       importer_host formats [--plugin PATH]\n"
+    "       importer_host edit FILE.acg | edit --new [--plugin PATH]\n"
     "Drives the titling plug-in as a video editor's host does: info prints what the host learns of\n"
-    "a title, render writes frames A to B as TGA pictures into DIR, formats lists the file formats.\n"
+    "a title, render writes frames A to B as TGA pictures into DIR, formats lists the file formats,\n"
+    "edit runs the editor on the title (or a new one) and prints what it handed back.\n"
     "PATH defaults to $ZOLCG_PLUGIN, else ../lib/Zol_CG.prm beside this program.\n";
 
 Options ParseOptions(int argc, char** argv) {
     if (argc < 2)
-        throw HostError("usage: importer_host info|render|formats [FILE.acg] [options]");
+        throw HostError("usage: importer_host info|render|formats|edit [FILE.acg | --new] [options]");
     Options o;
     o.command = argv[1];
     std::vector<std::string> rest(argv + 2, argv + argc);
@@ -196,6 +200,8 @@ Options ParseOptions(int argc, char** argv) {
             o.plugin = value();
         else if (a == "--target")
             o.target = value();
+        else if (a == "--new")
+            o.newTitle = true;
         else if (a == "--size") {
             const std::string& s = value();
             size_t x = s.find('x');
@@ -214,7 +220,9 @@ Options ParseOptions(int argc, char** argv) {
         const char* env = std::getenv("ZOLCG_PLUGIN");
         o.plugin = env && *env ? env : ProgramFolder() + "/../lib/Zol_CG.prm";
     }
-    if (o.command != "formats" && o.file.empty())
+    if (o.newTitle && (o.command != "edit" || !o.file.empty()))
+        throw HostError("--new is for edit, without a file");
+    if (o.command != "formats" && o.file.empty() && !o.newTitle)
         throw HostError(o.command + " needs a title file");
     if (o.target != "buffer" && o.target != "dc")
         throw HostError("bad target: " + o.target + " (buffer or dc)");
@@ -356,6 +364,49 @@ void Info(const Plugin& plugin, HostTables& tables, const Options& o) {
                 file.rate);
 }
 
+// The edit selector as a host calls it: once for the size of the buffer the plug-in hands
+// the title back in, once more with the buffer, which runs the editor until it closes.
+void Edit(const Plugin& plugin, HostTables& tables, const Options& o) {
+    static const char kPlaceholder[] = "ZOL CG Files     ";
+    ImportFileRecord record{};
+    record.file = INVALID_HANDLE_VALUE;
+    std::string name;
+    if (o.newTitle) {
+        std::memcpy(record.path, kPlaceholder, sizeof kPlaceholder);
+    } else {
+        name = SystemName(o.file, "file");
+        if (name.size() >= sizeof record.path)
+            throw HostError("the file name is too long: " + o.file);
+        std::string refusal = hoststart::RefusalOf(o.file);
+        if (!refusal.empty())
+            throw HostError(refusal);
+        std::memcpy(record.path, name.c_str(), name.size() + 1);
+        record.file = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (record.file == INVALID_HANDLE_VALUE)
+            throw HostError("cannot open " + o.file);
+    }
+    ImportPrefsRecord prefs{};
+    plugin.Call(kSelEdit, &tables.stdParms, &record, &prefs);
+    if (prefs.size < 268 || prefs.size > (1u << 24))
+        throw HostError("the plug-in asked for a buffer of " + std::to_string(prefs.size) + " bytes");
+    std::vector<char> buffer(prefs.size, 0);
+    prefs.buffer = buffer.data();
+    int32_t r = plugin.Call(kSelEdit, &tables.stdParms, &record, &prefs);
+    if (record.file && record.file != INVALID_HANDLE_VALUE)
+        CloseHandle(record.file);
+    std::printf("result %d\n", int(r));
+    if (r == 17) {  // the file changed: its name and length are in the buffer
+        char path[257] = {};
+        std::memcpy(path, buffer.data(), 256);
+        int32_t frames = 0;
+        std::memcpy(&frames, buffer.data() + 264, sizeof frames);
+        std::printf("changed %s\nframes %d\n", GbkToUtf8(path).c_str(), int(frames));
+    } else {
+        std::printf("unchanged\n");
+    }
+}
+
 void Formats(const Plugin& plugin, HostTables& tables) {
     std::printf("plugin %s\nimport %s\n", plugin.FileTypeName().c_str(), plugin.ImportCode().c_str());
     for (intptr_t index = 0;; ++index) {
@@ -387,8 +438,10 @@ int main(int argc, char** argv) {
             Render(plugin, tables, o);
         else if (o.command == "formats")
             Formats(plugin, tables);
+        else if (o.command == "edit")
+            Edit(plugin, tables, o);
         else
-            throw HostError("unknown command " + o.command + " (info, render or formats)");
+            throw HostError("unknown command " + o.command + " (info, render, formats or edit)");
         if (LiveHostHandles() != 0)
             throw HostError("the plug-in left " + std::to_string(LiveHostHandles()) + " memory handles");
     } catch (const std::exception& e) {

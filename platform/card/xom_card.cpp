@@ -88,30 +88,30 @@ void SetOrigin(int64_t x, int64_t y) {
     g_card.originY = Mod(y, WrapRows());
 }
 
-// One vertical blank: the program's clock moves on by a field, the service moves the window,
-// and the sink sees the picture.
-void Blank() {
+// The start of each field: the service moves the window and the sink sees the picture,
+// whether the program waited for that blank or not.
+void Fields(uint64_t count) {
     Card& c = g_card;
-    int64_t num = c.ntsc ? 1001 : 20, den = c.ntsc ? 60 : 1;
-    uint64_t next = c.blanks + 1;
-    DWORD field = DWORD(int64_t(next) * num / den - int64_t(c.blanks) * num / den);
-    if (c.realtime) {
-        uint64_t due = c.startTick + uint64_t(int64_t(next) * num / den);
-        uint64_t now = GetTickCount();
-        if (due > now) Sleep(DWORD(due - now));
-    } else {
-        cgtest::AdvanceClock(field);
-    }
-    c.blanks = next;
+    if (!c.ready || count == 0) return;
+    c.blanks += count;
     if (c.serviceOn) {
-        SetOrigin(c.originX, int64_t(c.originY) + c.serviceValue);
-        c.serviceEvents++;
+        SetOrigin(c.originX, int64_t(c.originY) + int64_t(c.serviceValue) * int64_t(count % 100000));
+        c.serviceEvents += count;
     }
     try {
         SinkBlank();
     } catch (...) {
         // a picture that cannot be made or written is skipped; the card runs on
     }
+}
+
+// One vertical blank. A card paced by the program's clock waits for the next field (which
+// moves a free-running clock on by one); otherwise a blank takes no time.
+void Blank() {
+    if (g_card.paced)
+        cgclock::WaitField();
+    else
+        Fields(1);
 }
 
 // A scroll or pan takes effect at the next blank, which it waits for.
@@ -127,6 +127,8 @@ using xomsim::Log;
 XOM_API void xom_e_set_card_to_pal_or_ntsc(uint8_t ntsc) {
     Log("xom_e_set_card_to_pal_or_ntsc(%d)", ntsc);
     g_card.ntsc = ntsc != 0;
+    if (g_card.ready && g_card.paced)
+        cgclock::SetFieldSource(xomsim::Fields, g_card.ntsc ? 1001 : 20, g_card.ntsc ? 60 : 1);
 }
 
 XOM_API void RemoveDakXomSysFromMemory() {
@@ -165,7 +167,8 @@ XOM_API uint16_t xom_init() {
     g_card.fAlpha = 0;
     std::memset(g_card.info, 0, sizeof g_card.info);
     g_card.blanks = 0;
-    g_card.startTick = GetTickCount();
+    g_card.paced = g_card.realtime || cgclock::RunsFree();
+    if (g_card.paced) cgclock::SetFieldSource(xomsim::Fields, g_card.ntsc ? 1001 : 20, g_card.ntsc ? 60 : 1);
     try {
         xomsim::SinkStart();
     } catch (...) {
@@ -178,6 +181,7 @@ XOM_API void xom_de_init() {
     Log("xom_de_init()");
     xomsim::SinkStop();
     g_card.ready = false;
+    cgclock::ClearFieldSource(xomsim::Fields);
 }
 
 XOM_API void xom_init_alpha_dac() { Log("xom_init_alpha_dac()"); }

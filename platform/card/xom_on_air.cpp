@@ -187,9 +187,13 @@ void SinkBlank() {
 }
 
 void SinkStop() {
-    // the last picture is on air until the card stops: it gets its blank too
+    // the last picture is on air until the card stops: it gets the next blank, so that it
+    // never takes the name of the picture before it
     try {
-        if (g_card.ready) SinkBlank();
+        if (g_card.ready) {
+            g_card.blanks++;
+            SinkBlank();
+        }
     } catch (...) {
         // the last picture is lost; the window still closes
     }

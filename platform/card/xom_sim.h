@@ -37,7 +37,7 @@ struct Card {
     uint8_t* memory = nullptr;  // kCardMemoryBytes
     uint8_t* dve = nullptr;
     uint64_t blanks = 0;
-    uint64_t startTick = 0;
+    bool paced = false;  // blanks wait for the fields of the program's clock
     // the sink
     std::vector<uint32_t> backgroundPicture;  // frame width x lines, or empty
     std::vector<uint32_t> lastWritten;
@@ -59,6 +59,7 @@ int WrapRows();
 // The input video (what shows where the title is keyed out), ARGB.
 uint32_t BackgroundPixel(int x, int y);
 uint32_t Expand1555(uint16_t v);
+void Fields(uint64_t count);
 void Blank();
 void ScrollBlank();
 // The X11 window sink (xom_x11.cpp).

@@ -1,6 +1,7 @@
 // Time through one replaceable clock, with this program's own offset for SetLocalTime.
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -13,8 +14,17 @@ struct Clock {
     virtual int64_t UtcMs() = 0;                     // since 1970-01-01 UTC
     virtual int64_t LocalOffsetMs(int64_t utcMs) = 0;  // local time minus UTC
     virtual uint64_t TickMs() = 0;
+    // the tick without the side effects of a read
+    virtual uint64_t PeekTickMs() { return TickMs(); }
     virtual void Sleep(DWORD ms) = 0;
+    virtual bool Free() const { return false; }
 };
+
+void MachineSleep(DWORD ms) {
+    timespec left{time_t(ms / 1000), long(ms % 1000) * 1000000};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
 
 struct MachineClock : Clock {
     int64_t UtcMs() override {
@@ -32,11 +42,7 @@ struct MachineClock : Clock {
         clock_gettime(CLOCK_MONOTONIC, &t);
         return uint64_t(t.tv_sec) * 1000 + uint64_t(t.tv_nsec) / 1000000;
     }
-    void Sleep(DWORD ms) override {
-        timespec left{time_t(ms / 1000), long(ms % 1000) * 1000000};
-        while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-        }
-    }
+    void Sleep(DWORD ms) override { MachineSleep(ms); }
 };
 
 struct ManualClock : Clock {
@@ -52,14 +58,66 @@ struct ManualClock : Clock {
         Sleep(step);
         return now;
     }
+    uint64_t PeekTickMs() override { return tick; }
     void Sleep(DWORD ms) override {
         utc += ms;
         tick += ms;
     }
+    bool Free() const override { return true; }
 };
 
 std::unique_ptr<Clock> g_clock = std::make_unique<MachineClock>();
 int64_t g_programOffsetMs = 0;  // set by SetLocalTime
+
+// The fields of the program: boundaries every num / den milliseconds of the tick from start.
+// A wait hands each field it passes to the source (the titling card's vertical blank).
+struct FieldGrid {
+    void (*source)(uint64_t) = nullptr;
+    int64_t num = 20, den = 1;
+    uint64_t start = 0;
+    uint64_t last = 0;     // the field last handed on
+    int idlePasses = 0;    // passes of a waiting loop since then
+    bool handing = false;  // inside the source
+};
+FieldGrid g_fields;
+
+// Passes of a waiting loop inside one field before the pass waits for the next field: enough
+// for a loop that does one small step of work per pass (a column of a karaoke line) to do
+// all that is due in a field.
+constexpr int kIdlePassesPerField = 64;
+
+uint64_t FieldIndex(uint64_t tick) {
+    const FieldGrid& g = g_fields;
+    // the last field whose start, floor(k x num / den), is not after the tick
+    return tick < g.start ? 0 : uint64_t((int64_t(tick - g.start + 1) * g.den - 1) / g.num);
+}
+
+uint64_t FieldStart(uint64_t index) {
+    const FieldGrid& g = g_fields;
+    return g.start + uint64_t(int64_t(index) * g.num / g.den);
+}
+
+void RestartFields() {
+    g_fields.start = g_clock->PeekTickMs();
+    g_fields.last = 0;
+    g_fields.idlePasses = 0;
+}
+
+// Hands the fields that began since the last one to the source. A free-running clock moves
+// a field at a time, so each is one field whatever else moved the clock.
+void HandOnFields() {
+    FieldGrid& g = g_fields;
+    const uint64_t now = FieldIndex(g_clock->PeekTickMs());
+    if (now <= g.last || g.handing) return;
+    const uint64_t count = g_clock->Free() ? 1 : now - g.last;
+    g.last = now;
+    g.idlePasses = 0;
+    if (!g.source) return;
+    g.handing = true;
+    g.source(count);
+    g.handing = false;
+}
+
 
 const int64_t kDayMs = 86400000;
 
@@ -139,13 +197,57 @@ BOOL WINAPI SetLocalTime(const SYSTEMTIME* time) {
 
 DWORD WINAPI GetTickCount() { return DWORD(g_clock->TickMs()); }
 
-void WINAPI Sleep(DWORD milliseconds) { g_clock->Sleep(milliseconds); }
+void WINAPI Sleep(DWORD milliseconds) {
+    if (!g_clock->Free()) {
+        g_clock->Sleep(milliseconds);
+        HandOnFields();
+        return;
+    }
+    // a free-running clock passes each field on the way, with what happens at its start
+    const uint64_t target = g_clock->PeekTickMs() + milliseconds;
+    while (FieldStart(FieldIndex(g_clock->PeekTickMs()) + 1) <= target) cgclock::WaitField();
+    const uint64_t now = g_clock->PeekTickMs();
+    if (target > now) g_clock->Sleep(DWORD(target - now));
+}
+
+namespace cgclock {
+
+void SetFieldSource(void (*source)(uint64_t), int num, int den) {
+    g_fields.source = source;
+    g_fields.num = num > 0 ? num : 20;
+    g_fields.den = den > 0 ? den : 1;
+    RestartFields();
+}
+
+void ClearFieldSource(void (*source)(uint64_t)) {
+    if (g_fields.source != source) return;
+    g_fields.source = nullptr;
+    g_fields.num = 20;
+    g_fields.den = 1;
+}
+
+bool RunsFree() { return g_clock->Free(); }
+
+void WaitField() {
+    const uint64_t now = g_clock->PeekTickMs();
+    const uint64_t next = FieldStart(FieldIndex(now) + 1);
+    if (next > now) g_clock->Sleep(DWORD(std::min<uint64_t>(next - now, 1000)));
+    HandOnFields();
+}
+
+void IdlePass() {
+    HandOnFields();
+    if (++g_fields.idlePasses >= kIdlePassesPerField) WaitField();
+}
+
+}  // namespace cgclock
 
 namespace cgtest {
 
 void UseManualClock(const SYSTEMTIME& utcStart, int localOffsetMinutes) {
     g_clock = std::make_unique<ManualClock>(ToMs(utcStart), int64_t(localOffsetMinutes) * 60000);
     g_programOffsetMs = 0;
+    RestartFields();
 }
 
 void AdvanceClock(DWORD milliseconds) {
@@ -159,6 +261,7 @@ void SetClockStep(DWORD milliseconds) {
 void UseSystemClock() {
     g_clock = std::make_unique<MachineClock>();
     g_programOffsetMs = 0;
+    RestartFields();
 }
 
 }  // namespace cgtest

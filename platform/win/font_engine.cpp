@@ -321,7 +321,7 @@ struct GlyphSource {
 // The glyph of a code as GDI finds it: in the font's face; for a character the face lacks, in
 // an installed face that has it; else the face's default glyph (index 0). False only for a
 // code that names no character (or a glyph index past the face's glyphs).
-bool FindGlyph(FontObject& font, UINT code, UINT format, GlyphSource& out) {
+bool FindGlyph(FontObject& font, UINT code, UINT format, GlyphSource& out, bool fallback = true) {
     FaceEntry* face = font.face;
     FT_Face f = face->face;
     out = {face, 0};
@@ -350,7 +350,7 @@ bool FindGlyph(FontObject& font, UINT code, UINT format, GlyphSource& out) {
         out.index = FT_Get_Char_Index(f, u);
         if (out.index) return true;
     }
-    if (font.codePage == CodePage::Symbol) return true;  // symbol faces stand alone
+    if (font.codePage == CodePage::Symbol || !fallback) return true;  // symbol faces stand alone
     const bool bold = font.log.lfWeight >= FW_SEMIBOLD, italic = font.log.lfItalic != 0;
     if (FaceEntry* other = FallbackFace(face, u, bold, italic)) {
         FT_Set_Charmap(other->face, other->unicode);
@@ -358,6 +358,16 @@ bool FindGlyph(FontObject& font, UINT code, UINT format, GlyphSource& out) {
     }
     return true;
 }
+
+}  // namespace
+
+UINT FaceGlyphIndex(FontObject& font, UINT code) {
+    GlyphSource source;
+    if (!font.face || !FindGlyph(font, code, 0, source, false)) return 0;
+    return source.index;
+}
+
+namespace {
 
 double Fixed(const FIXED& f) { return f.value + f.fract / 65536.0; }
 

@@ -44,6 +44,9 @@ std::unique_ptr<FontObject> MakeFont(const LOGFONTA& log);
 DWORD GlyphOutline(FontObject& font, UINT code, UINT format, GLYPHMETRICS* gm, DWORD size,
                    void* buffer, const MAT2* matrix);
 
+// The glyph index of a character in the font's own face, without the fallback faces that
+// drawing uses; 0 when the face lacks it.
+UINT FaceGlyphIndex(FontObject& font, UINT code);
 // A glyph's grey image for drawing text: levels 0..64, rows top-down of `pitch` bytes.
 struct GlyphImage {
     GLYPHMETRICS gm{};

@@ -531,6 +531,11 @@ HFONT CreateFontA(int height, int width, int escapement, int orientation, int we
 HFONT CreateFontIndirectA(const LOGFONTA* font);
 BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA metrics);
 int GetTextFaceA(HDC hdc, int size, LPSTR faceName);
+// The glyph indices of the characters of an A string (a double-byte character is one) in the
+// selected font's own face; a character the face lacks gives 0, or 0xFFFF with
+// GGI_MARK_NONEXISTING_GLYPHS. Returns the number of indices written.
+#define GGI_MARK_NONEXISTING_GLYPHS 0x0001
+DWORD GetGlyphIndicesA(HDC hdc, LPCSTR text, int count, LPWORD indices, DWORD flags);
 DWORD GetGlyphOutlineA(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD size,
                        LPVOID buffer, const MAT2* matrix);
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, LPSIZE size);

@@ -74,6 +74,21 @@ DWORD GetGlyphOutlineA(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, 
     return GlyphOutline(*font, code, format, metrics, size, buffer, matrix);
 }
 
+DWORD GetGlyphIndicesA(HDC hdc, LPCSTR text, int count, LPWORD indices, DWORD flags) {
+    FontObject* font = SelectedFont(hdc);
+    if (!font || !text || count < 0 || !indices) return GDI_ERROR;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = p + count;
+    DWORD n = 0;
+    while (p < end) {
+        UINT code = 0;
+        p += std::max(1, NextCode(*font, p, end, code));
+        const UINT index = FaceGlyphIndex(*font, code);
+        indices[n++] = WORD(index ? index : (flags & GGI_MARK_NONEXISTING_GLYPHS) ? 0xFFFF : 0);
+    }
+    return n;
+}
+
 // ---- enumeration ----
 
 namespace {

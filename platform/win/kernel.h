@@ -206,6 +206,25 @@ BOOL WINAPI GlobalUnlock(HGLOBAL memory);
 HGLOBAL WINAPI GlobalFree(HGLOBAL memory);  // null on success
 SIZE_T WINAPI GlobalSize(HGLOBAL memory);
 
+// The program's fields. A clock that runs free (the manual clock of cgtest, which the card
+// host uses too) stands still between fields: only a wait moves it, one field at a time, and
+// each field it passes goes to the field source, the titling card's vertical blank, so that
+// what the card shows at that field is seen. With the machine's clock a wait sleeps to the
+// start of the next field and the fields that began meanwhile go to the source.
+namespace cgclock {
+// The source of fields of num / den milliseconds (20 / 1 for PAL, 1001 / 60 for NTSC) from
+// now on; count is the number of fields that began since its last call (one when the clock
+// runs free). Clear takes it away when it is still the one set.
+void SetFieldSource(void (*source)(uint64_t count), int num, int den);
+void ClearFieldSource(void (*source)(uint64_t count));
+bool RunsFree();
+// Waits for the start of the next field.
+void WaitField();
+// One pass of a loop that waits for time and pumps messages: the fields that began are handed
+// on, and after a few passes inside one field the pass waits for the next field.
+void IdlePass();
+}  // namespace cgclock
+
 namespace cgtest {
 // Replaces the clock with a manual one that stands still at utcStart until advanced; Sleep
 // advances it. Local time is UTC + localOffsetMinutes. Any SetLocalTime offset is dropped.

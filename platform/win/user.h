@@ -270,6 +270,10 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 HDC WINAPI GetDC(HWND hwnd);        // the client area; null window: the screen
 HDC WINAPI GetWindowDC(HWND hwnd);  // the whole window, non-client area included
 int WINAPI ReleaseDC(HWND hwnd, HDC hdc);
+// What was drawn through window contexts still held reaches the display (a window context
+// held for a long play shows as it goes); at most once a field of real time, the latest
+// picture then.
+BOOL WINAPI GdiFlush();
 HWND WINAPI WindowFromDC(HDC hdc);
 int WINAPI DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format);
 BOOL WINAPI DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags);

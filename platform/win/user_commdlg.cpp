@@ -44,6 +44,7 @@ std::string LeafOf(const std::string& name) {
 std::string Joined(const std::string& folder, const std::string& leaf) {
     if (folder.empty()) return leaf;
     if (leaf.size() > 1 && leaf[1] == ':') return leaf;  // already full
+    if (!leaf.empty() && (leaf[0] == '\\' || leaf[0] == '/')) return leaf;  // from the machine's root
     return folder.back() == '\\' ? folder + leaf : folder + "\\" + leaf;
 }
 
@@ -214,7 +215,11 @@ INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             SendMessageA(types, CB_SETCURSEL, WPARAM(index), 0);
             if (s->ofn->lpstrFile && *s->ofn->lpstrFile) SetDlgItemTextA(dialog, kName, LeafOf(s->ofn->lpstrFile).c_str());
             ChooseFilter(dialog, *s, index);
-            return TRUE;
+            // the name box has the focus with its text selected, so that a typed name replaces it
+            HWND name = GetDlgItem(dialog, kName);
+            SetFocus(name);
+            SendMessageA(name, EM_SETSEL, 0, -1);
+            return FALSE;
         }
         case WM_COMMAND: {
             int id = LOWORD(wParam), code = HIWORD(wParam);

@@ -392,6 +392,9 @@ struct EditState {
     COLORREF background = 0xFFFFFF;
     bool systemBackground = true;
     DWORD eventMask = 0;
+    // a rich edit pressed on its selection keeps it (the press may start a drag of the text);
+    // the release without a drag puts the caret where it came up
+    bool pressOnSelection = false;
     ~EditState() { DropFonts(); }
     void DropFonts() {
         for (HFONT f : fonts)
@@ -882,6 +885,17 @@ size_t OffsetAt(HWND hwnd, POINT p) {
     return best;
 }
 
+// The point lies over the selected text: on a selected character of a non-empty selection.
+bool OnSelection(HWND hwnd, const EditState& e, POINT p) {
+    const size_t a = std::min(e.caret, e.anchor), b = std::max(e.caret, e.anchor);
+    if (a == b) return false;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    if (p.x < client.left || p.x >= client.right || p.y < client.top || p.y >= client.bottom) return false;
+    const size_t at = OffsetAt(hwnd, p);
+    return at >= a && at < b;
+}
+
 void PaintEdit(HWND hwnd, HDC hdc) {
     Window* w = Self(hwnd);
     EditState& e = EditOf(*w);
@@ -1021,15 +1035,32 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             bool hadFocus = GetFocus() == hwnd;
             SetFocus(hwnd);
             if (!(w = Self(hwnd))) return 0;
-            size_t at = OffsetAt(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             EditState& f = EditOf(*w);
-            f.caret = at;
-            if (!(wParam & MK_SHIFT) || !hadFocus) f.anchor = at;
+            f.pressOnSelection = f.rich && !(wParam & MK_SHIFT) && OnSelection(hwnd, f, p);
+            if (!f.pressOnSelection) {
+                size_t at = OffsetAt(hwnd, p);
+                f.caret = at;
+                if (!(wParam & MK_SHIFT) || !hadFocus) f.anchor = at;
+            }
             SetCapture(hwnd);
             InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
         }
+        case WM_SETCURSOR:
+            // a rich edit shows the arrow over its selected text
+            if (e.rich && LOWORD(lParam) == HTCLIENT) {
+                POINT p{};
+                GetCursorPos(&p);
+                ScreenToClient(hwnd, &p);
+                if (OnSelection(hwnd, e, p)) {
+                    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+                    return TRUE;
+                }
+            }
+            return DefWindowProcA(hwnd, message, wParam, lParam);
         case WM_MOUSEMOVE:
+            if (e.pressOnSelection) return 0;
             if (GetCapture() == hwnd && (wParam & MK_LBUTTON)) {
                 size_t at = OffsetAt(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
                 if (at != e.caret) {
@@ -1039,6 +1070,11 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             }
             return 0;
         case WM_LBUTTONUP:
+            if (e.pressOnSelection) {
+                e.pressOnSelection = false;
+                e.caret = e.anchor = OffsetAt(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+                InvalidateRect(hwnd, nullptr, FALSE);
+            }
             if (GetCapture() == hwnd) ReleaseCapture();
             return 0;
         case WM_LBUTTONDBLCLK: {

@@ -409,9 +409,68 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
 
 BOOL WINAPI DestroyIcon(HICON icon) { return DestroyCursor(reinterpret_cast<HCURSOR>(icon)); }
 
+namespace {
+
+uint32_t LittleEndian(const uint8_t* p, int n) {
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = v << 8 | p[i];
+    return v;
+}
+
+// Draws the first image of an .ico file: 24- or 32-bit colours over the AND mask (32-bit
+// pixels with alpha use it instead of the mask). False for a file of another form.
+bool DrawIconFile(HDC hdc, int x, int y, const uint8_t* data, DWORD size) {
+    if (size < 22 || LittleEndian(data + 2, 2) != 1 || LittleEndian(data + 4, 2) < 1) return false;
+    const uint32_t length = LittleEndian(data + 14, 4), offset = LittleEndian(data + 18, 4);
+    if (offset > size || length > size - offset || length < 40) return false;
+    const uint8_t* h = data + offset;
+    const int32_t width = int32_t(LittleEndian(h + 4, 4)), height2 = int32_t(LittleEndian(h + 8, 4));
+    const int bpp = int(LittleEndian(h + 14, 2));
+    const uint32_t header = LittleEndian(h, 4);
+    if (width <= 0 || width > 256 || height2 <= 0 || height2 > 512 || (bpp != 24 && bpp != 32) || header > length)
+        return false;
+    const int height = height2 / 2;
+    const size_t colourStride = size_t((width * bpp + 31) / 32) * 4, maskStride = size_t((width + 31) / 32) * 4;
+    if (header + colourStride * height + maskStride * height > length) return false;
+    const uint8_t* colours = h + header;
+    const uint8_t* mask = colours + colourStride * height;
+    bool alpha = false;
+    if (bpp == 32)
+        for (int r = 0; r < height && !alpha; ++r)
+            for (int c = 0; c < width && !alpha; ++c) alpha = colours[r * colourStride + c * 4 + 3] != 0;
+    for (int r = 0; r < height; ++r) {  // stored rows run bottom-up
+        const uint8_t* row = colours + r * colourStride;
+        const int py = y + height - 1 - r;
+        for (int c = 0; c < width; ++c) {
+            const uint8_t* p = row + c * (bpp / 8);
+            COLORREF colour = RGB(p[2], p[1], p[0]);
+            if (alpha) {
+                const int a = bpp == 32 ? p[3] : 255;
+                if (a == 0) continue;
+                if (a < 255) {
+                    const COLORREF under = GetPixel(hdc, x + c, py);
+                    if (under == CLR_INVALID) continue;
+                    auto mix = [&](int s, int d) { return (s * a + d * (255 - a)) / 255; };
+                    colour = RGB(mix(p[2], GetRValue(under)), mix(p[1], GetGValue(under)), mix(p[0], GetBValue(under)));
+                }
+            } else if (mask[r * maskStride + c / 8] & (0x80 >> (c % 8))) {
+                continue;
+            }
+            SetPixelV(hdc, x + c, py, colour);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON icon) {
     if (!hdc || !icon) return FALSE;
-    // our plain look: a framed square
+    auto it = Cursors().find(reinterpret_cast<uintptr_t>(icon));
+    if (it != Cursors().end() && it->second.data &&
+        DrawIconFile(hdc, x, y, static_cast<const uint8_t*>(it->second.data), it->second.size))
+        return TRUE;
+    // an icon without pictures of a form we read: a framed square
     RECT r{x, y, x + 32, y + 32};
     FrameRect(hdc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
     return TRUE;

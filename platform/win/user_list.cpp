@@ -28,6 +28,7 @@ struct ListModel {
     HWND dropped = nullptr;   // a combo's open drop-down list
     bool measured = false;
     bool trackingThumb = false;
+    bool openingPress = false;  // the press that dropped the list is still down
     // horizontal scrolling of rows wider than the list (lists with WS_HSCROLL)
     int left = 0;      // pixels scrolled
     int widest = -1;   // the widest row's text, -1 until measured again
@@ -396,6 +397,7 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
+            m.openingPress = false;
             if (!m.combo) SetFocus(hwnd);
             POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             RECT r = RowArea(hwnd, m);
@@ -466,11 +468,16 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                 return 0;
             }
             if (m.combo) {
-                if (GetCapture() == hwnd) ReleaseCapture();
                 RECT r;
                 GetClientRect(hwnd, &r);
                 POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-                CloseDrop(m.combo, PtInRect(&r, p));
+                const bool inside = PtInRect(&r, p) != FALSE;
+                // the release of the press that dropped the list, away from it, leaves it open
+                const bool opening = m.openingPress;
+                m.openingPress = false;
+                if (opening && !inside) return 0;
+                if (GetCapture() == hwnd) ReleaseCapture();
+                CloseDrop(m.combo, inside);
             }
             return 0;
         case WM_MOUSEWHEEL:
@@ -687,6 +694,7 @@ void OpenDrop(HWND combo) {
     lw->font = w->font;
     c.model->dropped = list;
     c.model->combo = combo;
+    c.model->openingPress = GetKeyState(VK_LBUTTON) < 0;
     EnsureVisible(list, *c.model, c.model->cur);
     ShowWindow(list, SW_SHOWNA);
     SetCapture(list);
@@ -803,6 +811,12 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             else OpenDrop(hwnd);
             return 0;
         case WM_KEYDOWN: {
+            if (m.dropped) {
+                // the keys move the dropped list's highlight, Enter and Esc close it, F4 takes it
+                if (wParam == VK_F4) CloseDrop(hwnd, true);
+                else ListProc(m.dropped, message, wParam, lParam);
+                return 0;
+            }
             if (wParam == VK_F4 || (wParam == VK_DOWN && GetKeyState(VK_MENU) < 0)) {
                 OpenDrop(hwnd);
                 return 0;

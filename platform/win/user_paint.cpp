@@ -1,5 +1,7 @@
 // Painting: window surfaces, invalidation, WM_PAINT, window device contexts, the non-client
 // area of our look, rectangle helpers, DrawText and edges, window images.
+#include <time.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -242,7 +244,12 @@ void PaintNonClient(Window& w) {
     }
     if (frame == kBorder) Frame(*top, r, 1, 0x000000, 0x000000, covered);
     else if (frame > 0) {
-        FillSurface(*top, r, SysColorPixel(COLOR_BTNFACE), covered);
+        // only the frame's band: the client area (and the children in it) keeps its pixels
+        const RECT inner{r.left + frame, r.top + frame, r.right - frame, r.bottom - frame};
+        for (const RECT& band : {RECT{r.left, r.top, r.right, inner.top}, RECT{r.left, inner.bottom, r.right, r.bottom},
+                                 RECT{r.left, inner.top, inner.left, inner.bottom},
+                                 RECT{inner.right, inner.top, r.right, inner.bottom}})
+            FillSurface(*top, band, SysColorPixel(COLOR_BTNFACE), covered);
         Frame(*top, r, 1, SysColorPixel(COLOR_3DLIGHT), SysColorPixel(COLOR_3DDKSHADOW), covered);
         Frame(*top, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 1, SysColorPixel(COLOR_BTNHIGHLIGHT),
               SysColorPixel(COLOR_BTNSHADOW), covered);
@@ -453,6 +460,22 @@ int WINAPI ReleaseDC(HWND, HDC hdc) {
         return 1;
     }
     return 0;
+}
+
+BOOL WINAPI GdiFlush() {
+    if (g_dcs.empty() || !TheDisplay().Real()) return TRUE;
+    static timespec last{};
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const int64_t sinceMs = int64_t(now.tv_sec - last.tv_sec) * 1000 + (now.tv_nsec - last.tv_nsec) / 1000000;
+    if (sinceMs >= 0 && sinceMs < 20) return TRUE;
+    last = now;
+    for (const WindowDC& d : g_dcs) {
+        Window* w = Find(d.hwnd);
+        if (!w || d.surfaceRect.right <= d.surfaceRect.left || !Visible(*w)) continue;
+        TheDisplay().Present(TopLevelOf(w)->handle, d.surfaceRect);
+    }
+    return TRUE;
 }
 
 HWND WINAPI WindowFromDC(HDC hdc) {

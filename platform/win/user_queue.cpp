@@ -228,12 +228,14 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
         uint64_t now = NowTick();
         int wait = timer ? int(std::min<uint64_t>(due > now ? due - now : 0, 1000)) : -1;
         Display& display = TheDisplay();
-        if (display.Real()) {
+        // a free-running clock moves only by waiting: the timer's wait runs its fields
+        const bool freeTimer = timer && cgclock::RunsFree();
+        if (display.Real() && !freeTimer) {
             display.Pump(true, wait);
             continue;
         }
         if (timer) {
-            if (wait > 0) Sleep(DWORD(wait));
+            if (wait > 0) Sleep(DWORD(freeTimer && display.Real() ? std::min(wait, 20) : wait));
             continue;
         }
         if (g_idleHandler && ++stuck < 1000) continue;
@@ -250,8 +252,9 @@ BOOL WINAPI WaitMessage() {
     bool timer = NextTimerDue(&due);
     uint64_t now = NowTick();
     int wait = timer ? int(std::min<uint64_t>(due > now ? due - now : 0, 1000)) : -1;
-    if (TheDisplay().Real()) TheDisplay().Pump(true, wait);
-    else if (timer && wait > 0) Sleep(DWORD(wait));
+    const bool freeTimer = timer && cgclock::RunsFree();
+    if (TheDisplay().Real() && !freeTimer) TheDisplay().Pump(true, wait);
+    else if (timer && wait > 0) Sleep(DWORD(freeTimer && TheDisplay().Real() ? std::min(wait, 20) : wait));
     else if (g_idleHandler) g_idleHandler();
     return TRUE;
 }

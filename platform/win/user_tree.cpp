@@ -104,11 +104,11 @@ LRESULT Notify(HWND hwnd, UINT code, TreeState& t, uintptr_t oldItem, uintptr_t 
     return Send(w->parent, WM_NOTIFY, WPARAM(w->id), reinterpret_cast<LPARAM>(&n));
 }
 
-void NotifySimple(HWND hwnd, UINT code) {
+LRESULT NotifySimple(HWND hwnd, UINT code) {
     Window* w = Find(hwnd);
-    if (!w || !w->IsChild()) return;
+    if (!w || !w->IsChild()) return 0;
     NMHDR n{hwnd, UINT_PTR(w->id), code};
-    Send(w->parent, WM_NOTIFY, WPARAM(w->id), reinterpret_cast<LPARAM>(&n));
+    return Send(w->parent, WM_NOTIFY, WPARAM(w->id), reinterpret_cast<LPARAM>(&n));
 }
 
 bool Expand(HWND hwnd, TreeState& t, uintptr_t h, UINT how) {
@@ -411,8 +411,8 @@ LRESULT CALLBACK TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             }
             if (h && (flags & (TVHT_ONITEM | TVHT_ONITEMRIGHT))) SelectItem(hwnd, t, h, TVC_BYMOUSE);
             if (message == WM_LBUTTONDBLCLK) {
-                NotifySimple(hwnd, UINT(NM_DBLCLK));
-                if (h && IsWindow(hwnd)) Expand(hwnd, t, h, TVE_TOGGLE);
+                // a parent that answers non-zero keeps the item as it is
+                if (NotifySimple(hwnd, UINT(NM_DBLCLK)) == 0 && h && IsWindow(hwnd)) Expand(hwnd, t, h, TVE_TOGGLE);
                 return 0;
             }
             t.pressed = true;

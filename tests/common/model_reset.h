@@ -22,6 +22,7 @@ inline void ResetTitleModel() {
     g_screenCount = 0;
     g_currentScreen = 0;
     g_currentItem = 0;
+    g_currentSubItem = 0;
     g_currentScreenKind = 0;
     g_screenIdCounter = 0;
     g_unitCount = 0;

@@ -1,6 +1,12 @@
 // End to end: the sample title played on the simulated titling card by the card host, and
 // what was on air written by the card.
+// (GoogleTest first: the X headers define names such as None and Bool)
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -170,6 +176,56 @@ TEST_F(CardHost, ControlDialogPlaysTheSampleAndEndsTheRun) {
     std::vector<fs::path> fields = Fields(out);
     ASSERT_GE(fields.size(), 20u);
     EXPECT_GT(MostLit(fields), 5000u);
+    EXPECT_EQ(Read(fields.back()).Lit(), 0u) << "the Play that ends the run takes the title out";
+}
+
+// On the free-running card every wait ends when its time has passed: the hold between items
+// of auto-play, the karaoke count-in and song. A hang is cut off by timeout and fails.
+TEST_F(CardHost, AutoPlayHoldsBetweenItemsAndEnds) {
+    for (const char* kind : {"title", "lyrics"}) {
+        const std::string file = (dir / (std::string("auto-") + kind + ".acg")).string();
+        ASSERT_EQ(Start(Program("title_writer") + " '" + file + "' --kind " + kind).status, 0);
+        fs::path out = dir / (std::string("auto-") + kind);
+        Ran r = Start("timeout 120 " + Program("card_host") + " control '" + file + "' --out '" + out.string() +
+                      "' --keys auto,enter,close");
+        ASSERT_EQ(r.status, 0) << kind << r.out;
+        EXPECT_NE(r.out.find("closed with result 1 (closed)"), std::string::npos) << r.out;
+        std::vector<fs::path> fields = Fields(out);
+        ASSERT_GE(fields.size(), 3u) << kind;
+        EXPECT_GT(MostLit(fields), 1000u) << kind;
+    }
+}
+
+TEST_F(CardHost, KaraokeIsSungToItsEndOnAir) {
+    const std::string file = (dir / "karaoke.acg").string();
+    ASSERT_EQ(Start(Program("title_writer") + " '" + file + "' --kind karaoke").status, 0);
+    fs::path out = dir / "karaoke";
+    Ran r = Start("timeout 300 " + Program("card_host") + " play '" + file + "' --out '" + out.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::vector<fs::path> fields = Fields(out);
+    // the lines come in, are lit column by column and go out again
+    ASSERT_GE(fields.size(), 100u);
+    EXPECT_GT(MostLit(fields), 5000u);
+    EXPECT_EQ(Read(fields.back()).Lit(), 0u);
+}
+
+TEST_F(CardHost, LyricLinesPlayedFromTheDialogReachTheCard) {
+    const std::string file = (dir / "dialog-lyrics.acg").string();
+    ASSERT_EQ(Start(Program("title_writer") + " '" + file + "' --kind lyrics").status, 0);
+    fs::path out = dir / "dialog-lyrics";
+    Ran r = Start("timeout 120 " + Program("card_host") + " control '" + file + "' --out '" + out.string() +
+                  "' --keys enter,enter,space,close");
+    ASSERT_EQ(r.status, 0) << r.out;
+    // two lines in turn, the second taken out to the caption, then all out with the dialog
+    std::vector<fs::path> fields = Fields(out);
+    ASSERT_EQ(fields.size(), 5u);
+    const Picture first = Read(fields[1]), second = Read(fields[2]), caption = Read(fields[3]);
+    EXPECT_GT(first.Lit(), 5000u);
+    EXPECT_GT(second.Lit(), 5000u);
+    EXPECT_NE(first.bgr, second.bgr);
+    EXPECT_GT(caption.Lit(), 0u);
+    EXPECT_LT(caption.Lit(), first.Lit());
+    EXPECT_EQ(Read(fields[4]).Lit(), 0u);
 }
 
 TEST_F(CardHost, ControlOnADisplayThatCannotBeOpenedRunsOnTheNullDisplay) {
@@ -208,8 +264,47 @@ TEST_F(CardHost, ControlClosedByTheOperatorSaysSo) {
     EXPECT_NE(r.out.find("closed with result 1 (closed)"), std::string::npos) << r.out;
 }
 
-TEST_F(CardHost, ControlRefusesAnUnknownKey) {
+TEST_F(CardHost, ControlRefusesAnUnknownKeyAndTwoClocks) {
     Ran r = Host("control '" + title + "' --keys enter,jump");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("unknown key jump"), std::string::npos) << r.out;
+    r = Host("control '" + title + "' --realtime --free-running");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("--realtime and --free-running exclude each other"), std::string::npos) << r.out;
+}
+
+// An operator who drives the dialog on a display sees it in real time: the card's fields are
+// those of the clock on the wall, and the Play comes the second or so after the start that
+// the operator took to press Enter.
+TEST_F(CardHost, ControlOnADisplayPlaysInRealTime) {
+    cgtest::XvfbServer server;
+    if (server.name.empty()) GTEST_SKIP() << "no X server for the dialog on a display: " << server.why;
+    Display* x = XOpenDisplay(server.name.c_str());
+    ASSERT_NE(x, nullptr);
+    const fs::path out = dir / "on-display";
+    FILE* run = popen(("env -u ZOLCG_DISPLAY DISPLAY=" + server.name + " timeout 60 " + Program("card_host") +
+                       " control '" + title + "' --out '" + out.string() + "' 2>&1")
+                          .c_str(),
+                      "r");
+    ASSERT_NE(run, nullptr);
+    // Enter over the dialog after a second, then again to end the run
+    XTestFakeMotionEvent(x, -1, 300, 200, 0);
+    const KeyCode enter = XKeysymToKeycode(x, XK_Return);
+    for (int k = 0; k < 2; ++k) {
+        sleep(1);
+        XTestFakeKeyEvent(x, enter, True, 0);
+        XTestFakeKeyEvent(x, enter, False, 0);
+        XFlush(x);
+    }
+    std::string said;
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, run)) said.append(buffer, n);
+    pclose(run);
+    XCloseDisplay(x);
+    EXPECT_NE(said.find("closed with result 2 (the run ended)"), std::string::npos) << said;
+    std::vector<fs::path> fields = Fields(out);
+    ASSERT_GE(fields.size(), 20u) << said;
+    // the first picture the better part of a second into the run, fifty fields a second
+    EXPECT_GE(fields[0].filename().string(), "field_000020.tga");
+    EXPECT_GT(MostLit(fields), 5000u);
 }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <utility>
+#include <vector>
 
 #include "platform/win/kernel.h"
+#include "platform/win/user.h"
+#include "platform/win/user_constants.h"
 
 namespace {
 
@@ -104,4 +108,107 @@ TEST(MachineClock, FollowsTheMachineAndForgetsTheOffset) {
     DWORD before = GetTickCount();
     Sleep(20);
     EXPECT_GE(GetTickCount() - before, 20u);
+}
+
+namespace {
+
+// The ticks at which the field source was called, and the counts it was given.
+std::vector<std::pair<DWORD, uint64_t>> g_fieldCalls;
+void RecordFields(uint64_t count) { g_fieldCalls.emplace_back(GetTickCount(), count); }
+
+class Fields : public Clock {
+protected:
+    void SetUp() override {
+        Clock::SetUp();
+        g_fieldCalls.clear();
+    }
+    void TearDown() override {
+        cgclock::ClearFieldSource(RecordFields);
+        Clock::TearDown();
+    }
+};
+
+}  // namespace
+
+// Running free, the clock moves only by waiting, and each field it passes is handed on once.
+TEST_F(Fields, FreeRunningSleepPassesEachFieldOnTheWay) {
+    cgclock::SetFieldSource(RecordFields, 20, 1);
+    const DWORD start = GetTickCount();
+    Sleep(1000);
+    EXPECT_EQ(GetTickCount() - start, 1000u);
+    ASSERT_EQ(g_fieldCalls.size(), 50u);
+    for (size_t k = 0; k < g_fieldCalls.size(); ++k) {
+        EXPECT_EQ(g_fieldCalls[k].first - start, DWORD(20 * (k + 1))) << k;
+        EXPECT_EQ(g_fieldCalls[k].second, 1u);
+    }
+    // a sleep inside a field passes none; one that reaches the next field's start, that one
+    g_fieldCalls.clear();
+    Sleep(7);
+    EXPECT_TRUE(g_fieldCalls.empty());
+    Sleep(13);
+    EXPECT_EQ(g_fieldCalls.size(), 1u);
+    EXPECT_EQ(GetTickCount() - start, 1020u);
+}
+
+TEST_F(Fields, WaitsKeepTheFieldGridOfTheStandard) {
+    cgclock::SetFieldSource(RecordFields, 1001, 60);
+    const DWORD start = GetTickCount();
+    for (int k = 0; k < 60; ++k) cgclock::WaitField();
+    EXPECT_EQ(GetTickCount() - start, 1001u);
+    EXPECT_EQ(g_fieldCalls.size(), 60u);
+}
+
+// A loop that polls and pumps moves the clock on by a field after a few passes in one field;
+// a loop that waits for its fields itself is not slowed.
+TEST_F(Fields, PassesOfAWaitingLoopMoveTheClockByFields) {
+    cgclock::SetFieldSource(RecordFields, 20, 1);
+    const DWORD start = GetTickCount();
+    int passes = 0;
+    while (GetTickCount() - start < 100) {
+        cgclock::IdlePass();
+        ++passes;
+    }
+    EXPECT_EQ(GetTickCount() - start, 100u);
+    EXPECT_EQ(g_fieldCalls.size(), 5u);
+    EXPECT_GE(passes, 5 * 8);
+    EXPECT_LE(passes, 5 * 200);
+    g_fieldCalls.clear();
+    for (int k = 0; k < 10; ++k) {
+        cgclock::WaitField();
+        cgclock::IdlePass();
+    }
+    EXPECT_EQ(g_fieldCalls.size(), 10u);
+    EXPECT_EQ(GetTickCount() - start, 300u);
+}
+
+// A timer's wait in a message loop runs the fields up to the timer.
+TEST_F(Fields, TimerWaitsOfAMessageLoopRunTheirFields) {
+    cgclock::SetFieldSource(RecordFields, 20, 1);
+    const DWORD start = GetTickCount();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 110, nullptr);
+    MSG msg;
+    for (int k = 1; k <= 3; ++k) {
+        ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+        EXPECT_EQ(msg.message, UINT(WM_TIMER));
+        EXPECT_EQ(GetTickCount() - start, DWORD(110 * k));
+    }
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(g_fieldCalls.size(), 330u / 20);
+}
+
+// With the machine's clock a wait sleeps to the next field's start and hands on what began.
+TEST(MachineClock, FieldWaitSleepsToTheNextField) {
+    cgtest::UseSystemClock();
+    g_fieldCalls.clear();
+    cgclock::SetFieldSource(RecordFields, 20, 1);
+    const DWORD start = GetTickCount();
+    for (int k = 0; k < 3; ++k) cgclock::WaitField();
+    const DWORD took = GetTickCount() - start;
+    cgclock::ClearFieldSource(RecordFields);
+    EXPECT_GE(took, 40u);
+    EXPECT_LE(took, 200u);
+    ASSERT_FALSE(g_fieldCalls.empty());
+    uint64_t fields = 0;
+    for (const auto& c : g_fieldCalls) fields += c.second;
+    EXPECT_GE(fields, 3u);
 }

@@ -219,6 +219,71 @@ TEST_F(PlayCtrlTest, F1StartsAndStopsTheLogoAndClocks) {
     EXPECT_EQ(g_logoClockState, -2);
 }
 
+// A title of one cut item on the card, red at (100, 100).
+void CardTitle() {
+    g_screenTable[0].kind = SK_TITLE;
+    g_screenTable[0].wipeInKind = SW_CUT;
+    g_screenTable[0].wipeInLength = 1;
+    g_screenTable[0].playCount = 1;
+    cgtest::PieceUnit(0, 0, 100, 100, 60, 16, 0xFFFF0000);
+    g_screenCount = 1;
+}
+
+TEST_F(PlayCtrlTest, PlayAfterTheRunsEndTakesTheTitleOutAsTheDialogCloses) {
+    MakeCard();
+    CardTitle();
+    auto d = std::make_unique<CPlayCtrlDlg>(nullptr, 0);
+    int plays = 0;
+    uint32_t onAir = 0;
+    cgtest::SetIdleHandler([&] {
+        HWND h = d->m_hWnd;
+        if (!h) return;
+        if (plays == 1) onAir = Card(110, 105);
+        if (plays++ < 2)
+            ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_PLAY_GO, BN_CLICKED), LPARAM(::GetDlgItem(h, IDC_PLAY_GO)));
+        else
+            d->EndDialog(99);
+    });
+    EXPECT_EQ(d->DoModal(), 2);
+    cgtest::SetIdleHandler(nullptr);
+    EXPECT_EQ(onAir, 0xFFFF0000u) << "the first Play put the title on air and ended the run";
+    EXPECT_EQ(Card(110, 105), 0u) << "nothing stays on air when the dialog goes";
+}
+
+TEST_F(PlayCtrlTest, StopBeforeAnythingIsOnAirLeavesTheNextPlayAlone) {
+    MakeCard();
+    CardTitle();
+    CPlayCtrlDlg& d = Open();
+    for (MSG key : {MSG{d.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1, 0, {}}, MSG{d.m_hWnd, WM_KEYDOWN, VK_RETURN, 1, 0, {}}})
+        EXPECT_TRUE(d.PreTranslateMessage(&key));
+    EXPECT_EQ(Card(110, 105), 0xFFFF0000u);
+    EXPECT_EQ(g_playEnded, 1);
+}
+
+TEST_F(PlayCtrlTest, APlayCountTypedIntoTheFieldCounts) {
+    Screen(0, SK_TITLE, 1);
+    Screen(1, SK_CRAWL, 2);
+    CPlayCtrlDlg& d = Open();
+    HWND field = ::GetDlgItem(d.m_hWnd, IDC_PLAY_COUNT);
+    auto type = [&](const char* text) {
+        ::SetFocus(field);
+        ::SendMessageA(field, EM_SETSEL, 0, -1);
+        cgtest::TypeText(text);
+        cgtest::PumpPending();
+    };
+    type("12");
+    EXPECT_EQ(g_screenTable[0].playCount, 12);
+    EXPECT_EQ(d.m_playCount, 12);
+    type("99999");
+    EXPECT_EQ(g_screenTable[0].playCount, 9999);
+    // on a crawl screen the field is the loop count of the item
+    d.m_strip.SetCurSel(1);
+    d.OnScreenChosen();
+    type("3");
+    EXPECT_EQ(g_screenTable[1].crawl.items[0].repeat, 3);
+    EXPECT_EQ(g_screenTable[0].playCount, 9999);
+}
+
 // With the second output device (output mode 2) and no host, the run passes karaoke screens
 // by, titles play and go out on the canvas, crawls and the overlay ticks go nowhere, and the
 // card is never written.

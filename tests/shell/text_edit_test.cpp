@@ -1,6 +1,8 @@
 // The in-place text box that a text unit opens over itself in the title window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -12,6 +14,7 @@
 #include "model/title_unit.h"
 #include "platform/win/user.h"
 #include "shell/inplace_edit.h"
+#include "shell/shell_messages.h"
 #include "shell/title_wnd.h"
 
 namespace {
@@ -120,8 +123,14 @@ std::vector<std::pair<WPARAM, LPARAM>>& EndMessages() {
     return seen;
 }
 
+std::vector<WPARAM>& CrawlScrolls() {
+    static std::vector<WPARAM> seen;
+    return seen;
+}
+
 LRESULT CALLBACK BoxParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_END_TEXT_EDIT) EndMessages().emplace_back(wParam, lParam);
+    if (message == WM_CRAWL_SCROLL) CrawlScrolls().push_back(wParam);
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
@@ -165,6 +174,113 @@ TEST(InplaceEditKeys, KeysThatEndTheInputGoToTheParentWithTheModifiedCode) {
     box.DestroyWindow();
     DestroyWindow(parent);
     UnregisterClassA("BoxParent", nullptr);
+    cgtest::ResetWindows();
+}
+
+TEST(InplaceEditFit, TheBoxGrowsWithItsTextUpToTheFrameEdgeOrShiftsLeft) {
+    cgtest::ResetWindows();
+    g_frameWidth = 720;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = BoxParentProc;
+    wc.lpszClassName = "BoxParent";
+    RegisterClassA(&wc);
+    // a window of the class library, as the title window is: it reflects the box's change
+    // notifications back to the box
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, "BoxParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 300, nullptr, nullptr));
+    HWND parent = host.m_hWnd;
+    struct Case {
+        UINT flags;
+        int left;
+    };
+    for (const Case c : {Case{2, 600}, Case{2 | kEditShiftLeft, 600}, Case{2 | kEditAddMinWidth, 500}}) {
+        SCOPED_TRACE(c.flags);
+        CrawlScrolls().clear();
+        auto* box = new CInplaceEdit;
+        ASSERT_TRUE(box->Create(WS_CHILD | WS_VISIBLE, RECT{c.left, 10, c.left + 60, 50}, CWnd::FromHandle(parent), 161));
+        box->SetFlags(c.flags);
+        box->SetFocus();
+        auto place = [&] {
+            RECT r{};
+            GetWindowRect(box->m_hWnd, &r);
+            MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+            return r;
+        };
+        EXPECT_EQ(place().right - place().left, 60);
+        for (int typed = 1; typed <= 36; ++typed) {
+            const size_t scrolls = CrawlScrolls().size();
+            const int left = place().left;
+            cgtest::TypeText("W");
+            cgtest::PumpPending();
+            int64_t w = box->PosFromChar(UINT(box->GetTextLength())).x;
+            if (c.flags & kEditAddMinWidth) w += 60;
+            const RECT r = place();
+            if (left + w > 720) {
+                // every change past the edge asks for the overflow, and the box stops at the edge
+                ASSERT_GT(CrawlScrolls().size(), scrolls) << typed;
+                EXPECT_EQ(CrawlScrolls().back(), WPARAM(left + w - 720)) << typed;
+                if (c.flags & kEditShiftLeft) {
+                    EXPECT_EQ(r.right, 710) << typed;
+                    EXPECT_EQ(r.right - r.left, std::max<int64_t>(w, 60)) << typed;
+                } else {
+                    EXPECT_EQ(r.left, c.left) << typed;
+                    EXPECT_EQ(r.right, 720) << typed;
+                }
+            } else {
+                EXPECT_EQ(CrawlScrolls().size(), scrolls) << typed;
+                EXPECT_EQ(r.left, left);
+                EXPECT_EQ(r.right - r.left, std::max<int64_t>(w, 60)) << typed;
+            }
+        }
+        EXPECT_FALSE(CrawlScrolls().empty());
+        // deleting the text never makes it narrower than it was made
+        box->SetWindowText("");
+        cgtest::PumpPending();
+        const RECT r = place();
+        EXPECT_GE(r.right - r.left, 60);
+        box->Close();
+    }
+    host.DestroyWindow();
+    UnregisterClassA("BoxParent", nullptr);
+    cgtest::ResetWindows();
+}
+
+// The parent ends the box while the box's own key handler runs: the box's window goes at
+// once, its focus loss commits nothing more, and the object goes when the handler returns.
+TEST(InplaceEditEnd, ClosedUnderItsOwnHandlerTheBoxEndsOnce) {
+    cgtest::ResetWindows();
+    static CInplaceEdit* open = nullptr;
+    static int ends = 0;
+    ends = 0;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == WM_END_TEXT_EDIT && open) {
+            ++ends;
+            CInplaceEdit* box = open;
+            open = nullptr;
+            box->Close();
+            return 0;
+        }
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    };
+    wc.lpszClassName = "ClosingParent";
+    RegisterClassA(&wc);
+    HWND parent = CreateWindowExA(0, "ClosingParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                                  nullptr, nullptr);
+    for (int key : {VK_RETURN, VK_ESCAPE, VK_NEXT}) {
+        open = new CInplaceEdit;
+        ASSERT_TRUE(open->Create(WS_CHILD | WS_VISIBLE, RECT{10, 10, 200, 50}, CWnd::FromHandle(parent), 161));
+        HWND hwnd = open->m_hWnd;
+        open->SetFocus();
+        cgtest::TypeText("x");
+        cgtest::PressKey(key);
+        cgtest::PumpPending();
+        EXPECT_EQ(open, nullptr);
+        EXPECT_FALSE(IsWindow(hwnd));
+    }
+    EXPECT_EQ(ends, 3);
+    DestroyWindow(parent);
+    UnregisterClassA("ClosingParent", nullptr);
     cgtest::ResetWindows();
 }
 

@@ -166,5 +166,77 @@ TEST_F(TitleWndTextTest, AClickElsewhereCommitsTheOpenBox) {
     EXPECT_EQ(std::strlen(g_unitTable[1]->m_text), 999u);
 }
 
+TEST_F(TitleWndTextTest, ChineseTypedOnACrawlScreenAndPageDownCommits) {
+    g_screenTable[0].kind = SK_CRAWL;
+    g_currentScreenKind = SK_CRAWL;
+    cgtest::Click(title->m_hWnd, 100, 200);
+    cgtest::PumpPending();
+    ASSERT_NE(g_inplaceEdit, nullptr);
+    EXPECT_EQ(g_inplaceEdit->GetFlags(), 128u + 0x202u);
+    cgtest::TypeText("\xD6\xD0\xCE\xC4");  // 中文, as an input method commits it
+    FrameMessages().clear();
+    cgtest::PressKey(VK_NEXT);
+    cgtest::PumpPending();
+    EXPECT_EQ(g_inplaceEdit, nullptr);
+    ASSERT_EQ(g_unitCount, 1);  // no next line on a crawl screen
+    EXPECT_STREQ(g_unitTable[0]->m_text, "\xD6\xD0\xCE\xC4");
+    EXPECT_GT(g_unitTable[0]->m_pieceCount, 0);
+    EXPECT_EQ(Count(WM_MODEL_CHANGED, UNDO_UNIT_ADDED), 1);
+    EXPECT_GT(LitPixels(g_unitTable[0]->m_rect), 50);
+}
+
+TEST_F(TitleWndTextTest, OnlyATrailingLineBreakIsDroppedAndEscKeepsAnExistingText) {
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {{"abc\r\n", "abc"}, {"abc\r", "abc\r"}, {"abc\n", "abc\n"}, {"a\r\nb", "a\r\nb"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        cgtest::Click(title->m_hWnd, 300, 100);
+        cgtest::PumpPending();
+        ASSERT_NE(g_inplaceEdit, nullptr);
+        g_inplaceEdit->SetWindowText(c.typed);
+        g_inplaceEdit->SetModify(TRUE);
+        cgtest::PressKey(VK_RETURN);
+        cgtest::PumpPending();
+        ASSERT_GE(g_unitCount, 1);
+        EXPECT_STREQ(g_unitTable[0]->m_text, c.kept);
+        // Esc on the next line's empty unit
+        cgtest::PressKey(VK_ESCAPE);
+        cgtest::PumpPending();
+        ASSERT_EQ(g_unitCount, 1);
+
+        // Esc on an existing unit keeps its old text, records nothing and closes the box
+        const RECT r = g_unitTable[0]->m_rect;
+        cgtest::Click(title->m_hWnd, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        cgtest::PumpPending();
+        ASSERT_NE(g_inplaceEdit, nullptr);
+        cgtest::TypeText("zz");
+        FrameMessages().clear();
+        cgtest::PressKey(VK_ESCAPE);
+        cgtest::PumpPending();
+        EXPECT_EQ(g_inplaceEdit, nullptr);
+        EXPECT_STREQ(g_unitTable[0]->m_text, c.kept);
+        EXPECT_EQ(Count(WM_RECORD_UNDO, UNDO_UNIT_CHANGED) + Count(WM_RECORD_UNDO, UNDO_UNIT_DELETED), 0);
+        delete g_unitTable[0];
+        g_unitTable[0] = nullptr;
+        g_unitCount = 0;
+    }
+}
+
+TEST_F(TitleWndTextTest, AFullUnitTableRefusesANewTextUnit) {
+    g_unitCount = kMaxUnits;  // every slot taken (empty ones are passed over by the window)
+    cgtest::ClearMessageBoxes();
+    cgtest::Click(title->m_hWnd, 100, 100);
+    cgtest::PumpPending();
+    EXPECT_EQ(g_unitCount, kMaxUnits);
+    EXPECT_EQ(g_inplaceEdit, nullptr);
+    EXPECT_TRUE(FrameMessages().empty() || Count(WM_RECORD_UNDO, UNDO_UNIT_ADDED) == 0);
+    ASSERT_EQ(cgtest::MessageBoxes().size(), 1u);
+    g_unitCount = 0;
+    cgtest::ClearMessageBoxes();
+}
+
 }  // namespace
 }  // namespace titlewnd_test

@@ -1,0 +1,153 @@
+// editor_host: plays a Velocity host's part for the titling plug-in. It loads Zol_CG.prm,
+// starts the editor through LaunchCG with the host's identity value and a service function
+// that logs every call, and waits until the operator closes the editor.
+//
+//   editor_host [--identity N] [--image OUT.bmp] [--plugin PATH]
+//
+// The editor shows on the X server of $DISPLAY; without one it runs on the null display,
+// where --image writes the frame's picture once the frame is shown and then closes it.
+// Exit status 0 when LaunchCG returned 1, else 2 with a one-line message.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "hosts/host_usage.h"
+#include "platform/host/launch.h"
+#include "platform/win/kernel.h"
+#include "platform/win/paths.h"
+#include "platform/win/user.h"
+
+namespace {
+
+struct HostError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Options {
+    uint32_t identity = uint32_t(CG_HOST_IDENTITY);
+    std::string image;
+    std::string plugin;
+};
+
+std::string ProgramFolder() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    buf[n] = 0;
+    return std::filesystem::path(buf).parent_path().string();
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw HostError(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--identity") {
+            const std::string v = value();
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long n = std::strtoull(v.c_str(), &end, 0);
+            if (v.empty() || *end || errno || n > 0xFFFFFFFFull || v[0] == '-')
+                throw HostError("bad identity: " + v + " (a 32-bit number)");
+            o.identity = uint32_t(n);
+        } else if (a == "--image") {
+            o.image = value();
+        } else if (a == "--plugin") {
+            o.plugin = value();
+        } else {
+            throw HostError("unknown argument " + a + " (usage: editor_host [--identity N] [--image OUT.bmp] "
+                            "[--plugin PATH])");
+        }
+    }
+    if (o.plugin.empty()) {
+        const char* env = std::getenv("ZOLCG_PLUGIN");
+        o.plugin = env && *env ? env : ProgramFolder() + "/../lib/Zol_CG.prm";
+    }
+    return o;
+}
+
+// The host's service function: every call is logged; the host offers no service of its own.
+int LogCall(int selector, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4) {
+    std::printf("callback selector %d (%lld, %lld, %lld, %lld)\n", selector, (long long)p1, (long long)p2,
+                (long long)p3, (long long)p4);
+    std::fflush(stdout);
+    return 0;
+}
+
+// The editor's frame: the shown, not minimised top-level window of the process.
+HWND ShownFrame() {
+    struct Found {
+        HWND hwnd = nullptr;
+    } found;
+    EnumWindows(
+        [](HWND hwnd, LPARAM p) -> BOOL {
+            RECT r;
+            if (!IsWindowVisible(hwnd) || IsIconic(hwnd) || !GetWindowRect(hwnd, &r)) return TRUE;
+            if (r.right - r.left < 100 || r.bottom - r.top < 100) return TRUE;  // the hidden dialog
+            reinterpret_cast<Found*>(p)->hwnd = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.hwnd;
+}
+
+}  // namespace
+
+constexpr const char* kUsage =
+    "usage: editor_host [--identity N] [--image OUT.bmp] [--plugin PATH]\n"
+    "Starts the titling editor as a Velocity host does, through LaunchCG with the host identity\n"
+    "(N tries another), and logs every call of the host callback. With $DISPLAY set the editor\n"
+    "shows on that X server; on the null display --image writes the frame's picture once shown\n"
+    "and closes it. PATH defaults to $ZOLCG_PLUGIN, else ../lib/Zol_CG.prm beside this program.\n";
+
+int main(int argc, char** argv) {
+    if (hostusage::Asked(argc, argv)) return hostusage::Print(kUsage);
+    try {
+        const Options o = ParseOptions(argc, argv);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(o.plugin, ec)) throw HostError("no plug-in at " + o.plugin);
+        HMODULE lib = LoadLibraryA(WindowsNameForPath(o.plugin).c_str());
+        if (!lib) {
+            const std::string why = LastModuleLoadFailure();
+            throw HostError("cannot load the plug-in " + (why.empty() ? o.plugin : why));
+        }
+        auto launch = reinterpret_cast<LaunchCGFn>(reinterpret_cast<void*>(GetProcAddress(lib, "LaunchCG")));
+        if (!launch) throw HostError("the plug-in " + o.plugin + " has no LaunchCG");
+
+        bool written = false, imageFailed = false;
+        if (!o.image.empty()) {
+            const std::string imageName = WindowsNameForPath(o.image);
+            cgtest::SetIdleHandler([&written, &imageFailed, imageName] {
+                if (written) return;
+                HWND frame = ShownFrame();
+                if (!frame) return;
+                written = true;
+                imageFailed = !WriteWindowImage(frame, imageName.c_str());
+                PostMessageA(frame, WM_CLOSE, 0, 0);
+            });
+        }
+        const int result = launch(0, &LogCall, 0x1234, o.identity, 0, 0);
+        cgtest::SetIdleHandler(nullptr);
+        FreeLibrary(lib);
+        if (result != 1)
+            throw HostError("LaunchCG returned " + std::to_string(result) + ": the plug-in refused identity " +
+                            std::to_string(o.identity));
+        if (imageFailed) throw HostError("cannot write the picture " + o.image);
+        if (!o.image.empty() && !written) throw HostError("the frame was never shown, so no picture was written");
+        std::printf("LaunchCG returned 1\n");
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "editor_host: %s\n", e.what());
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,178 @@
+// Resource ids of the main frame and the host dialog: the frame's menu, accelerators and
+// title, the dialogs, the unit-tool bar, the pictures, and the commands of the menu bar.
+#pragma once
+
+#define IDR_MAINFRAME 128
+#define IDR_UNIT_TOOLS 106
+#define IDD_HOST_DIALOG 386
+#define IDD_ATTR_PANEL 494
+
+// Pictures.
+#define IDB_DRAG_IMAGES 182
+#define IDB_LEFT_ROLL 405
+#define IDB_LEFT_CRAWL 406
+#define IDB_MODE_RIGHT 407
+#define IDB_LEFT_LYRICS 408
+#define IDB_LEFT_TITLE 411
+#define IDB_BAND_BELOW 691
+#define IDB_BAND_ABOVE 692
+#define IDB_LEFT_KARAOKE 18250
+#define IDB_LEFT_SPORTS 18252
+
+// Mode buttons on title screens (pressed, normal, hover).
+#define IDB_TITLE_PAGE0_DOWN 499
+#define IDB_TITLE_PAGE0_UP 500
+#define IDB_TITLE_PAGE0_HOVER 498
+#define IDB_TITLE_PAGE1_DOWN 853
+#define IDB_TITLE_PAGE1_UP 852
+#define IDB_TITLE_PAGE1_HOVER 854
+#define IDB_TITLE_PAGE2_DOWN 496
+#define IDB_TITLE_PAGE2_UP 497
+#define IDB_TITLE_PAGE2_HOVER 506
+#define IDB_TITLE_PAGE3_DOWN 509
+#define IDB_TITLE_PAGE3_UP 507
+#define IDB_TITLE_PAGE3_HOVER 508
+// Mode buttons on animation screens (pressed, normal, hover).
+#define IDB_ANI_PAGE0_DOWN 727
+#define IDB_ANI_PAGE0_UP 728
+#define IDB_ANI_PAGE0_HOVER 726
+#define IDB_ANI_PAGE1_DOWN 721
+#define IDB_ANI_PAGE1_UP 717
+#define IDB_ANI_PAGE1_HOVER 720
+#define IDB_ANI_PAGE2_DOWN 736
+#define IDB_ANI_PAGE2_UP 732
+#define IDB_ANI_PAGE2_HOVER 735
+#define IDB_ANI_PAGE3_DOWN 757
+#define IDB_ANI_PAGE3_UP 747
+#define IDB_ANI_PAGE3_HOVER 756
+#define IDB_ANI_PAGE4_DOWN 718
+#define IDB_ANI_PAGE4_UP 719
+#define IDB_ANI_PAGE4_HOVER 722
+#define IDB_ANI_PAGE5_DOWN 730
+#define IDB_ANI_PAGE5_UP 723
+#define IDB_ANI_PAGE5_HOVER 729
+
+// Child windows of the frame.
+#define IDC_MODE_PICTURE_LEFT 107
+#define IDC_MODE_PICTURE_RIGHT 108
+#define IDC_TITLE_WND 1083
+#define IDC_PAGE_HOST 1134
+#define IDC_MODE_PAGE0 1141
+#define IDC_MODE_PAGE1 130
+#define IDC_MODE_PAGE2 1155
+#define IDC_MODE_PAGE3 1142
+#define IDC_MODE_PAGE4 131
+#define IDC_MODE_PAGE5 132
+#define IDC_SCREEN_STRIP 3204
+#define IDW_UNIT_TOOLS 3203
+
+// File.
+#define ID_FILE_NEW 57600
+#define ID_FILE_OPEN 57601
+#define ID_FILE_SAVE 57603
+#define ID_FILE_SAVE_AS 57604
+#define ID_SAVE_IMAGE 6223
+#define ID_EXIT 6064
+// Edit.
+#define ID_EDIT_UNDO 57643
+#define ID_EDIT_REDO 57644
+#define ID_EDIT_COPY 57634
+#define ID_EDIT_CUT 57635
+#define ID_EDIT_PASTE 57637
+#define ID_PASTE_UNIT 6178
+#define ID_PASTE_PATH 6177
+#define ID_PASTE_STYLE 6176
+#define ID_PASTE_SIZE 6194
+#define ID_DELETE_UNIT 6169
+#define ID_DUPLICATE_UNIT 6170
+#define ID_ORDER_FRONT 6171
+#define ID_ORDER_UP 6172
+#define ID_ORDER_DOWN 6173
+#define ID_ORDER_BACK 6174
+#define ID_ADD_TO_GLYPH_LIBRARY 6175
+#define ID_LYRIC_BACKGROUND 6221
+#define ID_POS_LEFT 6195
+#define ID_POS_MIDDLE 6196
+#define ID_POS_RIGHT 6197
+#define ID_ALIGN_LEFT 6198
+#define ID_ALL_MIDDLE 6199
+#define ID_ALIGN_RIGHT 6200
+#define ID_ALL_PARAM_COPY 6201
+#define ID_AUTO_ARRANGE 6202
+#define ID_ALIGN_SPACE 6203
+#define ID_PARAM_COPY 6204
+#define ID_THROUGH_LAYER 6210
+#define ID_VERTICAL_TEXT 6214
+#define ID_REVERSE_TEXT 6237
+#define ID_STACK_UNITS 6220
+// Project (screen kinds).
+#define ID_KIND_TITLE 4010
+#define ID_KIND_LYRICS 4011
+#define ID_KIND_CRAWL 4012
+#define ID_KIND_ROLL 4013
+#define ID_KIND_ANIMATION 4014
+#define ID_KIND_RIGHT_CRAWL 6238
+#define ID_KIND_KARAOKE 6228
+#define ID_KIND_MATCH 6240
+#define ID_STOCK_PLAY 6243
+// View.
+#define ID_PREVIEW 6000
+#define ID_REFRESH 6001
+#define ID_TITLE_PLAY 6063
+#define ID_SHOW_ON_TV 4038
+#define ID_MAKE 6180
+#define ID_CLOUD_BACKGROUND 6209
+#define ID_SAFE_FRAME 6211
+#define ID_ROLL_VIEWPORT 6213
+#define ID_REFRESH_WIPES 6208
+// Tools (host services).
+#define ID_ADD_TO_GALLERY 6065
+#define ID_GET_HOST_BACKGROUND 6067
+#define ID_PLAY_TIMELINE 6068
+#define ID_STOP_TIMELINE 6069
+#define ID_PLAY_SETUP 6070
+#define ID_SWITCH_TO_HOST 6072
+#define ID_SAVE_AS_DPS 6179
+#define ID_LIVE_BYPASS 6184
+#define ID_LIVE_SOURCE 6216
+#define ID_HOST_CLEAR_BACKGROUND 6222
+// Device (the titling card).
+#define ID_CARD_INIT 4015
+#define ID_CARD_BARS 4018
+#define ID_CARD_CLEAR 4019
+#define ID_CARD_INTERNAL_BASE 4016
+#define ID_CARD_EXTERNAL_BASE 4017
+#define ID_CARD_COMPOSITE 4024
+#define ID_CARD_YC 4023
+#define ID_CARD_YUV 4022
+#define ID_CARD_DIGITAL 4021
+#define ID_CARD_BYPASS 4030
+#define ID_CARD_FRAME_BUFFER 4031
+#define ID_CARD_OVERLAY 4032
+#define ID_CARD_TV_GENLOCK 4033
+#define ID_CARD_VTR_GENLOCK 4034
+#define ID_CARD_SETTINGS 4035
+#define ID_CARD_CAPTURE 6217
+#define ID_CARD_TRANSPARENCY 6224
+// Parameter.
+#define ID_COMPRESSOR 6002
+#define ID_WIPE_TIME 6206
+#define ID_TIME_CHECK 6219
+// Help.
+#define ID_APP_ABOUT_ZOLCG 57664
+// Accelerator only.
+#define ID_TGA_TO_FLT 6215
+
+// The unit-tool bar's drawing tools.
+#define ID_TOOL_SELECT 4040
+#define ID_TOOL_TEXT 4041
+#define ID_TOOL_STAR 4042
+#define ID_TOOL_CHORD 4043
+#define ID_TOOL_MOTION_TRACK 4044
+#define ID_TOOL_NLE_PLUGINS 4045
+#define ID_TOOL_RECTANGLE 4046
+#define ID_TOOL_POLYGON 4047
+#define ID_TOOL_ELLIPSE 4048
+#define ID_TOOL_LINE 4049
+#define ID_TOOL_PROJECT_CHOICE 4050
+#define ID_TOOL_CARD_SET 4051

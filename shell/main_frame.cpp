@@ -1,0 +1,534 @@
+#include "shell/main_frame.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "model/font_template.h"
+#include "model/screen_record.h"
+#include "model/settings_record.h"
+#include "model/shell_services.h"
+#include "model/title_model.h"
+#include "model/title_unit.h"
+#include "platform/afx/win_app.h"
+#include "platform/win/kernel.h"
+#include "platform/win/paths.h"
+#include "playout/card_wrap.h"
+#include "playout/output_sink.h"
+#include "playout/play_state.h"
+#include "render/raster_surface.h"
+#include "resources/main_frame_ids.h"
+#include "shell/shell_messages.h"
+#include "shell/host_dialog.h"
+#include "shell/inplace_edit.h"
+#include "shell/shell_globals.h"
+#include "shell/title_wnd.h"
+
+namespace {
+
+constexpr int kFrameWidth = 1024;
+constexpr int kFrameHeight = 768;
+constexpr int kLargeCaption = 23;
+constexpr int kCardRows = 1364;
+constexpr int kModeButtonWidth = 56;
+constexpr int kModeButtonHeight = 25;
+
+// Rectangles here hold their last pixel (inclusive); windows take one more.
+CRect WindowRectOf(const CRect& inclusive) {
+    return CRect(inclusive.left, inclusive.top, inclusive.right + 1, inclusive.bottom + 1);
+}
+
+struct ModeLook {
+    int x, y;
+    UINT pressed, normal, hover;
+};
+
+// Per page 0..5 (buttons 1141, 130, 1155, 1142, 131, 132).
+const ModeLook kAnimationLooks[6] = {
+    {7, 620, IDB_ANI_PAGE0_DOWN, IDB_ANI_PAGE0_UP, IDB_ANI_PAGE0_HOVER},
+    {60, 620, IDB_ANI_PAGE1_DOWN, IDB_ANI_PAGE1_UP, IDB_ANI_PAGE1_HOVER},
+    {7, 654, IDB_ANI_PAGE2_DOWN, IDB_ANI_PAGE2_UP, IDB_ANI_PAGE2_HOVER},
+    {7, 688, IDB_ANI_PAGE3_DOWN, IDB_ANI_PAGE3_UP, IDB_ANI_PAGE3_HOVER},
+    {60, 654, IDB_ANI_PAGE4_DOWN, IDB_ANI_PAGE4_UP, IDB_ANI_PAGE4_HOVER},
+    {60, 688, IDB_ANI_PAGE5_DOWN, IDB_ANI_PAGE5_UP, IDB_ANI_PAGE5_HOVER},
+};
+const ModeLook kTitleLooks[4] = {
+    {16, 612, IDB_TITLE_PAGE0_DOWN, IDB_TITLE_PAGE0_UP, IDB_TITLE_PAGE0_HOVER},
+    {16, 666, IDB_TITLE_PAGE1_DOWN, IDB_TITLE_PAGE1_UP, IDB_TITLE_PAGE1_HOVER},
+    {16, 639, IDB_TITLE_PAGE2_DOWN, IDB_TITLE_PAGE2_UP, IDB_TITLE_PAGE2_HOVER},
+    {16, 693, IDB_TITLE_PAGE3_DOWN, IDB_TITLE_PAGE3_UP, IDB_TITLE_PAGE3_HOVER},
+};
+
+// Per screen kind 0..6: layout shown, left picture, page base, page shown (-1: the choice).
+struct KindLayout {
+    bool show;
+    UINT leftPicture;
+    int pageBase;
+};
+const KindLayout kKindLayouts[7] = {
+    {true, IDB_LEFT_TITLE, 0},    {false, IDB_LEFT_CRAWL, 5},   {false, IDB_LEFT_ROLL, 6},
+    {false, IDB_LEFT_LYRICS, 7},  {true, IDB_LEFT_TITLE, 8},    {false, IDB_LEFT_KARAOKE, 14},
+    {false, IDB_LEFT_SPORTS, 15},
+};
+
+void IniString(const char* key, const char* fallback, char* buffer, DWORD size) {
+    GetPrivateProfileStringA("Zol_CG", key, fallback, buffer, size, "Zol_CG.ini");
+}
+
+void CardDefaults(CardRecord& record, bool hosted) {
+    record.videoGain = 176;
+    record.brightness = 123;
+    record.contrast = 83;
+    record.saturation = 72;
+    record.horizontalPhase = 24;
+    record.keyDelay = 15;
+    record.subcarrierPhase = 66;
+    record.keyState = 2;
+    record.timeBase = hosted ? 0 : 1;
+    record.signalSource = 0;
+    record.genlock = 1;
+}
+
+int CALLBACK CollectFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD type, LPARAM) {
+    if (!(type & TRUETYPE_FONTTYPE)) return 1;
+    if (g_fontList.count >= kMaxFontFaces) return 0;
+    const int n = g_fontList.count++;
+    g_fontList.charset[n] = font->lfCharSet;
+    g_fontList.pitchAndFamily[n] = font->lfPitchAndFamily;
+    std::memset(g_fontList.name[n], 0, sizeof g_fontList.name[n]);
+    CopyWholeChars(std::string(font->lfFaceName, strnlen(font->lfFaceName, sizeof font->lfFaceName)),
+                   g_fontList.name[n], sizeof g_fontList.name[n]);
+    return g_fontList.count < kMaxFontFaces;
+}
+
+}  // namespace
+
+void CMainFrame::RedrawTitleWindow() {
+    if (g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd)) g_titleWnd->Redraw(0);
+}
+
+void CMainFrame::DeselectInTitleWindow() {
+    if (g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd))
+        g_titleWnd->DeselectUnit();
+    else
+        g_selectedUnit = -1;
+}
+
+void CMainFrame::CommitTextBox() {
+    if (g_inplaceEdit && ::IsWindow(g_inplaceEdit->m_hWnd)) g_inplaceEdit->SendMessage(WM_CHAR, 10, 0);
+}
+
+const UINT CMainFrame::kModeButtonIds[6] = {IDC_MODE_PAGE0, IDC_MODE_PAGE1, IDC_MODE_PAGE2,
+                                            IDC_MODE_PAGE3, IDC_MODE_PAGE4, IDC_MODE_PAGE5};
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_CLOSE()
+    ON_WM_PAINT()
+    ON_WM_CTLCOLOR()
+    ON_MESSAGE(WM_STARTUP_PROGRESS, OnStartupProgress)
+    ON_MESSAGE(WM_OPEN_HOST_FILE, OnOpenHostFile)
+    ON_MESSAGE(WM_RECORD_UNDO, OnRecordUndo)
+    ON_MESSAGE(WM_MODEL_CHANGED, OnModelChanged)
+    ON_MESSAGE(WM_BEGIN_LIBRARY_DRAG, OnBeginLibraryDrag)
+    ON_MESSAGE(WM_REFRESH_REQUEST, OnRefreshRequest)
+    ON_MESSAGE(WM_SELECT_UNIT, OnSelectUnit)
+    ON_MESSAGE(WM_SELECT_SCREEN, OnSelectScreen)
+    ON_MESSAGE(WM_CRAWL_SCROLL, OnCrawlScroll)
+    ON_MESSAGE(WM_APPLY_TEXT_ATTRIBUTES, OnApplyTextAttributes)
+    ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+    ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
+    ON_COMMAND(ID_REFRESH, OnRefresh)
+    ON_COMMAND(ID_COMPRESSOR, OnCompressor)
+    ON_COMMAND(ID_WIPE_TIME, OnWipeTime)
+    ON_BN_CLICKED(IDC_MODE_PAGE0, OnModePage0)
+    ON_BN_CLICKED(IDC_MODE_PAGE1, OnModePage1)
+    ON_BN_CLICKED(IDC_MODE_PAGE2, OnModePage2)
+    ON_BN_CLICKED(IDC_MODE_PAGE3, OnModePage3)
+    ON_BN_CLICKED(IDC_MODE_PAGE4, OnModePage4)
+    ON_BN_CLICKED(IDC_MODE_PAGE5, OnModePage5)
+    ON_COMMAND(ID_TOOL_SELECT, OnToolSelect)
+    ON_COMMAND(ID_TOOL_TEXT, OnToolText)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_SELECT, OnUpdateTool)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_TEXT, OnUpdateTool)
+    ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+    ON_COMMAND(ID_EXIT, OnExit)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame() : m_undoRing(kUndoSlots) {
+    g_screenCount = 0;
+    g_currentScreen = 0;
+    g_currentItem = 0;
+    g_currentSubItem = 0;
+    g_unitCount = 0;
+    g_selectedUnit = -1;
+    g_lastSelectedUnit = -1;
+    for (ScreenRecord& screen : g_screenTable) screen.packMade = 0;
+    g_currentTool = 0;
+    g_toolSubMode = 0;
+    g_starVertexCount = 5;
+    g_starConcavity = 46;
+    g_card = nullptr;
+    g_cardSurface = nullptr;
+    g_titleWnd = nullptr;
+    g_ctlBrush = ::CreateSolidBrush(0xD7D7D7);
+}
+
+CMainFrame::~CMainFrame() {
+    // A frame whose creation was refused never reached ReleaseAll; the host dialog, which
+    // ends by itself then, is not told.
+    if (!m_released) {
+        m_released = true;
+        CHostDialog* keep = g_hostDialog;
+        g_hostDialog = nullptr;
+        ReleaseAll();
+        g_hostDialog = keep;
+    }
+    if (g_mainFrame == this) {
+        g_mainFrame = nullptr;
+        g_mainFrameWnd = nullptr;
+    }
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
+    // 1-3: the window and its title
+    if (CFrameWnd::OnCreate(cs) == -1) return -1;
+    g_mainFrameWnd = m_hWnd;  // the controls below the shell send it their messages
+    char title[128];
+    IniString("OEM_FrameWnd_Title", "Quib字幕 2.84", title, sizeof title);
+    SetTitle(title);
+    SetWindowText(title);
+    SendMessage(WM_STARTUP_PROGRESS, 1);
+    g_frameWidth = 720;
+    g_frameHeight = 576;
+    const bool hosted = g_hostDialog != nullptr;
+
+    // 4-5: the card (only without a host) and the program folder
+    if (!hosted) g_card = new CCardWrap(0);
+    char folder[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof folder, folder);
+    std::memset(g_programDir, 0, sizeof g_programDir);
+    CopyWholeChars(folder, g_programDir, sizeof g_programDir);
+    char value[256] = "";
+    if (hosted && ReadAppRegValue("ZolCGPath", value)) {
+        std::memset(g_programDir, 0, sizeof g_programDir);
+        CopyWholeChars(std::string(value, strnlen(value, sizeof value)), g_programDir, sizeof g_programDir);
+    }
+
+    // 6-10: card record, settings file, output device, card surface, settings check
+    const bool cardReady = g_card && g_card->Ready();
+    if (hosted || !cardReady) CardDefaults(m_cardRecord, hosted);
+    ReadSettingsFile();
+    InitOutputDevice(hosted, cardReady);
+    if (g_card) {
+        g_card->ApplyRecord(0);
+        g_card16Bit = g_card->Is16Bit();
+        if (cardReady) g_cardSurface = new CRasterSurface(g_card->GetMemAddress(), g_cardStride, kCardRows, g_card16Bit);
+    }
+    ValidateSettingsRecord(&g_settings);
+
+    // 11-13: cursor, docking, fonts of new units, rectangles
+    ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+    EnableDocking(CBRS_ALIGN_ANY);
+    std::memset(&g_fontTemplate, 0, sizeof g_fontTemplate);
+    std::strcpy(g_fontTemplate.faceChinese, "宋体");
+    std::strcpy(g_fontTemplate.faceWestern, "Arial");
+    g_fontTemplate.charsetChinese = 134;
+    g_fontTemplate.pitchChinese = 34;
+    g_fontTemplate.charsetWestern = 0;
+    g_fontTemplate.pitchWestern = 0;
+    SendMessage(WM_STARTUP_PROGRESS, 2);
+    m_panelRect = CRect(802, 30, 1023, 605);
+    m_stripRect = CRect(0, 128, 78, 602);
+    const int y0 = (576 - g_frameHeight) / 2 + 30;
+    m_titleRect = CRect(80, y0, g_frameWidth + 79, g_frameHeight + y0 - 1);
+
+    // 14: the title window
+    g_titleWnd = new CTitleWnd;
+    g_titleWnd->Create(nullptr, "", WS_CHILD | WS_VISIBLE, WindowRectOf(m_titleRect), this, IDC_TITLE_WND);
+    SendMessage(WM_STARTUP_PROGRESS, 3);
+
+    // 15: the attribute panel
+    if (m_attrPanel.Create(IDD_ATTR_PANEL, this)) {
+        const CRect r = WindowRectOf(m_panelRect);
+        m_attrPanel.SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_SHOWWINDOW);
+    }
+
+    // 16: mode pictures
+    const struct {
+        UINT id;
+        CRect rect;
+        UINT bitmap;
+    } pictures[2] = {{IDC_MODE_PICTURE_LEFT, CRect(1, 606, 79, 720), IDB_LEFT_TITLE},
+                     {IDC_MODE_PICTURE_RIGHT, CRect(802, 606, 1015, 720), IDB_MODE_RIGHT}};
+    for (int i = 0; i < 2; ++i) {
+        m_modePictures[i] = new CBmpButton;
+        m_modePictures[i]->Create("Button", "", WS_CHILD | WS_VISIBLE | WS_DISABLED | BS_OWNERDRAW,
+                                  WindowRectOf(pictures[i].rect), this, pictures[i].id);
+        m_modePictures[i]->SetBitmaps(pictures[i].bitmap, pictures[i].bitmap, pictures[i].bitmap);
+    }
+    m_leftPictureId = IDB_LEFT_TITLE;
+    SendMessage(WM_STARTUP_PROGRESS, 4);
+
+    // 17-18: page host and mode buttons
+    g_modePageBase = 0;
+    m_titlePageChoice = m_otherPageChoice = 0;
+    m_pageHost.Create("", WS_CHILD | WS_VISIBLE, CRect(78, 606, 800, 740), this, IDC_PAGE_HOST);
+    for (int page = 0; page < 6; ++page) {
+        const bool titleButton = page < 4;
+        const int x = titleButton ? kTitleLooks[page].x : 16, y = titleButton ? kTitleLooks[page].y : 612;
+        DWORD style = WS_CHILD | BS_OWNERDRAW | (titleButton ? WS_VISIBLE : 0);
+        m_modeButtons[page].Create("Button", "", style, CRect(x, y, x + kModeButtonWidth, y + kModeButtonHeight),
+                                   this, kModeButtonIds[page]);
+        // the buttons lie on the left mode picture
+        ::SetWindowPos(m_modeButtons[page].m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    LayoutModeButtons(0, true);
+
+    // 19-22: fonts, screen strip, bars, drag images
+    CollectFonts();
+    if (!m_screenStrip.Create(AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW),
+                                                  static_cast<HBRUSH>(::GetStockObject(DKGRAY_BRUSH))),
+                              "", WS_CHILD | WS_VISIBLE, WindowRectOf(m_stripRect), this, IDC_SCREEN_STRIP))
+        return -1;
+    if (!CreateBars()) return -1;
+    m_dragImages.Create(IDB_DRAG_IMAGES, 24, 9, RGB(0, 0, 0));
+    m_pageHost.CreatePlayPages(0);
+    SendMessage(WM_STARTUP_PROGRESS, 99);
+
+    // 23: the frame picture
+    m_framePicture.assign(sizeof(BITMAPINFOHEADER) + size_t(g_frameWidth) * g_frameHeight * 4, 0);
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(m_framePicture.data());
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = g_frameWidth;
+    header->biHeight = g_frameHeight;
+    header->biPlanes = 1;
+    header->biBitCount = 24;
+    header->biCompression = BI_RGB;
+    header->biSizeImage = DWORD(g_frameWidth) * g_frameHeight * 3;
+    InitHostState();
+
+    // 24: a screen too small for the frame. The close is posted: sent here, it would free
+    // the frame under its own creation.
+    if (::GetSystemMetrics(SM_CXSCREEN) < kFrameWidth || ::GetSystemMetrics(SM_CYSCREEN) < kFrameHeight ||
+        ::GetSystemMetrics(SM_CYCAPTION) >= kLargeCaption) {
+        const CWinApp* app = AfxGetApp();
+        ::MessageBoxA(m_hWnd, "请将屏幕分辨率设置为1024*768以上,\n外观设置为Window标准,\n字体设置为小字体!",
+                      app && app->m_pszAppName ? app->m_pszAppName : title, MB_OK | MB_ICONSTOP);
+        PostMessage(WM_CLOSE);
+    }
+    return 0;
+}
+
+void CMainFrame::ReadSettingsFile() {
+    char path[MAX_PATH];
+    std::snprintf(path, sizeof path, "%s\\%s", g_programDir, kSettingsFileName);
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    // Each part is taken only whole: a short file leaves the rest as it was.
+    auto read = [&](void* to, DWORD size) {
+        std::vector<uint8_t> buffer(size);
+        DWORD got = 0;
+        if (!ReadFile(file, buffer.data(), size, &got, nullptr) || got != size) return false;
+        std::memcpy(to, buffer.data(), size);
+        return true;
+    };
+    CardRecord* card = g_card ? &g_card->m_record : &m_cardRecord;
+    if (read(card, sizeof(CardRecord)) && read(&g_settings, sizeof(SettingsRecord)) &&
+        read(m_dveImagePath, sizeof m_dveImagePath))
+        m_dveImagePath[sizeof m_dveImagePath - 1] = 0;
+    CloseHandle(file);
+}
+
+void CMainFrame::CollectFonts() {
+    g_fontList.count = 0;
+    HDC dc = g_titleWnd && g_titleWnd->m_hWnd ? ::GetDC(g_titleWnd->m_hWnd) : ::GetDC(m_hWnd);
+    EnumFontFamiliesA(dc, nullptr, CollectFace, 0);
+    ::ReleaseDC(g_titleWnd && g_titleWnd->m_hWnd ? g_titleWnd->m_hWnd : m_hWnd, dc);
+}
+
+void CMainFrame::InitHostState() {
+    m_hostScreen = -1;
+    m_modeMask = 511;
+}
+
+LRESULT CMainFrame::OnStartupProgress(WPARAM, LPARAM) { return 0; }
+
+HBRUSH CMainFrame::OnCtlColor(CDC*, CWnd*, UINT) { return g_ctlBrush; }
+
+void CMainFrame::LayoutModeButtons(int kind, bool show) {
+    if (kind == 4) {
+        m_pageHost.SetWindowPos(nullptr, 108, 606, 700, 134, SWP_NOZORDER | SWP_NOACTIVATE);
+        for (int page = 0; page < 6; ++page) {
+            const ModeLook& look = kAnimationLooks[page];
+            CBmpButton& button = m_modeButtons[page];
+            button.SetWindowPos(nullptr, look.x, look.y, kModeButtonWidth, kModeButtonHeight,
+                                SWP_NOZORDER | SWP_NOACTIVATE);
+            button.SetBitmaps(look.pressed, look.normal, look.hover, 1);
+            button.SetCheck(page == m_otherPageChoice);
+        }
+        for (int page : {4, 5}) {
+            m_modeButtons[page].ShowWindow(SW_SHOW);
+            m_modeButtons[page].EnableWindow(TRUE);
+        }
+    } else {
+        m_pageHost.SetWindowPos(nullptr, 78, 606, 722, 134, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (kind == 0) {
+            for (int page = 0; page < 4; ++page) {
+                const ModeLook& look = kTitleLooks[page];
+                CBmpButton& button = m_modeButtons[page];
+                button.SetWindowPos(nullptr, look.x, look.y, kModeButtonWidth, kModeButtonHeight,
+                                    SWP_NOZORDER | SWP_NOACTIVATE);
+                button.SetBitmaps(look.pressed, look.normal, look.hover, 1);
+                button.SetCheck(page == m_titlePageChoice);
+            }
+        }
+        for (int page : {4, 5}) {
+            m_modeButtons[page].ShowWindow(SW_HIDE);
+            m_modeButtons[page].EnableWindow(FALSE);
+        }
+    }
+    for (int page = 0; page < 4; ++page) {
+        CBmpButton& button = m_modeButtons[page];
+        button.ShowWindow(show ? SW_SHOW : SW_HIDE);
+        button.EnableWindow(show);
+        if (show) button.Invalidate();
+    }
+}
+
+void CMainFrame::OnModePage(int page) {
+    for (int other = 0; other < 6; ++other)
+        if (other != page) m_modeButtons[other].SetCheck(false);
+    m_modeButtons[page].SetCheck(true);
+    if (g_currentScreenKind == 0)
+        m_titlePageChoice = page;
+    else
+        m_otherPageChoice = page;
+    m_pageHost.SendMessage(WM_SHOW_PAGE, WPARAM(g_modePageBase + page), 0);
+}
+
+void CMainFrame::OnModePage0() { OnModePage(0); }
+void CMainFrame::OnModePage1() { OnModePage(1); }
+void CMainFrame::OnModePage2() { OnModePage(2); }
+void CMainFrame::OnModePage3() { OnModePage(3); }
+void CMainFrame::OnModePage4() { OnModePage(4); }
+void CMainFrame::OnModePage5() { OnModePage(5); }
+
+void CMainFrame::SwitchScreen(int, int screen) {
+    CommitTextBox();
+    if (screen < 0 || screen >= kMaxScreens) return;
+    g_currentScreen = screen;
+    g_currentScreenKind = g_screenTable[screen].kind;
+    DeselectInTitleWindow();
+    ShowScreen(screen, 0);
+}
+
+void CMainFrame::ShowScreen(int screen, int item) {
+    if (screen < 0 || screen >= kMaxScreens) return;
+    g_currentScreen = screen;
+    const int kind = g_screenTable[screen].kind;
+    g_currentScreenKind = kind;
+    // a kind no command gives is shown as a title screen
+    const int k = kind >= 0 && kind <= 6 ? kind : 0;
+    const KindLayout& layout = kKindLayouts[k];
+    LayoutModeButtons(k, layout.show);
+    m_leftPictureId = int(layout.leftPicture);
+    if (m_modePictures[0]) {
+        m_modePictures[0]->SetBitmaps(layout.leftPicture, layout.leftPicture, layout.leftPicture);
+        m_modePictures[0]->Invalidate();
+    }
+    g_modePageBase = layout.pageBase;
+    int page = layout.pageBase;
+    if (k == 0) page += m_titlePageChoice;
+    if (k == 4) page += m_otherPageChoice;
+    m_pageHost.SendMessage(WM_SHOW_PAGE, WPARAM(page), 0);
+    g_currentItem = k == 3 ? item : 0;
+    if (k == 3) UpdatePersonButtons();
+    RedrawTitleWindow();
+}
+
+void CMainFrame::UpdatePersonButtons() {
+    g_personMask = 0;
+    for (int person = 1; person <= 8; ++person) {
+        int state = 0;
+        for (int i = 0; i < g_unitCount && i < kMaxUnits; ++i) {
+            const CTitleUnit* unit = g_unitTable[i];
+            if (!unit || unit->m_tag != person) continue;
+            if (unit->m_screen == g_currentScreen && unit->m_item == g_currentItem) {
+                state = 2;
+                break;
+            }
+            state = 1;
+        }
+        m_personButtons[person - 1] = state;
+    }
+}
+
+void CMainFrame::OnPaint() {
+    CPaintDC dc(this);
+    if (g_frameHeight >= 576) return;
+    auto band = [&](UINT id, int top, int bottom) {
+        if (bottom <= top) return;
+        CBitmap picture;
+        if (!picture.LoadBitmap(id)) return;
+        BITMAP info{};
+        picture.GetBitmap(&info);
+        CDC memory;
+        memory.CreateCompatibleDC(&dc);
+        CBitmap* old = memory.SelectObject(&picture);
+        dc.StretchBlt(m_titleRect.left, top, m_titleRect.Width() + 1, bottom - top, &memory, 0, 0, info.bmWidth,
+                      info.bmHeight, SRCCOPY);
+        memory.SelectObject(old);
+    };
+    band(IDB_BAND_ABOVE, 30, m_titleRect.top);
+    band(IDB_BAND_BELOW, m_titleRect.bottom + 1, 606);
+}
+
+void CMainFrame::OnExit() { SendMessage(WM_CLOSE); }
+
+void CMainFrame::OnClose() {
+    ReleaseAll();
+    if (g_hostDialog) {
+        CFrameWnd::OnClose();  // the frame is gone after this
+        return;
+    }
+    ::PostQuitMessage(-1);
+}
+
+void CMainFrame::ReleaseAll() {
+    m_released = true;
+    if (m_unitToolBar) RemoveControlBar(m_unitToolBar);
+    delete m_unitToolBar;
+    m_unitToolBar = nullptr;
+    if (g_ctlBrush) ::DeleteObject(g_ctlBrush);
+    g_ctlBrush = nullptr;
+    if (g_card) {
+        g_card->DeInit();
+        delete g_card;
+        g_card = nullptr;
+        delete g_cardSurface;
+        g_cardSurface = nullptr;
+    }
+    for (int i = 0; i < g_unitCount && i < kMaxUnits; ++i) {
+        delete g_unitTable[i];
+        g_unitTable[i] = nullptr;
+    }
+    g_unitCount = 0;
+    g_selectedUnit = -1;
+    for (CBmpButton*& picture : m_modePictures) {
+        delete picture;
+        picture = nullptr;
+    }
+    m_pageHost.DeletePlayPages();
+    delete g_titleWnd;
+    g_titleWnd = nullptr;
+    m_framePicture.clear();
+    if (CHostDialog* dialog = g_hostDialog) {
+        dialog->SetMayClose();
+        dialog->SendMessage(WM_CLOSE);
+    }
+}

@@ -1,0 +1,185 @@
+// CMainFrame: the editor's one top-level window, 1024 x 768, from frame resource 128: the title
+// window at frame size, the screen strip, the attribute panel, the bottom page host with its
+// six mode buttons, two mode pictures and the unit-tool bar. It builds all of them when its
+// window is created, lays the bottom area out for the current screen's kind, and takes the
+// project commands of the File menu.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/card_record.h"
+#include "platform/afx/control_bar.h"
+#include "platform/afx/controls.h"
+#include "platform/afx/dialog.h"
+#include "platform/afx/frame_wnd.h"
+#include "playout/bmp_button.h"
+#include "shell/attr_panel.h"
+#include "shell/page_host.h"
+#include "shell/screen_strip.h"
+#include "shell/undo_ring.h"
+
+class CMainFrame : public CFrameWnd {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Places the page host and the mode buttons for a screen kind; show false hides and
+    // disables the four buttons of title screens.
+    void LayoutModeButtons(int kind, bool show);
+    // Makes the new screen current (an open in-place text box is committed first).
+    void SwitchScreen(int previous, int screen);
+    // Lays the bottom area out for that screen and shows it.
+    void ShowScreen(int screen, int item);
+    // On lyrics screens: the state of the eight person buttons (0 none, 1 elsewhere, 2 in the
+    // current screen and item).
+    void UpdatePersonButtons();
+    void InitHostState();
+    // The drawing tool of the title window (0 select, 1 text ...).
+    void SetTool(int tool);
+
+    // ---- project ----
+    // The window title (ini title, three spaces, project file); keepView 0 also resets the view.
+    void UpdateProjectTitle(int keepView);
+    bool OpenScreenFile(const char* path, int screen);
+    void SaveAsDispatch(int mode);
+    const char* ProjectFileName() const { return m_projectFile; }
+    int ChangeCount() const { return m_changeCount; }
+
+    // ---- undo ----
+    bool CanUndo() const { return m_undoNext >= 1 && m_undoRedoCount < kUndoSlots; }
+    bool CanRedo() const { return m_undoRedoCount >= 1; }
+    // Hosted, the main tool bar's Undo and Redo buttons by the same rules (the host dialog's
+    // loop gives the bars no idle updates).
+    void UpdateUndoButtons();
+    // A new text unit given up: the step that recorded it is taken back and the unit goes.
+    void DiscardNewUnit(int index);
+    // The attribute panel's current page (2D effects or text) onto the selected unit.
+    void ApplyPageToUnit();
+    // The current attribute page onto the selected unit, or else the last selected one.
+    void ApplyAttributesToUnit();
+    CScreenStrip& ScreenStrip() { return m_screenStrip; }
+
+    // Frees what the creation made and, when a host runs the editor, hands the loop back to
+    // the host dialog. Runs once; the frame window still exists.
+    void ReleaseAll();
+
+    // ---- what creation made, for those who look ----
+    const CRect& TitleRect() const { return m_titleRect; }
+    const CRect& PanelRect() const { return m_panelRect; }
+    const CRect& StripRect() const { return m_stripRect; }
+    const CardRecord& CardRecordCopy() const { return m_cardRecord; }
+    CToolBar* UnitToolBar() const { return m_unitToolBar; }
+    CBmpButton& ModeButton(int page) { return m_modeButtons[page]; }
+    CBmpButton* ModePicture(int index) const { return m_modePictures[index]; }
+    CPageHost& PageHost() { return m_pageHost; }
+    CAttrPanel& AttrPanel() { return m_attrPanel; }
+    int LeftPictureId() const { return m_leftPictureId; }
+    int PersonButtonState(int person) const { return m_personButtons[person - 1]; }
+    int TitlePageChoice() const { return m_titlePageChoice; }
+    int OtherPageChoice() const { return m_otherPageChoice; }
+    const BITMAPINFOHEADER* FramePicture() const {
+        return m_framePicture.empty() ? nullptr : reinterpret_cast<const BITMAPINFOHEADER*>(m_framePicture.data());
+    }
+
+    // The mode buttons' control ids by page 0..5.
+    static const UINT kModeButtonIds[6];
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnClose();
+    afx_msg void OnPaint();
+    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
+    afx_msg LRESULT OnStartupProgress(WPARAM, LPARAM);
+    afx_msg LRESULT OnOpenHostFile(WPARAM, LPARAM);
+    afx_msg LRESULT OnRecordUndo(WPARAM, LPARAM);
+    afx_msg LRESULT OnModelChanged(WPARAM, LPARAM);
+    afx_msg LRESULT OnBeginLibraryDrag(WPARAM, LPARAM);
+    afx_msg LRESULT OnRefreshRequest(WPARAM, LPARAM);
+    afx_msg LRESULT OnSelectUnit(WPARAM, LPARAM);
+    afx_msg LRESULT OnSelectScreen(WPARAM, LPARAM);
+    afx_msg LRESULT OnCrawlScroll(WPARAM, LPARAM);
+    afx_msg LRESULT OnApplyTextAttributes(WPARAM, LPARAM);
+    afx_msg void OnEditUndo();
+    afx_msg void OnEditRedo();
+    afx_msg void OnUpdateEditUndo(CCmdUI* ui);
+    afx_msg void OnUpdateEditRedo(CCmdUI* ui);
+    afx_msg void OnRefresh();
+    afx_msg void OnCompressor();
+    afx_msg void OnWipeTime();
+    afx_msg void OnModePage0();
+    afx_msg void OnModePage1();
+    afx_msg void OnModePage2();
+    afx_msg void OnModePage3();
+    afx_msg void OnModePage4();
+    afx_msg void OnModePage5();
+    afx_msg void OnToolSelect();
+    afx_msg void OnToolText();
+    afx_msg void OnUpdateTool(CCmdUI* ui);
+    afx_msg void OnFileSave();
+    afx_msg void OnFileSaveAs();
+    afx_msg void OnExit();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ReadSettingsFile();
+    bool CreateBars();
+    void CollectFonts();
+    void OnModePage(int page);
+    void RefreshUnitTools();
+    // An open in-place text box takes its text (as Enter does).
+    static void CommitTextBox();
+    // The title window's full redraw, and its deselection (with the on-screen frame).
+    static void RedrawTitleWindow();
+    static void DeselectInTitleWindow();
+    // ---- undo replay ----
+    UndoRecord& UndoSlot(int step) { return m_undoRing[size_t(((step % kUndoSlots) + kUndoSlots) % kUndoSlots)]; }
+    // A replay that would overfill the unit or screen table is refused with a message.
+    bool ReplayFits(const UndoRecord& slot, bool undo);
+    // One step back or forward; the refresh kind it asks for, 0 for none, -1 when refused.
+    // groupMask gathers what a group's steps refresh.
+    int UndoOne(uint32_t& groupMask);
+    int RedoOne(uint32_t& groupMask);
+    void RefreshAfterReplay(int changeKind, bool keepSelection);
+    // ---- what a model change refreshes beside the made flag and the strip ----
+    void RebuildTimeline();
+    void RefillUnitTree();
+    void UpdateTitleScrollRange();
+
+    // ---- members, in order ----
+    int32_t m_returnToHost = 0;
+    int32_t m_exitQuestion = 0;
+    int32_t m_hostScreen = -1;
+    int32_t m_modeMask = 511;
+    std::vector<uint8_t> m_framePicture;  // BITMAPINFOHEADER, then width x height x 4 bytes
+    CAttrPanel m_attrPanel;
+    CWnd* m_unitTree = nullptr;
+    CPageHost m_pageHost;
+    int32_t m_titlePageChoice = 0;
+    int32_t m_otherPageChoice = 0;
+    CWnd* m_paramBar = nullptr;
+    int32_t m_makerStop = 1;
+    CBmpButton m_modeButtons[6];
+    CImageList m_dragImages;
+    int32_t m_dragState = 0, m_dragKind = 0, m_dragItem = 0;
+    CardRecord m_cardRecord{};
+    CToolBar* m_unitToolBar = nullptr;
+    CBmpButton* m_modePictures[2] = {};
+    CRect m_panelRect, m_titleRect, m_stripRect;
+    char m_projectFile[256] = "Noname.lst";
+    char m_lastImageFile[256] = "Noname.tga";
+    int32_t m_liveBypass = 0;
+    int32_t m_changeCount = 0;
+    char m_dveImagePath[256] = {};
+    int32_t m_undoNext = 0, m_undoRedoCount = 0;
+    int32_t m_clipboardIndex = -1;
+    int32_t m_undoGroupSlot = 0;
+
+    std::vector<UndoRecord> m_undoRing;
+    bool m_undoReplaying = false;  // recordings sent while the ring replays are not kept
+
+    CScreenStrip m_screenStrip;
+    int m_leftPictureId = 0;
+    int m_personButtons[8] = {};
+    bool m_released = false;
+};

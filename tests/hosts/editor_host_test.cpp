@@ -1,0 +1,256 @@
+// End to end: the launch host starts the editor from the plug-in it loads, on the null display
+// and on an X server of the test's own driven through the XTest extension; the importer host
+// walks the edit request.
+// (GoogleTest first: the X headers define names such as None and Bool)
+#include <gtest/gtest.h>
+
+#include "common/xvfb_server.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host_run.h"
+#include "model/title_files.h"
+#include "model/title_model.h"
+#include "model/title_unit.h"
+#include "platform/win/paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path TempFolder(const char* name) {
+    fs::path folder = fs::path(CG_BINARY_DIR) / "test-system" / "editor-host" / name;
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder);
+    return folder;
+}
+
+// The command run in the folder, with its own system folder there.
+std::string In(const fs::path& folder, const std::string& command) {
+    return "cd '" + folder.string() + "' && ZOLCG_SYSTEM_DIR='" + folder.string() + "' " + command;
+}
+
+struct Bmp {
+    int width = 0, height = 0;
+    std::vector<uint8_t> bytes;
+    uint32_t Pixel(int x, int y) const {  // 0xRRGGBB of a 24-bit bottom-up picture
+        const size_t row = (size_t(width) * 3 + 3) & ~size_t(3);
+        const uint8_t* p = bytes.data() + 54 + (size_t(height) - 1 - y) * row + size_t(x) * 3;
+        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    }
+};
+
+Bmp ReadBmp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    Bmp b;
+    b.bytes.assign(std::istreambuf_iterator<char>(in), {});
+    if (b.bytes.size() < 54 || b.bytes[0] != 'B' || b.bytes[1] != 'M') return {};
+    b.width = int(b.bytes[18] | b.bytes[19] << 8);
+    b.height = int(b.bytes[22] | b.bytes[23] << 8);
+    return b;
+}
+
+TEST(EditorHost, OnTheNullDisplayTheFramesPictureIsWrittenAndTheLaunchEnds) {
+    const fs::path folder = TempFolder("null");
+    hostrun::Ran run = hostrun::Start(In(folder, "ZOLCG_DISPLAY=null " + hostrun::Program("editor_host") +
+                                                     " --image frame.bmp"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("LaunchCG returned 1"), std::string::npos);
+    const Bmp frame = ReadBmp(folder / "frame.bmp");
+    ASSERT_EQ(frame.width, 1024);
+    ASSERT_EQ(frame.height, 768);
+    // the screen strip, the right mode picture and the panel, each where the frame puts it
+    EXPECT_EQ(frame.Pixel(40, 400), 0x404040u);
+    EXPECT_EQ(frame.Pixel(830, 690), 0x102050u);
+    EXPECT_NE(frame.Pixel(900, 300), frame.Pixel(40, 400));
+
+    hostrun::Ran refused = hostrun::Start(In(folder, "ZOLCG_DISPLAY=null " + hostrun::Program("editor_host") +
+                                                         " --identity 7"));
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.out.find("refused identity 7"), std::string::npos) << refused.out;
+    hostrun::Ran bad = hostrun::Start(In(folder, hostrun::Program("editor_host") + " --identity x"));
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.out.find("bad identity"), std::string::npos) << bad.out;
+}
+
+TEST(EditorHost, TheImporterHostsEditRunsTheEditorAndSaysWhatCameBack) {
+    const fs::path folder = TempFolder("importer");
+    hostrun::Ran made = hostrun::Start(In(folder, hostrun::Program("title_writer") + " one.acg"));
+    ASSERT_EQ(made.status, 0) << made.out;
+    // nothing can reach an editor on the null display: it closes at once, handing nothing back
+    for (const std::string& what : {std::string("--new"), std::string("one.acg")}) {
+        hostrun::Ran run =
+            hostrun::Start(In(folder, "ZOLCG_DISPLAY=null " + hostrun::Program("importer_host") + " edit " + what));
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find(what == "--new" ? "result 14" : "result 300"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("unchanged"), std::string::npos) << run.out;
+    }
+    hostrun::Ran missing = hostrun::Start(In(folder, hostrun::Program("importer_host") + " edit none.acg"));
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.out.find("cannot open"), std::string::npos) << missing.out;
+}
+
+// ---- on an X server ----
+
+struct XClient {
+    ::Display* x = nullptr;
+    ~XClient() {
+        if (x) XCloseDisplay(x);
+    }
+    // The mapped top-level window of that size, or 0.
+    Window Find(int width, int height) {
+        Window root, parent, *kids = nullptr;
+        unsigned n = 0;
+        Window found = 0;
+        XQueryTree(x, DefaultRootWindow(x), &root, &parent, &kids, &n);
+        for (unsigned i = 0; i < n; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(x, kids[i], &a) && a.map_state == IsViewable && a.width == width &&
+                a.height == height)
+                found = kids[i];
+        }
+        if (kids) XFree(kids);
+        return found;
+    }
+    std::string Title(Window w) {
+        Atom utf8 = XInternAtom(x, "UTF8_STRING", False), name = XInternAtom(x, "_NET_WM_NAME", False);
+        Atom type;
+        int format;
+        unsigned long count, left;
+        unsigned char* data = nullptr;
+        std::string title;
+        if (XGetWindowProperty(x, w, name, 0, 1024, False, utf8, &type, &format, &count, &left, &data) == Success &&
+            data)
+            title.assign(reinterpret_cast<char*>(data), count);
+        if (data) XFree(data);
+        if (title.empty()) {  // WM_NAME in whatever encoding it was set
+            XTextProperty property{};
+            if (XGetWMName(x, w, &property) && property.value) {
+                char** list = nullptr;
+                int n = 0;
+                if (Xutf8TextPropertyToTextList(x, &property, &list, &n) == Success && n > 0 && list)
+                    title = list[0];
+                if (list) XFreeStringList(list);
+                XFree(property.value);
+            }
+        }
+        return title;
+    }
+    void Click(int sx, int sy) {
+        XTestFakeMotionEvent(x, -1, sx, sy, 0);
+        XTestFakeButtonEvent(x, 1, True, 0);
+        XTestFakeButtonEvent(x, 1, False, 0);
+        XSync(x, False);
+    }
+    void Key(KeySym k, bool control = false, bool shift = false) {
+        const KeyCode ctrl = XKeysymToKeycode(x, XK_Control_L), shiftKey = XKeysymToKeycode(x, XK_Shift_L);
+        if (control) XTestFakeKeyEvent(x, ctrl, True, 0);
+        if (shift) XTestFakeKeyEvent(x, shiftKey, True, 0);
+        KeyCode code = XKeysymToKeycode(x, k);
+        XTestFakeKeyEvent(x, code, True, 0);
+        XTestFakeKeyEvent(x, code, False, 0);
+        if (shift) XTestFakeKeyEvent(x, shiftKey, False, 0);
+        if (control) XTestFakeKeyEvent(x, ctrl, False, 0);
+        XSync(x, False);
+    }
+    // Letters, capitals with Shift.
+    void Type(const std::string& text) {
+        for (char c : text) {
+            const bool capital = c >= 'A' && c <= 'Z';
+            Key(KeySym(capital ? c - 'A' + 'a' : c), false, capital);
+        }
+    }
+};
+
+template <class F>
+bool WaitFor(F done, double seconds) {
+    const double until = cgtest::MonotonicSeconds() + seconds;
+    while (!done()) {
+        if (cgtest::MonotonicSeconds() > until) return false;
+        usleep(20000);
+    }
+    return true;
+}
+
+void Settle() { usleep(400000); }
+
+// The operator's road on a real display: the frame shows at 1024 x 768, the text tool, a click
+// into the title window, "Hello" and Enter, Ctrl+S, the project's name typed into the save
+// dialog, the close box. The project holds the text unit and is named in the window's title,
+// and the launch ends with 1.
+TEST(EditorHost, OnAnXServerTheOperatorSavesAProjectAndClosesTheEditor) {
+    cgtest::XvfbServer server;
+    if (server.name.empty()) GTEST_SKIP() << "no X server for the end-to-end test: " << server.why;
+    XClient client;
+    client.x = XOpenDisplay(server.name.c_str());
+    ASSERT_TRUE(client.x);
+    int event, error, major, minor;
+    if (!XTestQueryExtension(client.x, &event, &error, &major, &minor))
+        GTEST_SKIP() << "the X server has no XTest extension";
+
+    const fs::path folder = TempFolder("x11");
+    const std::string log = (folder / "host.log").string();
+    const std::string command = In(folder, "env -u ZOLCG_DISPLAY DISPLAY=" + server.name + " " +
+                                               hostrun::Program("editor_host") + " > '" + log + "' 2>&1; echo $? > '" +
+                                               (folder / "status").string() + "'");
+    FILE* host = popen(command.c_str(), "r");
+    ASSERT_TRUE(host);
+    Window frame = 0;
+    const bool shown = WaitFor([&] { return (frame = client.Find(1024, 768)) != 0; }, 60);
+    if (!shown) {
+        pclose(host);
+        FAIL() << "the frame never showed";
+    }
+    Settle();
+    // window layer: a border of 4 and a caption of 20, then the menu bar; the client area
+    // starts at (4, 44), the unit-tool bar at its top left
+    client.Click(4 + 37, 44 + 15);  // the text tool, second button of the first row
+    Settle();
+    client.Click(4 + 80 + 200, 44 + 30 + 200);  // into the title window
+    Settle();
+    client.Type("Hello");
+    client.Key(XK_Return);
+    Settle();
+    client.Key(XK_s, true);
+    Settle();
+    client.Type("show");
+    client.Key(XK_Return);
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(folder / "show.lst"); }, 20));
+    Settle();
+    const std::string title = client.Title(frame);
+    EXPECT_EQ(title.rfind(GbkToUtf8("Quib字幕 2.84") + "   ", 0), 0u) << title;
+    EXPECT_NE(title.find("show.lst"), std::string::npos) << title;
+    client.Click(1024 - 4 - 10, 4 + 10);  // the close box
+    pclose(host);
+    std::ifstream status(folder / "status");
+    int code = -1;
+    status >> code;
+    std::ifstream in(log);
+    const std::string out((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("LaunchCG returned 1"), std::string::npos) << out;
+    ASSERT_EQ(LoadProject(WindowsNameForPath((folder / "show.lst").string()).c_str()), 1);
+    ASSERT_EQ(g_unitCount, 1);
+    EXPECT_EQ(g_unitTable[0]->m_kind, 1);
+    EXPECT_STREQ(g_unitTable[0]->m_text, "Hello");
+    for (int i = 0; i < g_unitCount; ++i) {
+        delete g_unitTable[i];
+        g_unitTable[i] = nullptr;
+    }
+    g_unitCount = 0;
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// Runs the editor in the test process as a host does, on the null display: the test's steps
+// run inside the editor's loop once the frame is shown, and the frame is closed afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/launch.h"
+#include "common/model_reset.h"
+#include "model/shell_services.h"
+#include "platform/win/commdlg.h"
+#include "platform/win/kernel.h"
+#include "platform/win/paths.h"
+#include "platform/win/user.h"
+#include "shell/main_frame.h"
+#include "shell/shell_globals.h"
+
+namespace editortest {
+
+namespace fs = std::filesystem;
+
+inline bool FrameShown() {
+    return g_mainFrame && ::IsWindow(g_mainFrame->m_hWnd) && ::IsWindowVisible(g_mainFrame->m_hWnd) &&
+           !::IsIconic(g_mainFrame->m_hWnd);
+}
+
+// Once the frame is shown, runs the steps one at a time, each when the editor's loop has
+// nothing left to do (so that the loop itself delivers what a step typed or clicked), and
+// then closes the frame.
+inline void WhenShown(std::vector<std::function<void()>> steps) {
+    auto pending = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
+    auto next = std::make_shared<size_t>(0);
+    cgtest::SetIdleHandler([pending, next] {
+        if (!FrameShown()) return;
+        if (*next < pending->size()) {
+            (*pending)[(*next)++]();
+            return;
+        }
+        if (*next == pending->size()) {
+            ++*next;
+            ::PostMessageA(g_mainFrame->m_hWnd, WM_CLOSE, 0, 0);
+        }
+    });
+}
+inline void WhenShown(std::function<void()> steps) { WhenShown(std::vector<std::function<void()>>{std::move(steps)}); }
+
+inline int Launch(uint32_t identity = kHostIdentity) {
+    return LaunchEditor(0, nullptr, 7, identity, 0, 0);
+}
+
+inline void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cgtest::ResetTitleModel();
+        cgtest::ResetWindows();
+        cgtest::ClearMessageBoxes();
+        cgtest::ClearCommonDialogs();
+        std::error_code ec;
+        for (const char* name : {"registry.txt", "Zol_CG.ini"}) fs::remove(fs::path(SystemFolder()) / name, ec);
+        SYSTEMTIME start{2026, 12, 6, 19, 10, 0, 0, 0};
+        cgtest::UseManualClock(start);
+        g_hostNewTitle = 1;
+        g_hostFilePath[0] = 0;
+        // names typed into the file dialog are taken in the current folder
+        char current[MAX_PATH] = "";
+        GetCurrentDirectoryA(sizeof current, current);
+        m_previousFolder = current;
+        SetCurrentDirectoryA(WindowsName(Folder()).c_str());
+    }
+    void TearDown() override {
+        cgtest::SetIdleHandler(nullptr);
+        cgtest::ResetWindows();
+        cgtest::ResetTitleModel();
+        cgtest::UseSystemClock();
+        g_hostNewTitle = 0;
+        g_hostFilePath[0] = 0;
+        SetCurrentDirectoryA(m_previousFolder.c_str());
+    }
+    static fs::path Folder() { return fs::path(SystemFolder()); }
+    static std::string WindowsName(const fs::path& p) { return WindowsNameForPath(p.string()); }
+    // The full name that a leaf typed into the file dialog gets.
+    static std::string Typed(const std::string& leaf) { return WindowsName(Folder()) + "\\" + leaf; }
+
+private:
+    std::string m_previousFolder;
+};
+
+}  // namespace editortest
