@@ -2,30 +2,23 @@
 // start timer of the host dialog is part of it.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include "app/launch.h"
+#include "bench/monotonic_seconds.h"
 #include "platform/win/user.h"
 #include "shell/main_frame.h"
 #include "shell/shell_globals.h"
 
 namespace {
 
-double Seconds() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) + t.tv_nsec / 1e9;
-}
-
 void BM_LaunchToFrameShown(benchmark::State& state) {
     for (auto _ : state) {
-        const double start = Seconds();
+        const double start = MonotonicSeconds();
         double shownAfter = -1;
         cgtest::SetIdleHandler([&] {
             if (shownAfter >= 0 || !g_mainFrame || !::IsWindowVisible(g_mainFrame->m_hWnd) ||
                 ::IsIconic(g_mainFrame->m_hWnd))
                 return;
-            shownAfter = Seconds() - start;
+            shownAfter = MonotonicSeconds() - start;
             ::PostMessageA(g_mainFrame->m_hWnd, WM_CLOSE, 0, 0);
         });
         const int result = LaunchEditor(0, nullptr, 0, kHostIdentity, 0, 0);

@@ -61,8 +61,9 @@ extern HWND g_mainFrameWnd;
 constexpr UINT WM_BEGIN_LIBRARY_DRAG = 0x4D2;
 constexpr int DRAG_TEXT = 204;
 enum LibraryDragKind {
-    DRAG_FLY_TRACK = 208,   // a crawl track button, lParam its number
-    DRAG_PERSON_KEY = 209,  // a person-caption button of the lyrics page, lParam 1..8
+    DRAG_GLYPH_SAMPLE = 201,  // a glyph sample, lParam its index in the sample library
+    DRAG_FLY_TRACK = 208,     // a crawl track button, lParam its number
+    DRAG_PERSON_KEY = 209,    // a person-caption button of the lyrics page, lParam 1..8
 };
 
 // ---- title window ----

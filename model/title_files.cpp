@@ -16,8 +16,8 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "model/unit_stream.h"
+#include "model/whole_file.h"
 #include "platform/afx/afx.h"
-#include "platform/win/file_replace.h"
 #include "platform/win/kernel.h"
 
 namespace {
@@ -152,66 +152,7 @@ int ReadWhole(const char* path, bool denyWrite, Reader read) {
     return status;
 }
 
-// A file that exists may be replaced only when it could be written in place: one that is
-// read-only, or held by a handle that does not share writing, stays as it is.
-bool MayReplace(const char* path) {
-    HANDLE existing = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (existing != INVALID_HANDLE_VALUE) {
-        CloseHandle(existing);
-        return true;
-    }
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND;
-}
-
-// Runs a writer over a new file in the folder of path, which takes path's place only once the
-// writer has written all of it: a save that fails part-way leaves the previous file as it
-// was. False when the file cannot be created or written.
-template <typename Writer>
-bool WriteWhole(const char* path, Writer write) {
-    if (!MayReplace(path)) return false;
-    // the folder part ends at the last separator that is not the second byte of a character
-    const std::string name(path);
-    size_t folderEnd = 0;
-    for (size_t i = 0; i < name.size(); ++i) {
-        if (static_cast<unsigned char>(name[i]) >= 0x80 && i + 1 < name.size()) ++i;
-        else if (name[i] == '\\' || name[i] == '/') folderEnd = i == 0 ? 1 : i;
-    }
-    const std::string folder = name.substr(0, folderEnd);
-    char temporary[MAX_PATH];
-    if (GetTempFileNameA(folder.c_str(), "cg", 0, temporary) == 0) return false;
-    CFile file;
-    bool ok = false;
-    if (file.Open(temporary, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive |
-                                 CFile::typeBinary)) {
-        try {
-            ok = write(file);
-            file.Close();
-        } catch (CFileException* e) {
-            e->Delete();
-            file.Abort();
-            ok = false;
-        }
-    }
-    if (ok) ok = MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) DeleteFileA(temporary);
-    return ok;
-}
-
 }  // namespace
-
-bool WriteFileWhole(const char* path, const void* data, size_t size) {
-    return WriteWhole(path, [data, size](CFile& file) {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        for (size_t at = 0; at < size;) {
-            const UINT n = UINT(std::min<size_t>(size - at, 1u << 20));
-            file.Write(bytes + at, n);
-            at += n;
-        }
-        return true;
-    });
-}
 
 int FramesToMs(int frames) { return int32_t(int64_t(frames) * 1000 / 25); }
 
@@ -238,7 +179,7 @@ bool SaveProject(const char* path) {
     if (g_screenCount < 0 || g_screenCount > kMaxScreens || g_unitCount < 0 ||
         g_unitCount > kMaxUnits)
         return false;
-    return WriteWhole(path, [](CFile& file) {
+    return WriteFileWhole(path, [](CFile& file) {
         ProjectFileHeader header;
         std::memset(&header, 0, sizeof(header));
         std::memcpy(header.signature, kTitleFileSignature, kSignatureLength);
@@ -285,7 +226,7 @@ int LoadProjectStatus(const char* path) {
 
 bool SaveScreenFile(const char* path, int screen) {
     if (screen < 0 || screen >= kMaxScreens) return false;
-    return WriteWhole(path, [screen](CFile& file) {
+    return WriteFileWhole(path, [screen](CFile& file) {
         const bool lyrics = g_screenTable[screen].kind == SK_LYRICS;
         ScreenFileHeader header;
         std::memset(&header, 0, sizeof(header));

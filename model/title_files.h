@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "model/whole_file.h"  // WriteFileWhole
+
 class CFile;
 
 inline constexpr char kTitleFileSignature[] = "QUASK 4400 For Window NT. Produced By Vantorix.   ID300";
@@ -69,9 +71,6 @@ inline bool IsScreenFileHeader(const ScreenFileHeader& header) {
 }
 
 // Writes the whole title model; false when the file cannot be created or written.
-// Writes size bytes as the file (a Windows name), whole or not at all: the file before, if
-// any, stays until the new one is complete. False when it cannot be written.
-bool WriteFileWhole(const char* path, const void* data, size_t size);
 bool SaveProject(const char* path);
 // Replaces the title model; 1 when read, 0 when the file cannot be opened, is not a title
 // project or holds what the model cannot take (the model is then unchanged).

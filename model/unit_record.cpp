@@ -7,13 +7,19 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 
-void CopyTextField(char* dst, const char* src, size_t size) {
+size_t GbkPrefixLength(const char* text, size_t limit) {
     size_t n = 0;
-    while (n + 1 < size && src[n]) {
-        const size_t length = static_cast<unsigned char>(src[n]) >= 0x80 && src[n + 1] ? 2 : 1;
-        if (n + length + 1 > size) break;
+    while (n < limit && text[n]) {
+        const size_t length = static_cast<unsigned char>(text[n]) >= 0x80 && text[n + 1] ? 2 : 1;
+        if (n + length > limit) break;
         n += length;
     }
+    return n;
+}
+
+void CopyTextField(char* dst, const char* src, size_t size) {
+    if (size == 0) return;
+    const size_t n = GbkPrefixLength(src, size - 1);
     std::memmove(dst, src, n);
     std::memset(dst + n, 0, size - n);
 }

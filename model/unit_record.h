@@ -156,6 +156,10 @@ static_assert(offsetof(UnitRecord, karaokeSinger) == 5376);
 static_assert(offsetof(UnitRecord, effectFile) == 5468);
 static_assert(offsetof(UnitRecord, outEffectFile) == 5596);
 
+// The longest start of a GBK string, at most `limit` bytes and ending before its NUL, that
+// does not end inside a double-byte character.
+size_t GbkPrefixLength(const char* text, size_t limit);
+
 // Copies a GBK string into a fixed field of `size` bytes: always terminated, the bytes after
 // the NUL zero, and a double-byte character that does not fit whole left out. The source
 // need not be terminated within `size` bytes; dst may be src.

@@ -98,6 +98,11 @@ bool ScreenRecordFits(const ScreenRecord& s) {
                        [](int32_t v) { return Within(v, -kMaxTitleFrames, kMaxTitleFrames); });
 }
 
+bool CheckStagedRecord(UnitRecord& record, int screen) {
+    ClampIgnored(record);
+    return RecordFits(record, screen);
+}
+
 bool ReadFileBytes(CFile& file, void* buffer, size_t size) {
     return file.Read(buffer, UINT(size)) == size;
 }
@@ -128,8 +133,7 @@ bool ReadStagedUnit(CFile& file, int version, int screen, StagedUnit& out) {
         r.tag = 0;
         r.pointCount = std::min(r.pointCount, kUnitShapePoints);
     }
-    ClampIgnored(r);
-    if (!RecordFits(r, screen)) return false;
+    if (!CheckStagedRecord(r, screen)) return false;
 
     if (IsFreehandKind(r.kind)) {
         if (version >= 200) {

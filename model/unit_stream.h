@@ -40,6 +40,10 @@ uint64_t BytesLeft(CFile& file);
 // record's. False when the stream ends early or holds a count or index that does not fit;
 // CFileException* from the file layer passes through.
 bool ReadStagedUnit(CFile& file, int version, int screen, StagedUnit& out);
+// The checks ReadStagedUnit makes of a record read whole, for readers of other layouts: the
+// counts of fields the record's kind never reads are brought within their tables; false when
+// a count, index or value the kind uses does not fit (screen as for ReadStagedUnit).
+bool CheckStagedRecord(UnitRecord& record, int screen);
 // The timing of a screen record (wipe-in, hold and wipe-out lengths) within the bounds above.
 bool ScreenRecordFits(const ScreenRecord& screen);
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "pages/placeholder_page.h"
+#include "pages/zi_modal.h"
 #include "playout/avi_play_page.h"
 
 namespace {
@@ -15,6 +16,7 @@ struct PageClass {
 // The pages built so far; each page's class adds its row here.
 constexpr PageClass kPageClasses[] = {
     {"VTaviplaypage", [](int) -> CPropertyPage* { return new VTaviplaypage; }},
+    {"CZiModal", [](int) -> CPropertyPage* { return new CZiModal; }},
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "platform/afx/controls.h"
 #include "platform/afx/property_page.h"
-#include "playout/bmp_button.h"
+#include "widgets/bmp_button.h"
 
 class VTaviplaypage : public CPropertyPage {
     DECLARE_DYNCREATE(VTaviplaypage)

@@ -17,7 +17,7 @@
 #include "platform/afx/dialog.h"
 #include "platform/afx/gdi_object.h"
 #include "platform/win/win_types.h"
-#include "playout/bmp_button.h"
+#include "widgets/bmp_button.h"
 #include "playout/screen_thumb_list.h"
 
 // The parameters of a cued clip, as the host reads them (little-endian, 44 bytes).

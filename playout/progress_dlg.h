@@ -11,7 +11,7 @@
 
 #include "platform/afx/dialog.h"
 #include "platform/afx/gdi_object.h"
-#include "playout/bmp_button.h"
+#include "widgets/bmp_button.h"
 
 // An owner-drawn button that is only a bar: a done part in one pattern, the rest in another.
 // Presses and mouse moves do nothing.

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/afx/property_page.h"
-#include "playout/bmp_button.h"
+#include "widgets/bmp_button.h"
 
 class CAttrPanel : public CPropertyPage {
 public:

@@ -21,6 +21,7 @@
 #include "shell/shell_messages.h"
 #include "shell/host_dialog.h"
 #include "shell/inplace_edit.h"
+#include "shell/settings_file.h"
 #include "shell/shell_globals.h"
 #include "shell/title_wnd.h"
 
@@ -153,8 +154,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_COMMAND(ID_TOOL_TEXT, OnToolText)
     ON_UPDATE_COMMAND_UI(ID_TOOL_SELECT, OnUpdateTool)
     ON_UPDATE_COMMAND_UI(ID_TOOL_TEXT, OnUpdateTool)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_FILE_SAVE, OnFileSave)
     ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+    ON_COMMAND(ID_SAVE_IMAGE, OnSaveImage)
     ON_COMMAND(ID_EXIT, OnExit)
 END_MESSAGE_MAP()
 
@@ -196,7 +200,7 @@ CMainFrame::~CMainFrame() {
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     // 1-3: the window and its title
     if (CFrameWnd::OnCreate(cs) == -1) return -1;
-    g_mainFrameWnd = m_hWnd;  // the controls below the shell send it their messages
+    g_mainFrameWnd = m_hWnd;
     char title[128];
     IniString("OEM_FrameWnd_Title", "Quib字幕 2.84", title, sizeof title);
     SetTitle(title);
@@ -324,24 +328,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void CMainFrame::ReadSettingsFile() {
-    char path[MAX_PATH];
-    std::snprintf(path, sizeof path, "%s\\%s", g_programDir, kSettingsFileName);
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
-    // Each part is taken only whole: a short file leaves the rest as it was.
-    auto read = [&](void* to, DWORD size) {
-        std::vector<uint8_t> buffer(size);
-        DWORD got = 0;
-        if (!ReadFile(file, buffer.data(), size, &got, nullptr) || got != size) return false;
-        std::memcpy(to, buffer.data(), size);
-        return true;
-    };
     CardRecord* card = g_card ? &g_card->m_record : &m_cardRecord;
-    if (read(card, sizeof(CardRecord)) && read(&g_settings, sizeof(SettingsRecord)) &&
-        read(m_dveImagePath, sizeof m_dveImagePath))
-        m_dveImagePath[sizeof m_dveImagePath - 1] = 0;
-    CloseHandle(file);
+    ::ReadSettingsFile(SettingsFilePath(g_programDir).c_str(), card, &g_settings, m_dveImagePath);
 }
 
 void CMainFrame::CollectFonts() {
@@ -490,45 +478,3 @@ void CMainFrame::OnPaint() {
 
 void CMainFrame::OnExit() { SendMessage(WM_CLOSE); }
 
-void CMainFrame::OnClose() {
-    ReleaseAll();
-    if (g_hostDialog) {
-        CFrameWnd::OnClose();  // the frame is gone after this
-        return;
-    }
-    ::PostQuitMessage(-1);
-}
-
-void CMainFrame::ReleaseAll() {
-    m_released = true;
-    if (m_unitToolBar) RemoveControlBar(m_unitToolBar);
-    delete m_unitToolBar;
-    m_unitToolBar = nullptr;
-    if (g_ctlBrush) ::DeleteObject(g_ctlBrush);
-    g_ctlBrush = nullptr;
-    if (g_card) {
-        g_card->DeInit();
-        delete g_card;
-        g_card = nullptr;
-        delete g_cardSurface;
-        g_cardSurface = nullptr;
-    }
-    for (int i = 0; i < g_unitCount && i < kMaxUnits; ++i) {
-        delete g_unitTable[i];
-        g_unitTable[i] = nullptr;
-    }
-    g_unitCount = 0;
-    g_selectedUnit = -1;
-    for (CBmpButton*& picture : m_modePictures) {
-        delete picture;
-        picture = nullptr;
-    }
-    m_pageHost.DeletePlayPages();
-    delete g_titleWnd;
-    g_titleWnd = nullptr;
-    m_framePicture.clear();
-    if (CHostDialog* dialog = g_hostDialog) {
-        dialog->SetMayClose();
-        dialog->SendMessage(WM_CLOSE);
-    }
-}

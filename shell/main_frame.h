@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/card_record.h"
@@ -13,11 +14,13 @@
 #include "platform/afx/controls.h"
 #include "platform/afx/dialog.h"
 #include "platform/afx/frame_wnd.h"
-#include "playout/bmp_button.h"
 #include "shell/attr_panel.h"
 #include "shell/page_host.h"
 #include "shell/screen_strip.h"
 #include "shell/undo_ring.h"
+#include "widgets/bmp_button.h"
+
+struct FrameOutput;
 
 class CMainFrame : public CFrameWnd {
 public:
@@ -43,6 +46,22 @@ public:
     void UpdateProjectTitle(int keepView);
     bool OpenScreenFile(const char* path, int screen);
     void SaveAsDispatch(int mode);
+    // The current screen's current item as the editor shows it, the rectangle's pixels written
+    // as a TGA, or a BMP when the name holds ".BMP"; false (and a message) when not written.
+    bool SaveRegionImage(const char* name, int left, int top, int right, int bottom, int bits24);
+    // The makers: a numbered TGA per frame of the current screen, or an AVI at 25 frames a
+    // second; false when stopped by a failure or when another maker runs.
+    bool MakeTgaSequence(const char* base);
+    bool MakeAvi(const char* name, int bits24);
+    // A DPS (32-bit) or RVD (24-bit) video of the current screen, told by the name.
+    bool MakeDpsVideo(const char* name);
+    // One DPT title file per item through the host system's module (numbered names when the
+    // screen has several items); false when not every file was written.
+    bool ExportDpt(const char* name);
+    // The name cut at the file part's last '.', n as at least three digits, ".DPT"; the
+    // buffer holds MAX_PATH bytes.
+    static void MakeNumberedDptName(const char* name, char* buffer, int n);
+    const char* LastImageFile() const { return m_lastImageFile; }
     const char* ProjectFileName() const { return m_projectFile; }
     int ChangeCount() const { return m_changeCount; }
 
@@ -63,6 +82,19 @@ public:
     // Frees what the creation made and, when a host runs the editor, hands the loop back to
     // the host dialog. Runs once; the frame window still exists.
     void ReleaseAll();
+
+    // ---- closing ----
+    // 6 (IDYES) when the editor may close, the settings file then written and everything
+    // released; 2 (IDCANCEL) when the operator kept it open; 7 (IDNO) while a preview or a
+    // maker runs.
+    int ConfirmExit();
+    // Dispatches every queued message; Esc among them first asks the running job to stop.
+    void PumpMessages();
+    // Sets the maker stop flag and asks the play engine to stop.
+    void StopRequest();
+    int MakerStop() const { return m_makerStop; }
+    void SetMakerStop(int stop) { m_makerStop = stop; }
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     // ---- what creation made, for those who look ----
     const CRect& TitleRect() const { return m_titleRect; }
@@ -116,8 +148,11 @@ protected:
     afx_msg void OnToolSelect();
     afx_msg void OnToolText();
     afx_msg void OnUpdateTool(CCmdUI* ui);
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
     afx_msg void OnFileSave();
     afx_msg void OnFileSaveAs();
+    afx_msg void OnSaveImage();
     afx_msg void OnExit();
     DECLARE_MESSAGE_MAP()
 
@@ -126,12 +161,27 @@ private:
     bool CreateBars();
     void CollectFonts();
     void OnModePage(int page);
+    // Frame size ARGB: the background without overlays and the still of every unit shown.
+    void RenderStill(uint32_t* buffer);
+    void ReportWriteFailure(const char* name);
+    bool MakeFrames(const char* title, FrameOutput& output);
+    void PumpMakerMessages();
     void RefreshUnitTools();
     // An open in-place text box takes its text (as Enter does).
     static void CommitTextBox();
     // The title window's full redraw, and its deselection (with the on-screen frame).
     static void RedrawTitleWindow();
     static void DeselectInTitleWindow();
+    // The project and screen file reads of Open and of the host's file: one message box when
+    // the file is not read, and then nothing changes.
+    int OpenScreenFileStatus(const char* path, int screen);
+    bool OpenProject(const std::string& path);
+    bool AppendScreenFile(const std::string& path);
+    // An AVI clip in the AVI play page, shown in the title window.
+    void OpenClip(const std::string& path);
+    // Asks whether to save unsaved changes first; false when the operator cancels or the save
+    // was not made.
+    bool MayReplaceProject(const char* caption);
     // ---- undo replay ----
     UndoRecord& UndoSlot(int step) { return m_undoRing[size_t(((step % kUndoSlots) + kUndoSlots) % kUndoSlots)]; }
     // A replay that would overfill the unit or screen table is refused with a message.
@@ -158,7 +208,7 @@ private:
     int32_t m_titlePageChoice = 0;
     int32_t m_otherPageChoice = 0;
     CWnd* m_paramBar = nullptr;
-    int32_t m_makerStop = 1;
+    int32_t m_makerStop = 1;  // 0 while a maker renders
     CBmpButton m_modeButtons[6];
     CImageList m_dragImages;
     int32_t m_dragState = 0, m_dragKind = 0, m_dragItem = 0;

@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/card_host/stocks.h"
 #include "hosts/host_usage.h"
 #include "hosts/title_load.h"
 #include "model/screen_record.h"
@@ -292,6 +293,7 @@ int RunControl(const Options& o, bool* cancelled) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "stocks") == 0) return RunStocks(argc, argv);
     if (hostusage::Asked(argc, argv)) return hostusage::Print(kUsage);
     try {
         Options o = Parse(argc, argv);

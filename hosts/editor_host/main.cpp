@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "hosts/host_usage.h"
+#include "hosts/shown_frame.h"
 #include "platform/host/launch.h"
 #include "platform/win/kernel.h"
 #include "platform/win/paths.h"
@@ -83,23 +84,6 @@ int LogCall(int selector, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4) {
     return 0;
 }
 
-// The editor's frame: the shown, not minimised top-level window of the process.
-HWND ShownFrame() {
-    struct Found {
-        HWND hwnd = nullptr;
-    } found;
-    EnumWindows(
-        [](HWND hwnd, LPARAM p) -> BOOL {
-            RECT r;
-            if (!IsWindowVisible(hwnd) || IsIconic(hwnd) || !GetWindowRect(hwnd, &r)) return TRUE;
-            if (r.right - r.left < 100 || r.bottom - r.top < 100) return TRUE;  // the hidden dialog
-            reinterpret_cast<Found*>(p)->hwnd = hwnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found.hwnd;
-}
-
 }  // namespace
 
 constexpr const char* kUsage =
@@ -124,19 +108,15 @@ int main(int argc, char** argv) {
         if (!launch) throw HostError("the plug-in " + o.plugin + " has no LaunchCG");
 
         bool written = false, imageFailed = false;
+        int result;
         if (!o.image.empty()) {
-            const std::string imageName = WindowsNameForPath(o.image);
-            cgtest::SetIdleHandler([&written, &imageFailed, imageName] {
-                if (written) return;
-                HWND frame = ShownFrame();
-                if (!frame) return;
-                written = true;
-                imageFailed = !WriteWindowImage(frame, imageName.c_str());
-                PostMessageA(frame, WM_CLOSE, 0, 0);
-            });
+            hostframe::PictureWhenShown picture(WindowsNameForPath(o.image));
+            result = launch(0, &LogCall, 0x1234, o.identity, 0, 0);
+            written = picture.Written();
+            imageFailed = picture.Failed();
+        } else {
+            result = launch(0, &LogCall, 0x1234, o.identity, 0, 0);
         }
-        const int result = launch(0, &LogCall, 0x1234, o.identity, 0, 0);
-        cgtest::SetIdleHandler(nullptr);
         FreeLibrary(lib);
         if (result != 1)
             throw HostError("LaunchCG returned " + std::to_string(result) + ": the plug-in refused identity " +

@@ -25,6 +25,7 @@
 
 #include "host_tables.h"
 #include "hosts/host_usage.h"
+#include "hosts/shown_frame.h"
 #include "hosts/title_load.h"
 #include "platform/host/importer_records.h"
 #include "platform/win/font_query.h"
@@ -153,6 +154,7 @@ struct Options {
     std::string plugin;
     std::string out = ".";
     std::string target = "buffer";
+    std::string image;  // edit: the frame's picture once shown
     bool newTitle = false;
     int from = -1, to = -1;
     int width = 720, height = 576;
@@ -171,10 +173,11 @@ constexpr const char* kUsage =
     "usage: importer_host info FILE.acg [--plugin PATH]\n"
     "       importer_host render FILE.acg --from A --to B [--size WxH] [--out DIR] [--target buffer|dc] [--plugin PATH]\n"
     "       importer_host formats [--plugin PATH]\n"
-    "       importer_host edit FILE.acg | edit --new [--plugin PATH]\n"
+    "       importer_host edit FILE.acg | edit --new [--image OUT.bmp] [--plugin PATH]\n"
     "Drives the titling plug-in as a video editor's host does: info prints what the host learns of\n"
     "a title, render writes frames A to B as TGA pictures into DIR, formats lists the file formats,\n"
-    "edit runs the editor on the title (or a new one) and prints what it handed back.\n"
+    "edit runs the editor on the title (or a new one) and prints what it handed back; on the null\n"
+    "display --image writes the editor's picture once it is shown and then closes it.\n"
     "PATH defaults to $ZOLCG_PLUGIN, else ../lib/Zol_CG.prm beside this program.\n";
 
 Options ParseOptions(int argc, char** argv) {
@@ -202,6 +205,8 @@ Options ParseOptions(int argc, char** argv) {
             o.target = value();
         else if (a == "--new")
             o.newTitle = true;
+        else if (a == "--image")
+            o.image = value();
         else if (a == "--size") {
             const std::string& s = value();
             size_t x = s.find('x');
@@ -220,6 +225,8 @@ Options ParseOptions(int argc, char** argv) {
         const char* env = std::getenv("ZOLCG_PLUGIN");
         o.plugin = env && *env ? env : ProgramFolder() + "/../lib/Zol_CG.prm";
     }
+    if (!o.image.empty() && o.command != "edit")
+        throw HostError("--image is for edit");
     if (o.newTitle && (o.command != "edit" || !o.file.empty()))
         throw HostError("--new is for edit, without a file");
     if (o.command != "formats" && o.file.empty() && !o.newTitle)
@@ -392,9 +399,22 @@ void Edit(const Plugin& plugin, HostTables& tables, const Options& o) {
         throw HostError("the plug-in asked for a buffer of " + std::to_string(prefs.size) + " bytes");
     std::vector<char> buffer(prefs.size, 0);
     prefs.buffer = buffer.data();
-    int32_t r = plugin.Call(kSelEdit, &tables.stdParms, &record, &prefs);
+    int32_t r;
+    bool written = false, pictureFailed = false;
+    if (!o.image.empty()) {
+        hostframe::PictureWhenShown picture(WindowsNameForPath(o.image));
+        r = plugin.Call(kSelEdit, &tables.stdParms, &record, &prefs);
+        written = picture.Written();
+        pictureFailed = picture.Failed();
+    } else {
+        r = plugin.Call(kSelEdit, &tables.stdParms, &record, &prefs);
+    }
     if (record.file && record.file != INVALID_HANDLE_VALUE)
         CloseHandle(record.file);
+    if (pictureFailed)
+        throw HostError("cannot write the picture " + o.image);
+    if (!o.image.empty() && !written)
+        throw HostError("the editor was never shown, so no picture was written");
     std::printf("result %d\n", int(r));
     if (r == 17) {  // the file changed: its name and length are in the buffer
         char path[257] = {};

@@ -96,14 +96,17 @@ BOOL WINAPI ChooseColorA(LPCHOOSECOLORA cc);
 
 namespace cgtest {
 // The names the next file dialog chooses: one name, several (a multiple selection), or none
-// (cancel). Each dialog takes answers until one passes its checks.
-void QueueFileDialogAnswer(const std::vector<std::string>& names);
+// (cancel), with the type chosen in the list (1-based; 0 leaves the one the dialog opened with).
+// Each dialog takes answers until one passes its checks.
+void QueueFileDialogAnswer(const std::vector<std::string>& names, DWORD filterIndex = 0);
 void QueueColorDialogAnswer(bool chosen, COLORREF colour = 0);
-// Every file dialog shown since the last clear: its title and whether it was for saving.
+// Every file dialog shown since the last clear: its title, whether it was for saving, its
+// initial name and its filter ("label|pattern|" for each type).
 struct FileDialogRecord {
     std::string title;
     bool save;
     std::string initialName;
+    std::string filter;
 };
 const std::vector<FileDialogRecord>& FileDialogs();
 void ClearCommonDialogs();

@@ -17,7 +17,11 @@
 
 namespace {
 
-std::deque<std::vector<std::string>> g_fileAnswers;
+struct FileAnswer {
+    std::vector<std::string> names;
+    DWORD filterIndex;  // 0: the type the dialog opened with
+};
+std::deque<FileAnswer> g_fileAnswers;
 std::deque<std::pair<bool, COLORREF>> g_colorAnswers;
 std::vector<cgtest::FileDialogRecord> g_fileDialogs;
 DWORD g_lastError = 0;
@@ -306,7 +310,9 @@ BOOL Run(LPOPENFILENAMEA ofn, bool save) {
     }
     std::string title = ofn->lpstrTitle ? ofn->lpstrTitle : (save ? "另存为" : "打开");
     std::string initial = ofn->lpstrFile ? std::string(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile)) : "";
-    g_fileDialogs.push_back(cgtest::FileDialogRecord{title, save, initial});
+    std::string filter;
+    for (LPCSTR p = ofn->lpstrFilter; p && *p; p += std::strlen(p) + 1) filter += std::string(p) + "|";
+    g_fileDialogs.push_back(cgtest::FileDialogRecord{title, save, initial, filter});
     std::string folder = ofn->lpstrInitialDir && *ofn->lpstrInitialDir ? ofn->lpstrInitialDir : FolderOf(initial);
     if (folder.empty()) folder = CurrentFolder();
     std::vector<std::string> chosen;
@@ -320,8 +326,10 @@ BOOL Run(LPOPENFILENAMEA ofn, bool save) {
     } else {
         for (;;) {
             if (g_fileAnswers.empty()) return FALSE;  // the operator cancels
-            std::vector<std::string> answer = g_fileAnswers.front();
+            std::vector<std::string> answer = g_fileAnswers.front().names;
+            const DWORD filterIndex = g_fileAnswers.front().filterIndex;
             g_fileAnswers.pop_front();
+            if (filterIndex) ofn->nFilterIndex = filterIndex;
             if (answer.empty()) return FALSE;
             if (answer.size() > 1 && !(ofn->Flags & OFN_ALLOWMULTISELECT)) answer.resize(1);
             bool ok = true;
@@ -415,7 +423,9 @@ BOOL WINAPI ChooseColorA(LPCHOOSECOLORA cc) {
 
 namespace cgtest {
 
-void QueueFileDialogAnswer(const std::vector<std::string>& names) { g_fileAnswers.push_back(names); }
+void QueueFileDialogAnswer(const std::vector<std::string>& names, DWORD filterIndex) {
+    g_fileAnswers.push_back(FileAnswer{names, filterIndex});
+}
 void QueueColorDialogAnswer(bool chosen, COLORREF colour) { g_colorAnswers.emplace_back(chosen, colour); }
 const std::vector<FileDialogRecord>& FileDialogs() { return g_fileDialogs; }
 void ClearCommonDialogs() {

@@ -89,6 +89,44 @@ void Clicked(HWND hwnd) {
     Notify(hwnd, BN_CLICKED);
 }
 
+// The owner's WM_DRAWITEM for an owner-drawn button, with the control's font in the DC.
+void DrawOwnerButton(HWND hwnd, HDC hdc, UINT action) {
+    Window* w = Self(hwnd);
+    if (!w || !w->IsChild()) return;
+    ButtonState& s = ButtonOf(*w);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    const bool enabled = !(w->style & WS_DISABLED);
+    const bool focused = GetFocus() == hwnd;
+    DRAWITEMSTRUCT di{ODT_BUTTON, UINT(w->id), 0, action,
+                      UINT((s.pushed ? ODS_SELECTED : 0) | (enabled ? 0 : ODS_DISABLED) | (focused ? ODS_FOCUS : 0)),
+                      hwnd, hdc, r, 0};
+    HGDIOBJ old = SelectObject(hdc, FontOf(*w));
+    Send(w->parent, WM_DRAWITEM, WPARAM(w->id), reinterpret_cast<LPARAM>(&di));
+    SelectObject(hdc, old);
+    // the owners draw pictures only: the focus is shown over them
+    if (focused && IsWindow(hwnd)) {
+        RECT f = r;
+        InflateRect(&f, -3, -3);
+        DrawFocusRect(hdc, &f);
+    }
+}
+
+// A change of the pushed look or the focus: an owner-drawn button is asked at once to draw
+// just that change (ODA_SELECT, ODA_FOCUS), as the class library's owners expect; the
+// others repaint.
+void ButtonChanged(HWND hwnd, UINT action) {
+    Window* w = Self(hwnd);
+    if (!w) return;
+    if (TypeOf(*w) != BS_OWNERDRAW || !IsWindowVisible(hwnd)) {
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return;
+    }
+    HDC hdc = GetDC(hwnd);
+    DrawOwnerButton(hwnd, hdc, action);
+    ReleaseDC(hwnd, hdc);
+}
+
 void PaintButton(HWND hwnd, HDC hdc) {
     Window* w = Self(hwnd);
     ButtonState& s = ButtonOf(*w);
@@ -98,16 +136,7 @@ void PaintButton(HWND hwnd, HDC hdc) {
     bool enabled = !(w->style & WS_DISABLED);
     bool focused = GetFocus() == hwnd;
     if (type == BS_OWNERDRAW) {
-        DRAWITEMSTRUCT di{ODT_BUTTON, UINT(w->id), 0, ODA_DRAWENTIRE,
-                          UINT((s.pushed ? ODS_SELECTED : 0) | (enabled ? 0 : ODS_DISABLED) | (focused ? ODS_FOCUS : 0)),
-                          hwnd, hdc, r, 0};
-        if (w->IsChild()) Send(w->parent, WM_DRAWITEM, WPARAM(w->id), reinterpret_cast<LPARAM>(&di));
-        // the owners draw pictures only: the focus is shown over them
-        if (focused && IsWindow(hwnd)) {
-            RECT f = r;
-            InflateRect(&f, -3, -3);
-            DrawFocusRect(hdc, &f);
-        }
+        DrawOwnerButton(hwnd, hdc, ODA_DRAWENTIRE);
         return;
     }
     HBRUSH back = ColourFromParent(hwnd, hdc, WM_CTLCOLORBTN);
@@ -216,7 +245,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             SetCapture(hwnd);
             s.tracking = true;
             s.pushed = true;
-            InvalidateRect(hwnd, nullptr, FALSE);
+            ButtonChanged(hwnd, ODA_SELECT);
             return 0;
         case WM_MOUSEMOVE:
             if (s.tracking) {
@@ -225,7 +254,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
                 bool inside = PtInRect(&r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
                 if (inside != s.pushed) {
                     s.pushed = inside;
-                    InvalidateRect(hwnd, nullptr, FALSE);
+                    ButtonChanged(hwnd, ODA_SELECT);
                 }
             }
             return 0;
@@ -235,7 +264,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             bool was = s.pushed;
             s.pushed = false;
             if (GetCapture() == hwnd) ReleaseCapture();
-            InvalidateRect(hwnd, nullptr, FALSE);
+            if (was) ButtonChanged(hwnd, ODA_SELECT);
             RECT r;
             GetClientRect(hwnd, &r);
             if (was && PtInRect(&r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) Clicked(hwnd);
@@ -243,26 +272,27 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         }
         case WM_CAPTURECHANGED:
             if (s.tracking) {
+                const bool was = s.pushed;
                 s.tracking = s.pushed = false;
-                InvalidateRect(hwnd, nullptr, FALSE);
+                if (was) ButtonChanged(hwnd, ODA_SELECT);
             }
             return 0;
         case WM_KEYDOWN:
-            if (wParam == VK_SPACE && type != BS_GROUPBOX) {
+            if (wParam == VK_SPACE && type != BS_GROUPBOX && !s.pushed) {
                 s.pushed = true;
-                InvalidateRect(hwnd, nullptr, FALSE);
+                ButtonChanged(hwnd, ODA_SELECT);
             }
             return 0;
         case WM_KEYUP:
             if (wParam == VK_SPACE && s.pushed) {
                 s.pushed = false;
-                InvalidateRect(hwnd, nullptr, FALSE);
+                ButtonChanged(hwnd, ODA_SELECT);
                 Clicked(hwnd);
             }
             return 0;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
-            InvalidateRect(hwnd, nullptr, FALSE);
+            ButtonChanged(hwnd, ODA_FOCUS);
             if (w->style & BS_NOTIFY) Notify(hwnd, message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
             return 0;
         case BM_GETCHECK: return s.check;
@@ -274,8 +304,10 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         case BM_GETSTATE: return s.check | (s.pushed ? BST_PUSHED : 0) | (GetFocus() == hwnd ? BST_FOCUS : 0);
         case BM_SETSTATE:
-            s.pushed = wParam != 0;
-            InvalidateRect(hwnd, nullptr, FALSE);
+            if (s.pushed != (wParam != 0)) {
+                s.pushed = wParam != 0;
+                ButtonChanged(hwnd, ODA_SELECT);
+            }
             return 0;
         case BM_SETSTYLE:
             w->style = (w->style & ~BS_TYPEMASK) | (DWORD(wParam) & BS_TYPEMASK);

@@ -103,6 +103,37 @@ TEST(EditorHost, TheImporterHostsEditRunsTheEditorAndSaysWhatCameBack) {
     EXPECT_NE(missing.out.find("cannot open"), std::string::npos) << missing.out;
 }
 
+// The host's file opened at the editor's start: the title's screen is shown in the title
+// window, which for a new title stays empty.
+TEST(EditorHost, TheImporterHostsEditShowsTheHostsFile) {
+    const fs::path folder = TempFolder("importer-picture");
+    hostrun::Ran made = hostrun::Start(In(folder, hostrun::Program("title_writer") + " one.acg"));
+    ASSERT_EQ(made.status, 0) << made.out;
+    const std::string edit = "ZOLCG_DISPLAY=null " + hostrun::Program("importer_host") + " edit ";
+    hostrun::Ran shown = hostrun::Start(In(folder, edit + "one.acg --image one.bmp"));
+    ASSERT_EQ(shown.status, 0) << shown.out;
+    EXPECT_NE(shown.out.find("unchanged"), std::string::npos) << shown.out;
+    hostrun::Ran empty = hostrun::Start(In(folder, edit + "--new --image new.bmp"));
+    ASSERT_EQ(empty.status, 0) << empty.out;
+    const Bmp title = ReadBmp(folder / "one.bmp"), none = ReadBmp(folder / "new.bmp");
+    ASSERT_EQ(title.width, 1024);
+    ASSERT_EQ(none.width, 1024);
+    // inside the title window (80..799 across, 30..605 down in the client) and only there
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 768; y += 2)
+        for (int x = 0; x < 1024; x += 2) {
+            const bool differs = title.Pixel(x, y) != none.Pixel(x, y);
+            const bool inTitle = x >= 90 && x < 790 && y >= 60 && y < 600;
+            (inTitle ? inside : outside) += differs;
+        }
+    EXPECT_GT(inside, 500);
+    EXPECT_EQ(outside, 0);
+
+    hostrun::Ran misplaced = hostrun::Start(In(folder, hostrun::Program("importer_host") + " info one.acg --image x.bmp"));
+    EXPECT_EQ(misplaced.status, 2);
+    EXPECT_NE(misplaced.out.find("--image is for edit"), std::string::npos) << misplaced.out;
+}
+
 // ---- on an X server ----
 
 struct XClient {

@@ -106,13 +106,13 @@ TEST_F(AviPageTest, PlayLatchesTheButtonUntilTheClipEnds) {
     EXPECT_EQ(CornerOf(IDC_AVI_PLAY), 0xC0C0C0u);  // the normal bitmap
     Click(IDC_AVI_PLAY);
     EXPECT_TRUE(page_.m_playing);
-    EXPECT_TRUE(page_.m_playButton.GetCheck());
+    EXPECT_EQ(page_.m_playButton.Style(), CBmpButton::kToggleDown);
     EXPECT_EQ(CornerOf(IDC_AVI_PLAY), 0x808080u);  // held down: the pressed one
     Wait(2000);
     EXPECT_EQ(page_.m_slider.GetPos(), 50);  // the slider follows the play
     Wait(9000);
     EXPECT_FALSE(page_.m_playing);
-    EXPECT_FALSE(page_.m_playButton.GetCheck());
+    EXPECT_EQ(page_.m_playButton.Style(), CBmpButton::kToggleUp);
     EXPECT_EQ(CornerOf(IDC_AVI_PLAY), 0xC0C0C0u);
     int pos = page_.m_slider.GetPos();
     Wait(1000);

@@ -161,23 +161,20 @@ TEST_F(ProgressDlgTest, TheCancelButtonShowsItsBitmaps) {
         int w = 0;
         return RowOf(cancel, 2, &w)[size_t(midX)];
     };
-    EXPECT_EQ(dialog->m_cancelButton.DrawnState(), 0);
     EXPECT_TRUE(Grey(face())) << std::hex << face();
     // the mouse over it: the hover bitmap; away again: the normal one
     cgtest::MouseMove(r.left + 3, r.top + 3);
     cgtest::PumpPending();
-    EXPECT_EQ(dialog->m_cancelButton.DrawnState(), 2);
     EXPECT_TRUE(Blue(face())) << std::hex << face();
     cgtest::MouseMove(r.left - 30, r.top - 30);
     cgtest::PumpPending();
-    EXPECT_EQ(dialog->m_cancelButton.DrawnState(), 0);
     EXPECT_TRUE(Grey(face()));
 
     // as a toggle button it stays down while checked
     dialog->m_cancelButton.SetTwoBitmaps(IDB_CANCEL_PRESSED, IDB_CANCEL_NORMAL, 1);
     dialog->m_cancelButton.SetCheck(true);
     cgtest::PumpPending();
-    EXPECT_EQ(dialog->m_cancelButton.DrawnState(), 1);
+    EXPECT_EQ(dialog->m_cancelButton.Style(), CBmpButton::kToggleDown);
     EXPECT_TRUE(Blue(face()));
     dialog->m_cancelButton.SetCheck(false);
     cgtest::PumpPending();

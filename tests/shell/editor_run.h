@@ -45,7 +45,11 @@ inline void WhenShown(std::vector<std::function<void()>> steps) {
         if (*next == pending->size()) {
             ++*next;
             ::PostMessageA(g_mainFrame->m_hWnd, WM_CLOSE, 0, 0);
+            return;
         }
+        // a project the steps changed asks whether to save it: the steps are over, so No
+        if (HWND question = ::FindWindowA(nullptr, "系统退出"))
+            cgtest::Click(::GetDlgItem(question, IDNO), 6, 6);
     });
 }
 inline void WhenShown(std::function<void()> steps) { WhenShown(std::vector<std::function<void()>>{std::move(steps)}); }

@@ -211,7 +211,10 @@ TEST_F(HostLaunch, TheFrameBuildsItsWindowsAndReadsItsSettingsHosted) {
         EXPECT_EQ(picture->biSizeImage, 720u * 576 * 3);
     });
     EXPECT_EQ(Launch(), 1);
-    EXPECT_TRUE(cgtest::MessageBoxes().empty());
+    // the program folder the registry names does not exist: the settings cannot be written
+    // at closing, and the operator is told so once
+    ASSERT_EQ(cgtest::MessageBoxes().size(), 1u);
+    EXPECT_NE(cgtest::MessageBoxes()[0].text.find("Zol_CG.sys"), std::string::npos);
 }
 
 // Zol_CG.sys in the program folder: the card record into the frame's copy, a settings
@@ -371,7 +374,9 @@ TEST_F(HostLaunch, ToolsAndMenuCommandsWithoutAHandlerAreGrey) {
 
         HMENU file = ::GetSubMenu(::GetMenu(frame), 0);
         ::SendMessageA(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
-        EXPECT_TRUE(::GetMenuState(file, ID_FILE_NEW, MF_BYCOMMAND) & MF_GRAYED);
+        EXPECT_FALSE(::GetMenuState(file, ID_SAVE_IMAGE, MF_BYCOMMAND) & MF_GRAYED);  // has its handler
+        EXPECT_FALSE(::GetMenuState(file, ID_FILE_NEW, MF_BYCOMMAND) & MF_GRAYED);
+        EXPECT_FALSE(::GetMenuState(file, ID_FILE_OPEN, MF_BYCOMMAND) & MF_GRAYED);
         EXPECT_FALSE(::GetMenuState(file, ID_FILE_SAVE, MF_BYCOMMAND) & MF_GRAYED);
         EXPECT_FALSE(::GetMenuState(file, ID_FILE_SAVE_AS, MF_BYCOMMAND) & MF_GRAYED);
     });

@@ -9,6 +9,7 @@
 
 #include "model/shell_services.h"
 #include "pages/placeholder_page.h"
+#include "pages/zi_modal.h"
 #include "platform/win/user.h"
 #include "playout/avi_play_page.h"
 #include "resources/attr_panel_ids.h"
@@ -221,10 +222,16 @@ TEST_F(AttrPanelTest, TabsShowTheirPages) {
     const char* names[4] = {"CTxt2Page", "CZiModal", "C2DPage", "CTreePage"};
     const UINT templates[4] = {5153, 186, 5152, 3150};
     for (int i = 0; i < 4; ++i) {
-        auto* page = dynamic_cast<CPlaceholderPage*>(panel->Page(i));
+        CPropertyPage* page = panel->Page(i);
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->Name(), names[i]);
-        EXPECT_EQ(page->TemplateId(), templates[i]);
+        if (auto* placeholder = dynamic_cast<CPlaceholderPage*>(page)) {
+            EXPECT_EQ(placeholder->Name(), names[i]);
+            EXPECT_EQ(placeholder->TemplateId(), templates[i]);
+        } else {
+            // the pages built so far are their own classes
+            EXPECT_EQ(i, 1);
+            EXPECT_NE(dynamic_cast<CZiModal*>(page), nullptr);
+        }
         CRect r;
         page->GetWindowRect(&r);
         panel->ScreenToClient(&r);
