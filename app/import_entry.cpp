@@ -32,6 +32,27 @@ ImportSession* SessionOf(HostHandle handle) {
     return handle && *handle ? reinterpret_cast<ImportSession*>(*handle) : nullptr;
 }
 
+// A frame of our size into the host's buffer with its rows turned (bottom-up); the rows that
+// are one colour throughout are filled, not read.
+void CopyFrameTurned(const uint32_t* frame, const CScreenRenderer::StillRows& rows,
+                     uint32_t* out) {
+    constexpr int w = kImportFrameWidth, h = kImportFrameHeight;
+    const int top = std::clamp(rows.top, 0, h), bottom = std::clamp(rows.bottom, top, h);
+    // a colour of four equal bytes (no background at all, the usual case) is set bytewise
+    auto fill = [&rows](uint32_t* to, size_t n) {
+        if (rows.colour == (rows.colour & 0xFFu) * 0x01010101u)
+            std::memset(to, int(rows.colour & 0xFFu), n * 4);
+        else
+            std::fill_n(to, n, rows.colour);
+    };
+    // frame row y is host row h - 1 - y
+    fill(out, size_t(h - bottom) * w);
+    if (top < bottom)
+        CImageUtil::ResampleImage(w, bottom - top, frame + size_t(top) * w, w, bottom - top,
+                                  out + size_t(h - bottom) * w, 1);
+    fill(out + size_t(h - top) * w, size_t(top) * w);
+}
+
 }  // namespace
 
 // The handle is only read: a title the host may not write opens as well.
@@ -187,12 +208,15 @@ int32_t ImportGetFrame(ImportStdParms*, ImportFileRecord* file, ImportImageRecor
     if (image->target ? !image->dc : !image->pixels || image->width < 1 || image->height < 1)
         return IMPORT_FAILED;
     // one pass from the composed frame into the host's
-    const uint32_t* frame = RenderSessionFrame(n, session);
+    CScreenRenderer::StillRows rows{};
+    const uint32_t* frame = RenderSessionFrame(n, session, &rows);
     if (!frame)
         return IMPORT_FAILED;
     if (image->target)
         StretchFrameToDC(image->dc, 0, 0, image->width, image->height, frame, kImportFrameWidth,
                          kImportFrameHeight);
+    else if (image->width == kImportFrameWidth && image->height == kImportFrameHeight)
+        CopyFrameTurned(frame, rows, image->pixels);
     else
         CImageUtil::ResampleImage(kImportFrameWidth, kImportFrameHeight, frame, image->width,
                                   image->height, image->pixels, 1);

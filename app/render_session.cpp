@@ -126,7 +126,10 @@ int OpenRenderSession(const char* path, ImportSession* session) {
     return SFS_READ;
 }
 
-const uint32_t* RenderSessionFrame(int n, ImportSession* session) {
+const uint32_t* RenderSessionFrame(int n, ImportSession* session,
+                                   CScreenRenderer::StillRows* rows) {
+    if (rows)
+        *rows = {0, kImportFrameHeight, 0};
     g_frameWidth = kImportFrameWidth;
     g_frameHeight = kImportFrameHeight;
     g_viewOriginX = 0;
@@ -154,6 +157,8 @@ const uint32_t* RenderSessionFrame(int n, ImportSession* session) {
     SessionFrames& frames = live->second;
     if (const uint32_t* still = renderer->StillFrame(n)) {
         frames.shownStill = still;
+        if (rows)
+            *rows = renderer->StillFrameRows();
         return still;
     }
     if (!frames.buffer) {

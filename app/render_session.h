@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/win/win_types.h"
+#include "render/screen_renderer.h"
 
 struct ImportSession;
 
@@ -21,7 +22,10 @@ bool IsOpenRenderSession(const ImportSession* session);
 // Frame n, with the title model's globals set from the session: the renderer's still when
 // the frame is the still, else drawn into the session's frame buffer (taken at the first
 // such frame). Null when no buffer can be had. Valid until the next call on the session.
-const uint32_t* RenderSessionFrame(int n, ImportSession* session);
+// rows, when given, receives where the frame differs from one colour (all rows for a
+// frame that is not the still).
+const uint32_t* RenderSessionFrame(int n, ImportSession* session,
+                                   CScreenRenderer::StillRows* rows = nullptr);
 // Frees the renderer and frame buffer of the session when this entry made them (whatever
 // else the fields hold is the host's) and clears both fields.
 void CloseRenderSession(ImportSession* session);

@@ -120,10 +120,16 @@ void CEffectFlags::SetLayerKind(int layer, int kind) {
 
 namespace {
 
-// The rows and columns of a plane that hold any non-zero byte (ends exclusive).
-struct Box {
-    int x0, y0, x1, y1;
-};
+using Box = CGlyphRenderer::PlaneBox;
+
+// The pixels of a copy of the box moved by (ox, oy), as CopyPlane and ExtrudeCopy cut it.
+Box Moved(const Box& box, int width, int height, float ox, float oy) {
+    const int sx = int(ox), sy = int(oy);
+    return {std::max(box.x0, -sx) + sx, std::max(box.y0, -sy) + sy,
+            std::min(box.x1, width - sx) + sx, std::min(box.y1, height - sy) + sy};
+}
+
+// The rows and columns of a plane that hold any non-zero byte.
 
 Box CoveredBox(const uint8_t* plane, int width, int height) {
     Box box{width, height, 0, 0};
@@ -239,19 +245,36 @@ void SmallBoxRow(const int* __restrict column, uint8_t* __restrict out, int x0, 
 
 }  // namespace
 
+Box CGlyphRenderer::Union(const Box& a, const Box& b) {
+    if (a.x0 >= a.x1 || a.y0 >= a.y1)
+        return b;
+    if (b.x0 >= b.x1 || b.y0 >= b.y1)
+        return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
 void CGlyphRenderer::CastShadow(int dx, int dy) {
-    int n = std::max(std::abs(dx), std::abs(dy));
-    if (n < 2 || m_planeBase == nullptr)
+    if (std::max(std::abs(dx), std::abs(dy)) < 2 || m_planeBase == nullptr)
         return;
+    CastShadowFrom(dx, dy, CoveredBox(Plane(0), m_width, m_height));
+}
+
+Box CGlyphRenderer::CastShadowFrom(int dx, int dy, const Box& box) {
+    int n = std::max(std::abs(dx), std::abs(dy));
     m_shadowLength = n;
     const float sx = float(dx) / float(n);
     const float sy = float(dy) / float(n);
     const uint8_t* face = Plane(0);
-    const Box box = CoveredBox(face, m_width, m_height);
     uint8_t* shadow = Plane(1);
     const uint32_t word = m_flags.m_word;
+    Box written{0, 0, 0, 0};
     auto copy = [&](float ox, float oy, auto merge) {
         CopyPlane(face, box, shadow, m_width, m_height, ox, oy, merge);
+        written = CGlyphRenderer::Union(written, Moved(box, m_width, m_height, ox, oy));
+    };
+    auto extrude = [&](float ox, float oy, int k) {
+        ExtrudeCopy(face, box, shadow, m_width, m_height, ox, oy, k);
+        written = CGlyphRenderer::Union(written, Moved(box, m_width, m_height, ox, oy));
     };
 
     if (word & CEffectFlags::kFaceOverEdge) {
@@ -281,6 +304,7 @@ void CGlyphRenderer::CastShadow(int dx, int dy) {
         }
         // the edge's coverage, moved by the whole offset
         uint8_t* light = Plane(2);
+        written = CGlyphRenderer::Union(written, Moved(box, m_width, m_height, float(dx), float(dy)));
         CopyPlane(face, box, light, m_width, m_height, float(dx), float(dy), [](int c, int t) {
             if (c < 64)
                 return 64 - c;
@@ -300,13 +324,14 @@ void CGlyphRenderer::CastShadow(int dx, int dy) {
         }
     } else if (word & (CEffectFlags::kShadow | CEffectFlags::kShadowForced)) {
         if (word & CEffectFlags::kShadowHard) {
-            ExtrudeCopy(face, box, shadow, m_width, m_height, float(dx), float(dy), 1);
+            extrude(float(dx), float(dy), 1);
         } else {
             for (int i = 0; i <= n - 2; i++)
-                ExtrudeCopy(face, box, shadow, m_width, m_height, float(dx) + 0.5f - float(i) * sx,
-                            float(dy) + 0.5f - float(i) * sy, n - 1 - i);
+                extrude(float(dx) + 0.5f - float(i) * sx, float(dy) + 0.5f - float(i) * sy,
+                        n - 1 - i);
         }
     }
+    return written;
 }
 
 // ---- blur ----
@@ -319,6 +344,11 @@ void CGlyphRenderer::BlurPlane(int radius, bool shadowPresent) {
     const uint32_t shadowKinds =
         CEffectFlags::kShadow | CEffectFlags::kShadowCopy | CEffectFlags::kShadowOutline;
     const uint8_t* source = shadowPresent && (m_flags.m_word & shadowKinds) ? Plane(1) : Plane(0);
+    BlurPlaneFrom(r, source, CoveredBox(source, m_width, m_height), true);
+}
+
+// covered may be larger than the source's non-zero bytes: the boxes outside count nothing.
+Box CGlyphRenderer::BlurPlaneFrom(int r, const uint8_t* source, const Box& covered, bool clear) {
     uint8_t* blur = Plane(3);
     const int w = m_width;
     const int h = m_height;
@@ -326,10 +356,10 @@ void CGlyphRenderer::BlurPlane(int radius, bool shadowPresent) {
 
     // Only boxes that reach the covered part of the source count anything; every other
     // byte is 0.
-    std::memset(blur, 0, size_t(w) * h);
-    const Box covered = CoveredBox(source, w, h);
-    if (covered.x0 >= covered.x1)
-        return;
+    if (clear)
+        std::memset(blur, 0, size_t(w) * h);
+    if (covered.x0 >= covered.x1 || covered.y0 >= covered.y1)
+        return {0, 0, 0, 0};
     const int x0 = std::max(covered.x0 - r, 0), x1 = std::min(covered.x1 + r, w);
     const int y0 = std::max(covered.y0 - r, 0), y1 = std::min(covered.y1 + r, h);
 
@@ -379,6 +409,29 @@ void CGlyphRenderer::BlurPlane(int radius, bool shadowPresent) {
             for (int x = x0; x < x1; x++)
                 blur[size_t(y) * w + x] >>= 1;
     }
+    return {x0, y0, x1, y1};
+}
+
+void CGlyphRenderer::ShadeAndBlur(int dx, int dy, int blurRadius, bool shadowPresent,
+                                  PlaneBox& covered) {
+    if (m_planeBase == nullptr || m_width <= 0 || m_height <= 0) {
+        covered = {0, 0, std::max(m_width, 0), std::max(m_height, 0)};
+        return;
+    }
+    // DrawGlyph knows what it drew; other drawings are looked at
+    const Box face = m_drawnKnown ? m_drawnBox : CoveredBox(Plane(0), m_width, m_height);
+    m_drawnKnown = false;
+    Box shadow{0, 0, 0, 0}, blur{0, 0, 0, 0};
+    if (std::max(std::abs(dx), std::abs(dy)) >= 2)
+        shadow = CastShadowFrom(dx, dy, face);
+    if (m_flags.m_word & CEffectFlags::kBlur) {
+        const uint32_t shadowKinds =
+            CEffectFlags::kShadow | CEffectFlags::kShadowCopy | CEffectFlags::kShadowOutline;
+        const bool fromShadow = shadowPresent && (m_flags.m_word & shadowKinds);
+        blur = BlurPlaneFrom(std::clamp(blurRadius, 0, kMaxBlurRadius), fromShadow ? Plane(1) : Plane(0),
+                             fromShadow ? shadow : face, false);
+    }
+    covered = CGlyphRenderer::Union(CGlyphRenderer::Union(face, shadow), blur);
 }
 
 // ---- colours ----

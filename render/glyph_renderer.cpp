@@ -10,7 +10,10 @@
 // curves by forward differences, stamping once per new pixel.
 #include "render/glyph_renderer.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -21,11 +24,6 @@
 CGlyphRenderer g_glyphRenderer;
 
 namespace {
-
-// Truncated distance in 24.8 units.
-int Distance(int dx, int dy) {
-    return int(std::sqrt(double(dx) * dx + double(dy) * dy));
-}
 
 // A glyph's data in `format`, of the size the library gave when asked first; null when it
 // cannot be had.
@@ -62,6 +60,155 @@ struct FixedBrush {
     }
 };
 
+constexpr int kLanes = 8;
+
+// Stamps minimised into the key rows, whose row 0 column 0 is the plane's pixel (-r, -r):
+// for each point, the keys of its square, with brush the square's brush keys (INT_MAX where
+// the brush has no cell) and the deepest code's key inner2 for lines, inner2 + 1 for curves.
+// Lanes past the square lie more than r + 1/2 pixel from the point and give keys of no code.
+__attribute__((target_clones("avx2", "default")))
+void MinStampKeys(int32_t* __restrict keys, int stride, const CGlyphRenderer::KeyPoint* points,
+                  int count, int r, const int32_t* __restrict brush, int32_t inner2) {
+    for (int s = 0; s < count; s++) {
+        const int fx = points[s].fx, fy = points[s].fy;
+        const int px = (fx + 128) >> 8, py = (fy + 128) >> 8;
+        const int sx = fx - px * 256, sy = fy - py * 256;
+        const int32_t deep = inner2 + points[s].curve;
+        int32_t* const key = keys + size_t(py) * stride + px;
+        int32_t ox2[kLanes];
+        for (int i = 0; i < kLanes; i++) {
+            const int ox = (i - r) * 256 - sx;
+            ox2[i] = 2 * ox * ox;
+        }
+        for (int j = 0; j <= 2 * r; j++) {
+            const int oy = (j - r) * 256 - sy;
+            const int32_t oy2 = 2 * oy * oy;
+            int32_t* __restrict row = key + size_t(j) * stride;
+            const int32_t* __restrict b = brush + j * kLanes;
+            for (int i = 0; i < kLanes; i++)
+                row[i] = std::min(row[i], std::min(b[i], std::max(ox2[i] + oy2, deep)));
+        }
+    }
+}
+
+// The rim code of a squared distance d2 in the rim band: 192 + (trunc(sqrt(d2)) - big) / 2.
+int RimCode(int d2, int big) {
+    int root = int(std::sqrt(double(d2)));
+    while (int64_t(root + 1) * (root + 1) <= d2) root++;
+    while (int64_t(root) * root > d2) root--;
+    return 192 + (root - big) / 2;
+}
+
+// The code a key stands for (0: none). inner2 and outer2 are twice the squared radii
+// (R - 128)^2 and (R + 128)^2 in 24.8.
+int KeyCode(int32_t key, int r, int32_t inner2, int32_t outer2) {
+    if (key < inner2)
+        return key + 64;
+    if (key <= inner2 + 1)
+        return key - inner2 + 2 * r + 65;
+    if (key >= outer2)
+        return 0;
+    return RimCode(key >> 1, r * 256);
+}
+
+// KeyCode of four keys in 32-bit lanes (SSE2). Rim distances stay below 2^22, where every
+// integer, square and root in single precision is exact.
+__m128i KeyCodes4(__m128i key, int r, int32_t inner2, int32_t outer2) {
+    const __m128i brush = _mm_cmplt_epi32(key, _mm_set1_epi32(inner2));
+    const __m128i deep = _mm_andnot_si128(brush, _mm_cmplt_epi32(key, _mm_set1_epi32(inner2 + 2)));
+    const __m128i none = _mm_cmpgt_epi32(key, _mm_set1_epi32(outer2 - 1));
+    const __m128 f = _mm_cvtepi32_ps(_mm_srai_epi32(key, 1));
+    __m128i root = _mm_cvttps_epi32(_mm_sqrt_ps(f));
+    const __m128 rf = _mm_cvtepi32_ps(root), one = _mm_set1_ps(1.0f);
+    const __m128 up = _mm_cmple_ps(_mm_mul_ps(_mm_add_ps(rf, one), _mm_add_ps(rf, one)), f);
+    const __m128 down = _mm_cmpgt_ps(_mm_mul_ps(rf, rf), f);
+    root = _mm_add_epi32(_mm_sub_epi32(root, _mm_castps_si128(up)), _mm_castps_si128(down));
+    const __m128i v = _mm_sub_epi32(root, _mm_set1_epi32(r * 256));
+    __m128i code = _mm_add_epi32(_mm_srai_epi32(_mm_sub_epi32(v, _mm_srai_epi32(v, 31)), 1),
+                                 _mm_set1_epi32(192));
+    code = _mm_andnot_si128(none, code);
+    const __m128i nearer =
+        _mm_add_epi32(key, _mm_set1_epi32(2 * r + 65 - inner2));
+    code = _mm_or_si128(_mm_and_si128(deep, nearer), _mm_andnot_si128(deep, code));
+    return _mm_or_si128(_mm_and_si128(brush, _mm_add_epi32(key, _mm_set1_epi32(64))),
+                        _mm_andnot_si128(brush, code));
+}
+
+// The codes of the keys of cells x0 to x1 of a row into its empty bytes, sixteen at a time
+// (SSE2), the rest one by one. A block of face bytes throughout, or of keys of no code, keeps
+// its bytes.
+void ResolveRow(uint8_t* row, const int32_t* key, int x0, int x1, int r, int32_t inner2,
+                int32_t outer2) {
+    const __m128i noCode = _mm_set1_epi32(std::max(outer2, inner2 + 2));
+    int x = x0;
+    for (; x + 16 <= x1; x += 16) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const __m128i empty = _mm_cmpeq_epi8(t, _mm_setzero_si128());
+        if (_mm_movemask_epi8(empty) == 0)
+            continue;
+        __m128i k[4];
+        __m128i any = _mm_setzero_si128();
+        for (int q = 0; q < 4; q++) {
+            k[q] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + x + 4 * q));
+            any = _mm_or_si128(any, _mm_cmplt_epi32(k[q], noCode));
+        }
+        if (_mm_movemask_epi8(any) == 0)
+            continue;
+        const __m128i codes = _mm_packus_epi16(
+            _mm_packs_epi32(KeyCodes4(k[0], r, inner2, outer2), KeyCodes4(k[1], r, inner2, outer2)),
+            _mm_packs_epi32(KeyCodes4(k[2], r, inner2, outer2), KeyCodes4(k[3], r, inner2, outer2)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_or_si128(t, _mm_and_si128(empty, codes)));
+    }
+    for (; x < x1; x++) {
+        if (row[x] == 0)
+            row[x] = uint8_t(KeyCode(key[x], r, inner2, outer2));
+    }
+}
+
+// KeyCodes4 over eight keys (AVX2).
+__attribute__((target("avx2"))) __m256i KeyCodes8(__m256i key, int r, int32_t inner2, int32_t outer2) {
+    const __m256i brush = _mm256_cmpgt_epi32(_mm256_set1_epi32(inner2), key);
+    const __m256i deep = _mm256_andnot_si256(brush, _mm256_cmpgt_epi32(_mm256_set1_epi32(inner2 + 2), key));
+    const __m256i none = _mm256_cmpgt_epi32(key, _mm256_set1_epi32(outer2 - 1));
+    const __m256 f = _mm256_cvtepi32_ps(_mm256_srai_epi32(key, 1));
+    __m256i root = _mm256_cvttps_epi32(_mm256_sqrt_ps(f));
+    const __m256 rf = _mm256_cvtepi32_ps(root), one = _mm256_set1_ps(1.0f);
+    const __m256 up = _mm256_cmp_ps(_mm256_mul_ps(_mm256_add_ps(rf, one), _mm256_add_ps(rf, one)), f, _CMP_LE_OQ);
+    const __m256 down = _mm256_cmp_ps(_mm256_mul_ps(rf, rf), f, _CMP_GT_OQ);
+    root = _mm256_add_epi32(_mm256_sub_epi32(root, _mm256_castps_si256(up)), _mm256_castps_si256(down));
+    const __m256i v = _mm256_sub_epi32(root, _mm256_set1_epi32(r * 256));
+    __m256i code = _mm256_add_epi32(_mm256_srai_epi32(_mm256_sub_epi32(v, _mm256_srai_epi32(v, 31)), 1),
+                                    _mm256_set1_epi32(192));
+    code = _mm256_andnot_si256(none, code);
+    code = _mm256_blendv_epi8(code, _mm256_add_epi32(key, _mm256_set1_epi32(2 * r + 65 - inner2)), deep);
+    return _mm256_blendv_epi8(code, _mm256_add_epi32(key, _mm256_set1_epi32(64)), brush);
+}
+
+// ResolveRow in AVX2.
+__attribute__((target("avx2")))
+void ResolveRowAvx2(uint8_t* row, const int32_t* key, int x0, int x1, int r, int32_t inner2,
+                    int32_t outer2) {
+    const __m256i noCode = _mm256_set1_epi32(std::max(outer2, inner2 + 2));
+    int x = x0;
+    for (; x + 16 <= x1; x += 16) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const __m128i empty = _mm_cmpeq_epi8(t, _mm_setzero_si128());
+        if (_mm_movemask_epi8(empty) == 0)
+            continue;
+        const __m256i k0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(key + x));
+        const __m256i k1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(key + x + 8));
+        const __m256i any = _mm256_or_si256(_mm256_cmpgt_epi32(noCode, k0), _mm256_cmpgt_epi32(noCode, k1));
+        if (_mm256_movemask_epi8(any) == 0)
+            continue;
+        const __m256i words = _mm256_permute4x64_epi64(
+            _mm256_packs_epi32(KeyCodes8(k0, r, inner2, outer2), KeyCodes8(k1, r, inner2, outer2)), 0xD8);
+        const __m128i codes = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_or_si128(t, _mm_and_si128(empty, codes)));
+    }
+    if (x < x1)
+        ResolveRow(row, key, x, x1, r, inner2, outer2);
+}
+
 }  // namespace
 
 const uint8_t* CGlyphRenderer::FixedBrushCells(int radius) {
@@ -90,6 +237,8 @@ void CGlyphRenderer::DrawGlyph(UINT code, HDC dc, void* buffer, int width, int h
     m_height = height;
     m_flags.SetFlags(flags);
     m_freehandState[0] = m_freehandState[1] = 0;
+    m_glyphRefused = false;
+    m_drawnKnown = false;
     ReleaseFreehand();
     if (buffer == nullptr)
         return;
@@ -111,6 +260,7 @@ void CGlyphRenderer::DrawGlyph(UINT code, HDC dc, void* buffer, int width, int h
     GLYPHMETRICS gm{};
     DWORD outlineSize = GetGlyphOutlineA(dc, code, GGO_NATIVE, &gm, 0, nullptr, &identity);
     if (outlineSize > kMaxOutlineBytes) {
+        m_glyphRefused = true;
         MessageBoxA(nullptr, "Error char in Fonts!", "Error", MB_OK);
         return;
     }
@@ -137,18 +287,36 @@ void CGlyphRenderer::DrawGlyph(UINT code, HDC dc, void* buffer, int width, int h
 
     const int faceKind = m_flags.m_kinds[CEffectFlags::kLayerFace];
     const uint32_t word = m_flags.m_word;
-    if (faceKind == 1 || ((word & CEffectFlags::kBlur) && !(word & CEffectFlags::kEdge)))
+    PlaneBox drawn{0, 0, 0, 0};
+    bool known = true;
+    if (faceKind == 1 || ((word & CEffectFlags::kBlur) && !(word & CEffectFlags::kEdge))) {
         PutFace(grey.get(), bw, bh, gx, gy);
+        drawn = FaceRect(bw, bh, gx, gy);
+    }
     if (word & CEffectFlags::kEdge) {
         BuildBrush();
         StrokeOutline(outline.get(), outlineSize);
+        drawn = Union(drawn, m_strokeBox);
+        known = m_strokeKeyed;
     }
-    if (faceKind == 3)
+    if (faceKind == 3) {
         PutFaceInside(grey.get(), bw, bh, gx, gy);
+        drawn = FaceRect(bw, bh, gx, gy);  // every byte outside the bitmap is cleared
+        known = true;
+    }
+    m_drawnBox = drawn;
+    m_drawnKnown = known;
+}
+
+CGlyphRenderer::PlaneBox CGlyphRenderer::FaceRect(int bw, int bh, int gx, int gy) const {
+    const int64_t top = (m_originY >> 8) - int64_t(gy) + 1, left = (m_originX >> 8) + int64_t(gx);
+    return {int(std::clamp<int64_t>(left, 0, m_width)), int(std::clamp<int64_t>(top, 0, m_height)),
+            int(std::clamp<int64_t>(left + bw, 0, m_width)), int(std::clamp<int64_t>(top + bh, 0, m_height))};
 }
 
 void CGlyphRenderer::DrawPictureMarker(void* buffer, int width, int height, int x, int y, int w,
                                        int h, int edgeWidth, uint32_t flags) {
+    m_drawnKnown = false;
     m_width = width;
     m_height = height;
     m_flags.SetFlags(flags);
@@ -197,15 +365,15 @@ void CGlyphRenderer::PutFace(const uint8_t* grey, int bw, int bh, int gx, int gy
     const int top = (m_originY >> 8) - gy + 1;
     const int left = (m_originX >> 8) + gx;
     uint8_t* plane = Plane(0);
+    // the columns of the bitmap that land inside the plane
+    const int j0 = std::max(0, -left), j1 = std::min(bw, m_width - left);
+    if (j0 >= j1)
+        return;
     for (int i = 0; i < bh; i++) {
         int py = top + i;
         if (py < 0 || py >= m_height)
             continue;
-        for (int j = 0; j < bw; j++) {
-            int px = left + j;
-            if (px >= 0 && px < m_width)
-                plane[py * m_width + px] = grey[i * stride + j];
-        }
+        std::memcpy(plane + py * m_width + left + j0, grey + i * stride + j0, size_t(j1 - j0));
     }
 }
 
@@ -287,6 +455,10 @@ void CGlyphRenderer::BuildBrush() {
 // the first point whose own pixel lies outside the buffer.
 template <bool Curve>
 void CGlyphRenderer::Stamp(int fx, int fy) {
+    if (m_keys) {
+        KeyStamp<Curve>(fx, fy);
+        return;
+    }
     const int r = m_edgeRadius;
     const int side = 2 * r + 1;
     const int px = (fx + 128) >> 8;
@@ -411,7 +583,11 @@ void CGlyphRenderer::StrokeLine(int x0, int y0, int x1, int y1) {
 uint32_t CGlyphRenderer::CurveStepCount() const {
     const int mx = ((m_x0 + m_x2 + 1) / 2 + m_x1 + 1) / 2;
     const int my = ((m_y0 + m_y2 + 1) / 2 + m_y1 + 1) / 2;
-    const int length = Distance(m_x0 - mx, m_y0 - my) + Distance(m_x2 - mx, m_y2 - my);
+    // the two truncated distances (24.8), both roots at once
+    const double ax = m_x0 - mx, ay = m_y0 - my, bx = m_x2 - mx, by = m_y2 - my;
+    alignas(16) double roots[2];
+    _mm_store_pd(roots, _mm_sqrt_pd(_mm_set_pd(bx * bx + by * by, ax * ax + ay * ay)));
+    const int length = int(roots[0]) + int(roots[1]);
     const int n = 3 * ((length + 128) >> 8) / 2;
     return uint32_t(std::max(n, 1));
 }
@@ -454,7 +630,161 @@ void CGlyphRenderer::StrokeCurve(int x0, int y0, int x1, int y1, int x2, int y2)
     }
 }
 
+template <bool Curve>
+void CGlyphRenderer::KeyStamp(int fx, int fy) {
+    m_keyPoints[m_keyPointCount++] = {fx, fy, Curve ? 1 : 0};
+    if (m_keyPointCount == kKeyBatch)
+        FlushKeyStamps();
+}
+
+void CGlyphRenderer::FlushKeyStamps() {
+    if (m_avx2) {
+        switch (m_edgeRadius) {
+        case 0: FlushKeyStampsAvx2<0>(); return;
+        case 1: FlushKeyStampsAvx2<1>(); return;
+        case 2: FlushKeyStampsAvx2<2>(); return;
+        default: break;
+        }
+    }
+    const int r = m_edgeRadius;
+    for (int s = 0; s < m_keyPointCount; s++) {
+        const int px = (m_keyPoints[s].fx + 128) >> 8, py = (m_keyPoints[s].fy + 128) >> 8;
+        FillKeyRows(py, py + 2 * r + 1);
+        m_keyX0 = std::min(m_keyX0, px);
+        m_keyX1 = std::max(m_keyX1, px);
+        m_keyY0 = std::min(m_keyY0, py);
+        m_keyY1 = std::max(m_keyY1, py);
+    }
+    const int inner = (r * 256 - 128) * (r * 256 - 128);
+    MinStampKeys(m_keys, m_keyStride, m_keyPoints, m_keyPointCount, r, m_brushKeys, 2 * inner);
+    m_keyPointCount = 0;
+}
+
+// FlushKeyStamps in AVX2 for a radius of R, each stamp's rows in one pass.
+template <int R>
+void CGlyphRenderer::FlushKeyStampsAvx2() {
+    const int32_t inner2 = 2 * (R * 256 - 128) * (R * 256 - 128);
+    const __m256i offsets = _mm256_slli_epi32(
+        _mm256_sub_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(R)), 8);
+    __m256i brush[2 * R + 1];
+    for (int j = 0; j <= 2 * R; j++)
+        brush[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m_brushKeys + j * kKeyLanes));
+    for (int s = 0; s < m_keyPointCount; s++) {
+        const int fx = m_keyPoints[s].fx, fy = m_keyPoints[s].fy;
+        const int px = (fx + 128) >> 8, py = (fy + 128) >> 8;
+        if (py < m_keyRowsTop || py + 2 * R + 1 > m_keyRowsBottom)
+            FillKeyRows(py, py + 2 * R + 1);
+        m_keyX0 = std::min(m_keyX0, px);
+        m_keyX1 = std::max(m_keyX1, px);
+        m_keyY0 = std::min(m_keyY0, py);
+        m_keyY1 = std::max(m_keyY1, py);
+        const int sy = fy - py * 256;
+        const __m256i ox = _mm256_sub_epi32(offsets, _mm256_set1_epi32(fx - px * 256));
+        const __m256i ox2 = _mm256_slli_epi32(_mm256_mullo_epi32(ox, ox), 1);
+        const __m256i deep = _mm256_set1_epi32(inner2 + m_keyPoints[s].curve);
+        int32_t* key = m_keys + size_t(py) * m_keyStride + px;
+        for (int j = 0; j <= 2 * R; j++, key += m_keyStride) {
+            const int oy = (j - R) * 256 - sy;
+            const __m256i k = _mm256_min_epi32(
+                brush[j], _mm256_max_epi32(_mm256_add_epi32(ox2, _mm256_set1_epi32(2 * oy * oy)), deep));
+            __m256i* row = reinterpret_cast<__m256i*>(key);
+            _mm256_storeu_si256(row, _mm256_min_epi32(_mm256_loadu_si256(row), k));
+        }
+    }
+    m_keyPointCount = 0;
+}
+
+// Fills the key rows from top to bottom (exclusive) not filled yet: the filled rows stay one
+// band from the highest stamp's to the lowest's.
+void CGlyphRenderer::FillKeyRows(int from, int to) {
+    if (from >= m_keyRowsTop && to <= m_keyRowsBottom)
+        return;
+    auto fill = [&](int a, int b) {
+        if (a < b)
+            std::fill(m_keys + size_t(a) * m_keyStride, m_keys + size_t(b) * m_keyStride, INT_MAX);
+    };
+    const bool any = m_keyRowsTop < m_keyRowsBottom;
+    const int top = any ? std::min(m_keyRowsTop, from) : from;
+    const int bottom = any ? std::max(m_keyRowsBottom, to) : to;
+    if (any) {
+        fill(top, m_keyRowsTop);
+        fill(m_keyRowsBottom, bottom);
+    } else {
+        fill(top, bottom);
+    }
+    m_keyRowsTop = top;
+    m_keyRowsBottom = bottom;
+}
+
+bool CGlyphRenderer::BeginKeyedStamps() {
+    const int r = m_edgeRadius;
+    if (m_plainSteps || r > kKeyedRadius || m_width <= 0 || m_height <= 0 || !m_planeBase)
+        return false;
+    // codes the stamps would have to merge with (edge codes already there) take the plain way
+    const size_t n = size_t(m_width) * m_height;
+    const uint8_t* plane = Plane(0);
+    size_t i = 0;
+    __m128i high = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16)
+        high = _mm_max_epu8(high, _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + i)));
+    alignas(16) uint8_t lanes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), high);
+    uint8_t most = *std::max_element(lanes, lanes + 16);
+    for (; i < n; i++) most = std::max(most, plane[i]);
+    if (most > 64)
+        return false;
+    const int side = 2 * r + 1;
+    for (int j = 0; j < side; j++)
+        for (int k = 0; k < kKeyLanes; k++)
+            m_brushKeys[j * kKeyLanes + k] = k < side && m_brush[j * side + k] ? m_brush[j * side + k] : INT_MAX;
+    m_keyStride = m_width + 2 * r + kKeyLanes;
+    // rows are filled as the stamps first reach them (KeyStamp)
+    const size_t keys = size_t(m_keyStride) * (m_height + 2 * r);
+    if (m_keyRows.size() < keys)
+        m_keyRows.resize(keys);
+    m_keys = m_keyRows.data();
+    m_keyRowsTop = m_keyRowsBottom = 0;
+    m_keyPointCount = 0;
+    m_keyX0 = m_keyY0 = INT_MAX;
+    m_keyX1 = m_keyY1 = INT_MIN;
+    return true;
+}
+
+CGlyphRenderer::PlaneBox CGlyphRenderer::EndKeyedStamps() {
+    FlushKeyStamps();
+    const int32_t* keys = m_keys;
+    m_keys = nullptr;
+    if (m_keyX0 > m_keyX1)
+        return {0, 0, 0, 0};
+    const int r = m_edgeRadius, big = r * 256;
+    const int32_t inner2 = 2 * (big - 128) * (big - 128), outer2 = 2 * (big + 128) * (big + 128);
+    int x0 = std::max(m_keyX0 - r, 0), x1 = std::min(m_keyX1 + r + 1, m_width);
+    // whole blocks of sixteen where the plane has the room: the cells added hold keys of no
+    // code (the key rows reach r + 8 cells past the plane's right edge)
+    const int span = (x1 - x0 + 15) / 16 * 16;
+    if (span <= m_width) {
+        x1 = x0 + span;
+        if (x1 > m_width) {
+            x0 -= x1 - m_width;
+            x1 = m_width;
+        }
+    }
+    const int y0 = std::max(m_keyY0 - r, 0), y1 = std::min(m_keyY1 + r + 1, m_height);
+    for (int y = y0; y < y1; y++) {
+        uint8_t* row = Plane(0) + size_t(y) * m_width;
+        const int32_t* key = keys + size_t(y + r) * m_keyStride + r;
+        (m_avx2 ? ResolveRowAvx2 : ResolveRow)(row, key, x0, x1, r, inner2, outer2);
+    }
+    return {x0, y0, x1, y1};
+}
+
 void CGlyphRenderer::StrokeOutline(const uint8_t* outline, uint32_t size) {
+    m_strokeKeyed = BeginKeyedStamps();
+    WalkOutline(outline, size);
+    m_strokeBox = m_strokeKeyed ? EndKeyedStamps() : PlaneBox{0, 0, 0, 0};
+}
+
+void CGlyphRenderer::WalkOutline(const uint8_t* outline, uint32_t size) {
     auto toX = [this](const FIXED& f) {
         return m_originX + 256 * f.value + ((int(f.fract) + 128) >> 8);
     };

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/win/gdi.h"
 #include "render/glyph_effects.h"
@@ -58,6 +59,15 @@ public:
     // Plane 3: blur density over a (2r + 1)^2 box, r clamped to 0..32; reads the shadow plane
     // when a shadow is present and its kind builds one, else plane 0. Only with blur on.
     void BlurPlane(int radius, bool shadowPresent);
+    // The rows and columns of a plane (ends exclusive); empty when x0 >= x1.
+    struct PlaneBox {
+        int x0, y0, x1, y1;
+    };
+    // CastShadow and BlurPlane over planes 1 to 3 that are empty before, which a drawing
+    // leaves them; covered receives a box that holds every non-zero byte of the four planes.
+    void ShadeAndBlur(int dx, int dy, int blurRadius, bool shadowPresent, PlaneBox& covered);
+    // The box that holds both.
+    static PlaneBox Union(const PlaneBox& a, const PlaneBox& b);
     void BuildEdgeColours(uint32_t colour, uint32_t base);
     void BuildShadowColours(uint32_t colour);
     // Colours of a plane-0 pixel, a plane-1 pixel and a plane-3 pixel. colour is the layer's
@@ -79,7 +89,17 @@ public:
     uint32_t CurveStepCount() const;
     void StrokeCurve(int x0, int y0, int x1, int y1, int x2, int y2);
     // Walks a native outline of the given size and strokes every polygon with the brush.
+    // For radii 0 to 2 no stamp's offer can be kept out by the one a line step makes one code
+    // deeper, so every byte ends with the smallest code offered: the stamps then only keep, per
+    // cell, the least of a key ordered as their codes, and the codes are made once at the end.
     void StrokeOutline(const uint8_t* outline, uint32_t size);
+    // Every step the plain way: stamps write their codes as they go, and the shadow, blur,
+    // composing and smoothing of a piece find what the planes cover themselves.
+    bool m_plainSteps = false;
+    // Whether the AVX2 ways are taken: the processor's answer, which tests may turn off.
+    bool m_avx2 = __builtin_cpu_supports("avx2");
+    // Set by DrawGlyph when it showed "Error char in Fonts!" for the character.
+    bool m_glyphRefused = false;
     void ReleaseFreehand();
 
     // ---- fields, in the stored order ----
@@ -151,6 +171,10 @@ public:
     bool AllocFreehand();
     int m_edgeBand = 0;  // ew: the edge band width of shapes, pixels
     int m_arcStartX = 0, m_arcStartY = 0, m_arcEndX = 0, m_arcEndY = 0;  // from the centre
+    // A stamp's point (24.8) waiting to be keyed; curve 1 for a curve's stamp.
+    struct KeyPoint {
+        int32_t fx, fy, curve;
+    };
 
 private:
     uint8_t* Plane(int k) const { return m_planeBase + k * m_width * m_height; }
@@ -164,8 +188,42 @@ private:
     int m_rimBase = 0;
     int m_rimShift = 0;
     int m_rimRootRadius = -1;  // the radius the roots were made for
+    // The steps of CastShadow and BlurPlane from the box of their source plane; each gives
+    // a box of what it wrote.
+    PlaneBox CastShadowFrom(int dx, int dy, const PlaneBox& face);
+    PlaneBox BlurPlaneFrom(int radius, const uint8_t* source, const PlaneBox& covered, bool clear);
     template <bool Curve>
     void Stamp(int fx, int fy);
+    void WalkOutline(const uint8_t* outline, uint32_t size);
+    // The keys of the smallest offers (see StrokeOutline): a brush cell b, a deepest code
+    // 2 inner (lines) or 2 inner + 1 (curves), a rim cell twice its squared distance. The
+    // rows cover the plane and r cells (plus one vector) around it; null while stamps write.
+    bool BeginKeyedStamps();
+    PlaneBox EndKeyedStamps();
+    template <bool Curve>
+    void KeyStamp(int fx, int fy);
+    void FlushKeyStamps();
+    template <int R>
+    __attribute__((target("avx2"))) void FlushKeyStampsAvx2();
+    void FillKeyRows(int from, int to);
+    static constexpr int kKeyLanes = 8;
+    static constexpr int kKeyBatch = 128;
+    KeyPoint m_keyPoints[kKeyBatch] = {};
+    int m_keyPointCount = 0;
+    static constexpr int kKeyedRadius = 2;
+    int32_t m_brushKeys[(2 * kKeyedRadius + 1) * kKeyLanes] = {};
+    std::vector<int32_t> m_keyRows;
+    int32_t* m_keys = nullptr;
+    int m_keyStride = 0;
+    int m_keyX0 = 0, m_keyX1 = 0, m_keyY0 = 0, m_keyY1 = 0;  // the stamps' pixels, inclusive
+    int m_keyRowsTop = 0, m_keyRowsBottom = 0;                // the key rows filled so far
+    // What the last StrokeOutline wrote, when its stamps were keyed.
+    bool m_strokeKeyed = false;
+    PlaneBox m_strokeBox{};
+    // A box of plane 0's non-zero bytes as the last DrawGlyph left them, while known.
+    bool m_drawnKnown = false;
+    PlaneBox m_drawnBox{};
+    PlaneBox FaceRect(int bw, int bh, int gx, int gy) const;
     template <bool Curve, int Radius>
     void StampCells(int fx, int fy, int i0, int i1, int j0, int j1);
 };

@@ -562,6 +562,7 @@ void CGlyphRenderer::DrawQuadCurve(int x0, int y0, int x1, int y1, int x2, int y
 }
 
 void CGlyphRenderer::DrawFreehandStep(int step, void* buffer, int clear) {
+    m_drawnKnown = false;
     if (buffer) m_planeBase = static_cast<uint8_t*>(buffer);
     const int m = m_freehandCount;
     if (m < 1 || m_freehandSteps < 1 || !m_freehandX || !m_freehandY || !m_planeBase) return;
@@ -623,6 +624,7 @@ void CGlyphRenderer::DrawShape(int kind, void* buffer, int width, int height, in
                                int faceWidth, uint32_t& flags, const int* xs, const int* ys,
                                int radius, int count, int angle, int depth, int pointCount,
                                int originX, int originY) {
+    m_drawnKnown = false;
     m_width = width;
     m_height = height;
     m_flags.SetFlags(flags);

@@ -262,11 +262,34 @@ void CScreenRenderer::RenderStill(uint32_t* buffer) {
         return;
     CRasterSurface surface(buffer, m_width, m_height, 0);
     RenderBackground(buffer, m_width, m_height);
+    // the rows the pieces reach, over a background of one colour
+    StillRows rows{m_height, 0, 0};
+    const bool oneColour = OneColourBackground(rows.colour);
     for (int i = 0; i < m_unitCount; ++i) {
         CTitleUnit* unit = m_units[i];
-        if (unit->m_item == 0 && unit->m_kind != UK_GROUP_BOX)
-            DrawPieces(unit, &surface);
+        if (unit->m_item != 0 || unit->m_kind == UK_GROUP_BOX)
+            continue;
+        DrawPieces(unit, &surface);
+        for (int k = 0; k < unit->m_pieceCount && k < kUnitMaxPieces; ++k) {
+            if (!unit->m_pieceImage[k] || unit->m_pieceHeight[k] <= 0)
+                continue;
+            const int64_t top = int64_t(unit->m_rect.top) + unit->m_pieceY[k];
+            rows.top = int(std::clamp<int64_t>(std::min<int64_t>(rows.top, top), 0, m_height));
+            rows.bottom = int(std::clamp<int64_t>(
+                std::max<int64_t>(rows.bottom, top + unit->m_pieceHeight[k]), 0, m_height));
+        }
     }
+    if (!oneColour)
+        rows = {0, m_height, 0};
+    if (buffer == m_frameBuffer)
+        m_stillRows = rows;
+}
+
+bool CScreenRenderer::OneColourBackground(uint32_t& colour) const {
+    const FillLayer& back = m_record.background;
+    colour = (back.colour & 0x00FFFFFFu) | uint32_t(uint8_t(back.alphaValue)) << 24;
+    return back.fillKind == 0 && back.alphaMode == 0 && m_record.kind != SK_CRAWL &&
+           m_record.kind != SK_ROLL && m_record.kind != SK_LYRICS;
 }
 
 void CScreenRenderer::RenderBackground(uint32_t* buffer, int w, int h) {

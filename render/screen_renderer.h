@@ -114,6 +114,13 @@ public:
     // it is not there yet; null for any other frame. What it points to is what RenderFrame
     // would write, until the next call on the renderer.
     const uint32_t* StillFrame(int frame);
+    // Where the still that StillFrame gives differs from one colour: every pixel outside rows
+    // top to bottom (exclusive) is colour. A background that is not one colour gives all rows.
+    struct StillRows {
+        int top, bottom;
+        uint32_t colour;
+    };
+    StillRows StillFrameRows() const { return m_stillRows; }
 
     // The lyric timing recorder, driven by the host's keys before it asks for frame t:
     // Ctrl starts a recording, F11 starts the next line (or closes the current one), F12
@@ -138,6 +145,8 @@ private:
     void ClearFrameBuffer();
     void SetUpKind();
     void RenderBackground(uint32_t* buffer, int w, int h);
+    // True when RenderBackground fills with one colour, which colour receives.
+    bool OneColourBackground(uint32_t& colour) const;
     void FillBackgroundLayer(uint32_t* buffer, int w, int h);
     void ComputeTitleRegion();
     void MakeUnitPlayers();
@@ -213,6 +222,7 @@ public:
     int32_t m_width;
     int32_t m_height;
     int32_t m_cacheState;  // RenderCacheState
+    StillRows m_stillRows{0, 0x7FFFFFFF, 0};  // of the still last made in m_frameBuffer
     int32_t m_regionLeft;  // title region: what the in-wipes work on
     int32_t m_regionTop;
     int32_t m_regionWidth;

@@ -182,7 +182,14 @@ void CScreenRenderer::RenderLiveFrame(int f) {
     size_t bytes = size_t(m_width) * m_height * 4;
     uint32_t* fields = m_fieldMode ? new (std::nothrow) uint32_t[size_t(m_width) * m_height] : nullptr;
     if (!fields) {
-        std::memcpy(m_output, m_frameBuffer, bytes);
+        // a background of one colour is written again rather than read
+        uint32_t colour = 0;
+        if (!OneColourBackground(colour))
+            std::memcpy(m_output, m_frameBuffer, bytes);
+        else if (colour == (colour & 0xFFu) * 0x01010101u)
+            std::memset(m_output, int(colour & 0xFFu), bytes);
+        else
+            std::fill_n(m_output, size_t(m_width) * m_height, colour);
         DrawUnits(m_surface, f);
         return;
     }

@@ -4,7 +4,7 @@
 // colours them from the unit's fill patterns in the order its face, edge, shadow and blur
 // kinds ask for; SmoothPiece then softens the result vertically. A karaoke unit makes every
 // piece twice, in its normal and its sung colours, and merges each set into one line image.
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -183,9 +183,38 @@ void ReleasePlanes(CTitleUnit& u) {
     u.m_currentImage = nullptr;
 }
 
-void ShadeAndBlur(const CTitleUnit& u) {
-    g_glyphRenderer.CastShadow(u.m_shadowX, u.m_shadowY);
-    g_glyphRenderer.BlurPlane(u.m_blurAmount, u.m_shadowX != 0 || u.m_shadowY != 0);
+// What the piece being made is known to cover, while FinishPiece or RenderPieceScaled makes
+// it: the planes' non-zero bytes lie within planes, and the composed image's non-zero pixels
+// within composed when that is set. The composer and the smoothing then need not look.
+struct PieceCover {
+    int width, height;
+    bool planesKnown;
+    CGlyphRenderer::PlaneBox planes;
+    bool composedKnown = false;
+    CGlyphRenderer::PlaneBox composed{};
+};
+PieceCover* g_pieceCover = nullptr;
+
+class PieceCoverScope {
+public:
+    explicit PieceCoverScope(PieceCover& cover) { g_pieceCover = &cover; }
+    ~PieceCoverScope() { g_pieceCover = nullptr; }
+    PieceCoverScope(const PieceCoverScope&) = delete;
+    PieceCoverScope& operator=(const PieceCoverScope&) = delete;
+};
+
+// The drawings leave planes 1 to 3 empty.
+PieceCover ShadeAndBlur(const CTitleUnit& u) {
+    PieceCover cover{u.m_cellWidth, u.m_cellHeight, !g_glyphRenderer.m_plainSteps, {}};
+    const bool shadowPresent = u.m_shadowX != 0 || u.m_shadowY != 0;
+    if (g_glyphRenderer.m_plainSteps) {
+        g_glyphRenderer.CastShadow(u.m_shadowX, u.m_shadowY);
+        g_glyphRenderer.BlurPlane(u.m_blurAmount, shadowPresent);
+        return cover;
+    }
+    g_glyphRenderer.ShadeAndBlur(u.m_shadowX, u.m_shadowY, u.m_blurAmount, shadowPresent,
+                                 cover.planes);
+    return cover;
 }
 
 // A picture unit: a text unit whose text is the marker byte 0x14 (a clock's text is always
@@ -215,7 +244,8 @@ GLYPHMETRICS DrawChar(CTitleUnit& u, HDC dc, const UnitFonts& fonts, UINT code, 
 // Shadow, blur and colouring of the planes just rasterised into the next piece, at the pen;
 // with the extra layer set, into its sung copy as well.
 void FinishPiece(CTitleUnit& u, int penX, int penY, bool extra, bool smooth, bool seeThrough) {
-    ShadeAndBlur(u);
+    PieceCover cover = ShadeAndBlur(u);
+    PieceCoverScope scope(cover);
     const int cw = u.m_cellWidth, ch = u.m_cellHeight;
     const int slot = u.m_pieceCount;
     for (int set = 0; set <= (extra ? 1 : 0); ++set) {
@@ -236,6 +266,43 @@ void FinishPiece(CTitleUnit& u, int penX, int penY, bool extra, bool smooth, boo
         u.m_pieceHeight[s] = ch;
     }
     ++u.m_pieceCount;
+}
+
+// True when every fill layer the pieces are coloured from is one colour throughout, so that a
+// piece does not depend on where its character stands.
+bool FlatLayers(const CTitleUnit& u, bool extra) {
+    auto flat = [](const UnitPattern& p) { return !p.pixels || p.width < 1 || p.height < 1 || p.flat; };
+    for (int k = 0; k < 4; ++k)
+        if (!flat(u.m_patterns[k]) || (extra && !flat(u.m_patterns[5 + k]))) return false;
+    return true;
+}
+
+// The next piece as a copy of piece `from` (and its sung twin), at the pen; false when there
+// is no room for the copy, which leaves the unit as it was.
+bool CopyPiece(CTitleUnit& u, int from, int penX, int penY, bool extra) {
+    const int slot = u.m_pieceCount;
+    const size_t n = static_cast<size_t>(u.m_pieceWidth[from]) * u.m_pieceHeight[from];
+    uint32_t* images[2] = {};
+    for (int set = 0; set <= (extra ? 1 : 0); ++set) {
+        const uint32_t* source = u.m_pieceImage[from + set * kKaraokePieceOffset];
+        images[set] = source ? new (std::nothrow) uint32_t[n] : nullptr;
+        if (!images[set]) {
+            delete[] images[0];
+            return false;
+        }
+        std::memcpy(images[set], source, n * 4);
+    }
+    for (int set = 0; set <= (extra ? 1 : 0); ++set) {
+        const int s = slot + set * kKaraokePieceOffset;
+        u.m_pieceImage[s] = images[set];
+        u.m_pieceX[s] = penX - u.m_rect.left;
+        u.m_pieceY[s] = penY - u.m_rect.top;
+        u.m_pieceWidth[s] = u.m_pieceWidth[from + set * kKaraokePieceOffset];
+        u.m_pieceHeight[s] = u.m_pieceHeight[from + set * kKaraokePieceOffset];
+    }
+    u.m_currentImage = images[extra ? 1 : 0];
+    ++u.m_pieceCount;
+    return true;
 }
 
 // Widens the span [x0, x1) to a multiple of eight pixels where [0, limit) has the room, so
@@ -309,6 +376,33 @@ void SmoothRow(const uint32_t* up, const uint32_t* mid, const uint32_t* down, ui
     }
 }
 
+// SmoothRow over the runs of eight pixels that differ from a neighbour above or below: a
+// pixel equal to both comes out as it was, and out holds mid already.
+void SmoothRowRuns(const uint32_t* up, const uint32_t* mid, const uint32_t* down, uint32_t* out,
+                   int n) {
+    auto same = [&](int x) {
+        __m128i eq = _mm_set1_epi32(-1);
+        for (int q = 0; q < 8; q += 4) {
+            const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mid + x + q));
+            eq = _mm_and_si128(eq, _mm_cmpeq_epi32(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + x + q))));
+            eq = _mm_and_si128(eq, _mm_cmpeq_epi32(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(down + x + q))));
+        }
+        return _mm_movemask_epi8(eq) == 0xFFFF;
+    };
+    int x = 0;
+    while (x + 8 <= n) {
+        if (same(x)) {
+            x += 8;
+            continue;
+        }
+        int end = x + 8;
+        while (end + 8 <= n && !same(end)) end += 8;
+        SmoothRow(up + x, mid + x, down + x, out + x, end - x);
+        x = end;
+    }
+    if (x < n) SmoothRow(up + x, mid + x, down + x, out + x, n - x);
+}
+
 // Flat colours and switches of the plain kinds: face over the edge's inside, edge without a
 // ramp, shadow extruded or hard and not fading, blur in place.
 struct PlainFlatLayers {
@@ -320,9 +414,12 @@ struct PlainFlatLayers {
 // for rim codes (above 128); the codes between take neither.
 struct CodeAlphas {
     uint32_t of[256];
+    uint8_t bytes[256];  // the same, a byte each
     CodeAlphas() {
-        for (int c = 0; c < 256; ++c)
+        for (int c = 0; c < 256; ++c) {
             of[c] = glyph_colour::CurveAt(c < 64 ? 2 * c : 256 - c);
+            bytes[c] = uint8_t(of[c]);
+        }
     }
 };
 
@@ -360,6 +457,102 @@ void ComposePlainFlatRow(const uint8_t* __restrict p0, const uint8_t* __restrict
         const uint32_t covered = Select(c0 < 64, partial, Select(c0 == 64, face, edge));
         out[x] = Select(c0 != 0, covered, o);
     }
+}
+
+// Mix of a layer colour c1 over the pixels c2 with the alphas a (each pixel's own), as
+// MixSelect: the two-channel products of MixSelect are at most 255 x 256 in each 16-bit half,
+// so 16-bit multiplies by the alpha in both halves give them exactly.
+__attribute__((target("avx2"))) inline __m256i MixAvx2(__m256i c1, __m256i c2, __m256i a,
+                                                      uint32_t total) {
+    const __m256i low = _mm256_set1_epi32(0xFF00FF);
+    const __m256i a2 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+    const __m256i ia = _mm256_sub_epi32(_mm256_set1_epi32(int(total)), a);
+    const __m256i ia2 = _mm256_or_si256(ia, _mm256_slli_epi32(ia, 16));
+    const __m256i even = _mm256_and_si256(
+        _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi16(_mm256_and_si256(c2, low), ia2),
+                                           _mm256_mullo_epi16(_mm256_and_si256(c1, low), a2)),
+                          8),
+        low);
+    const __m256i odd = _mm256_and_si256(
+        _mm256_add_epi32(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(c2, 8), low), ia2),
+                         _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(c1, 8), low), a2)),
+        _mm256_set1_epi32(int(0xFF00FF00u)));
+    const __m256i bare = _mm256_or_si256(_mm256_and_si256(c1, _mm256_set1_epi32(0xFFFFFF)),
+                                         _mm256_slli_epi32(a, 24));
+    return _mm256_blendv_epi8(_mm256_or_si256(even, odd), bare,
+                              _mm256_cmpeq_epi32(c2, _mm256_setzero_si256()));
+}
+
+// ComposePlainFlatRow eight pixels at a time in AVX2, with the alphas of the codes looked up
+// one by one beforehand; the rest of the row by ComposePlainFlatRow.
+__attribute__((target("avx2")))
+void ComposePlainFlatRowAvx2(const uint8_t* __restrict p0, const uint8_t* __restrict p1,
+                             const uint8_t* __restrict p3, uint32_t* __restrict out, int n,
+                             const PlainFlatLayers& k, const CodeAlphas& __restrict alphas) {
+    const __m256i face = _mm256_set1_epi32(int(k.face)), edgeColour = _mm256_set1_epi32(int(k.edge));
+    const __m256i shadowColour = _mm256_set1_epi32(int(k.shadow)), blurColour = _mm256_set1_epi32(int(k.blur));
+    const __m256i blurBare = _mm256_set1_epi32(int(k.blur & 0xFFFFFFu));
+    const __m256i zero = _mm256_setzero_si256(), c64 = _mm256_set1_epi32(64);
+    const __m256i c127 = _mm256_set1_epi32(127), c128 = _mm256_set1_epi32(128);
+    const __m256i under = k.edgeOn ? edgeColour : zero;
+    alignas(32) uint32_t a0s[8], a1s[8];
+    const __m128i zero8 = _mm_setzero_si128(), face8 = _mm_set1_epi8(64), top8 = _mm_set1_epi8(char(0x80));
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m128i b0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0 + x));
+        const __m128i b1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1 + x));
+        const __m128i b3 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p3 + x));
+        // which mixes any of the eight pixels takes: partial face codes (1 to 63) and rim
+        // codes (129 and up, negative as signed bytes but for 128) of either plane
+        const int blank = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(_mm_or_si128(b0, b1), b3), zero8)) & 0xFF;
+        if (blank == 0xFF) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), zero);
+            continue;
+        }
+        auto rim = [&](__m128i b) {
+            return _mm_andnot_si128(_mm_cmpeq_epi8(b, top8), _mm_cmpgt_epi8(zero8, b));
+        };
+        const int partialFace =
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(b0, zero8), _mm_cmpgt_epi8(face8, b0))) & 0xFF;
+        const int edgeRim = _mm_movemask_epi8(rim(b0)) & 0xFF;
+        const int shadowRim = k.shadowOn ? _mm_movemask_epi8(rim(b1)) & 0xFF : 0;
+        if (partialFace | edgeRim)
+            for (int q = 0; q < 8; ++q) a0s[q] = alphas.of[p0[x + q]];
+        if (shadowRim)
+            for (int q = 0; q < 8; ++q) a1s[q] = alphas.of[p1[x + q]];
+        const __m256i c0 = _mm256_cvtepu8_epi32(b0);
+        const __m256i c1 = _mm256_cvtepu8_epi32(b1);
+        const __m256i d = _mm256_cvtepu8_epi32(b3);
+        __m256i o = zero;
+        if (k.blurOn) {
+            const __m256i blur = _mm256_blendv_epi8(
+                _mm256_or_si256(blurBare, _mm256_slli_epi32(d, 25)), blurColour, _mm256_cmpgt_epi32(d, c127));
+            o = _mm256_andnot_si256(_mm256_cmpeq_epi32(d, zero), blur);
+        }
+        if (k.shadowOn) {
+            __m256i shadow = shadowColour;
+            if (shadowRim) {
+                const __m256i a1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a1s));
+                shadow = _mm256_blendv_epi8(shadowColour, MixAvx2(shadowColour, o, a1, 255),
+                                            _mm256_cmpgt_epi32(c1, c128));
+            }
+            const __m256i keep = _mm256_or_si256(_mm256_cmpeq_epi32(c0, c64), _mm256_cmpeq_epi32(c1, zero));
+            o = _mm256_blendv_epi8(shadow, o, keep);
+        }
+        __m256i covered = _mm256_blendv_epi8(edgeColour, face, _mm256_cmpeq_epi32(c0, c64));
+        if (edgeRim) {
+            const __m256i a0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a0s));
+            covered = _mm256_blendv_epi8(covered, MixAvx2(edgeColour, o, a0, 256), _mm256_cmpgt_epi32(c0, c128));
+        }
+        if (partialFace) {
+            const __m256i a0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a0s));
+            covered = _mm256_blendv_epi8(covered, MixAvx2(face, k.edgeOn ? under : o, a0, 256),
+                                         _mm256_cmpgt_epi32(c64, c0));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_blendv_epi8(covered, o, _mm256_cmpeq_epi32(c0, zero)));
+    }
+    if (x < n) ComposePlainFlatRow(p0 + x, p1 + x, p3 + x, out + x, n - x, k, alphas);
 }
 
 // A fill layer's pattern as the composer samples it (see ComposePiece).
@@ -438,13 +631,35 @@ void CTitleUnit::Render(int mode) {
         UnitFonts fonts(*this);
         const double a = m_angle * 0.017453292522222223;
         const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+        // A character met before in the unit makes the same piece again when the layers are
+        // flat: that piece is copied.
+        struct Drawn {
+            UINT code;
+            int length, piece;
+            GLYPHMETRICS gm;
+        };
+        std::vector<Drawn> drawn;
+        const bool copies =
+            !g_glyphRenderer.m_plainSteps && m_kind != UK_DIGITAL_CLOCK && FlatLayers(*this, extra);
         for (int index = 0; *p && m_pieceCount < maxPieces; ++index) {
             int length;
             const UINT code = CharAt(p, length);
             p += length;
-            const GLYPHMETRICS gm = DrawChar(*this, dc, fonts, code, length);
+            const Drawn* before = nullptr;
+            for (const Drawn& d : drawn)
+                if (copies && d.code == code && d.length == length) before = &d;
+            GLYPHMETRICS gm;
+            if (before && CopyPiece(*this, before->piece, penX, penY, extra)) {
+                gm = before->gm;
+            } else {
+                gm = DrawChar(*this, dc, fonts, code, length);
+                const bool refused = g_glyphRenderer.m_glyphRefused;
+                FinishPiece(*this, penX, penY, extra, true, false);
+                if (copies && !refused && m_pieceImage[m_pieceCount - 1] &&
+                    (!extra || m_pieceImage[m_pieceCount - 1 + kKaraokePieceOffset]))
+                    drawn.push_back({code, length, m_pieceCount - 1, gm});
+            }
             const bool digit = m_kind == UK_DIGITAL_CLOCK && index >= kClockChars;
-            FinishPiece(*this, penX, penY, extra, true, false);
             if (digit) {
                 // the clock's digit pieces keep their advances instead of places
                 m_pieceX[m_pieceCount - 1] = gm.gmCellIncX + m_charSpacing;
@@ -529,7 +744,8 @@ void CTitleUnit::RenderPieceScaled(int n) {
                 if (drawn) DrawChar(*this, dc, UnitFonts(*this), code, length);
             }
             if (drawn) {
-                ShadeAndBlur(*this);
+                PieceCover cover = ShadeAndBlur(*this);
+                PieceCoverScope scope(cover);
                 ComposePiece(penX, penY, -1);
                 if (m_kind != UK_SYMBOL) SmoothPiece(penY);
                 if (m_kind >= UK_FREEHAND_FIRST) MarkSeeThrough();
@@ -657,26 +873,47 @@ void CTitleUnit::ComposePiece(int penX, int penY, int layerSet) {
         constexpr bool Flat = decltype(flatness)::value;
         // the fast loop keeps to the rows and columns that any plane covers
         int x0 = 0, x1 = cw, y0 = 0, y1 = ch;
-        if constexpr (Flat) CoveredPlanes(P0, cw, ch, x0, x1, y0, y1);
+        PieceCover* const cover = g_pieceCover;
+        const bool known = cover && cover->planesKnown && cover->width == cw && cover->height == ch;
+        if (cover) cover->composedKnown = false;
+        if constexpr (Flat) {
+            if (known) {
+                const CGlyphRenderer::PlaneBox& b = cover->planes;
+                x0 = std::clamp(b.x0, 0, cw), x1 = std::clamp(b.x1, 0, cw);
+                y0 = std::clamp(b.y0, 0, ch), y1 = std::clamp(b.y1, 0, ch);
+                if (x0 >= x1 || y0 >= y1) x0 = cw, x1 = 0, y0 = ch, y1 = 0;
+            } else {
+                CoveredPlanes(P0, cw, ch, x0, x1, y0, y1);
+            }
+        }
         if constexpr (Flat) {
             if (plainKinds) {
                 if (x0 >= x1) {
                     std::fill_n(dst, plane, 0u);
+                    if (known) {
+                        cover->composedKnown = true;
+                        cover->composed = {0, 0, 0, 0};
+                    }
                     return;
                 }
                 static const CodeAlphas alphas;
                 const PlainFlatLayers k{F.colour, E.colour, S.colour, B.colour, blurOn, shadowOn,
                                         edgeOn};
                 WidenToEights(x0, x1, cw);  // uncovered pixels come out 0
+                auto composeRow = g.m_avx2 ? ComposePlainFlatRowAvx2 : ComposePlainFlatRow;
                 std::fill_n(dst, static_cast<size_t>(y0) * cw, 0u);
                 for (int y = y0; y < y1; ++y) {
                     uint32_t* row = dst + static_cast<size_t>(y) * cw;
                     std::fill(row, row + x0, 0u);
                     std::fill(row + x1, row + cw, 0u);
                     const size_t i = static_cast<size_t>(y) * cw + x0;
-                    ComposePlainFlatRow(P0 + i, P1 + i, P3 + i, row + x0, x1 - x0, k, alphas);
+                    composeRow(P0 + i, P1 + i, P3 + i, row + x0, x1 - x0, k, alphas);
                 }
                 std::fill(dst + static_cast<size_t>(y1) * cw, dst + plane, 0u);
+                if (known) {
+                    cover->composedKnown = true;
+                    cover->composed = {x0, y0, x1, y1};
+                }
                 return;
             }
         }
@@ -774,11 +1011,18 @@ void CTitleUnit::SmoothPiece(int) {
     // Outside the box of the picture's non-zero pixels every pixel equals its neighbours
     // (all 0) and stays as it is.
     int x0 = w, x1 = 0, y0 = h, y1 = 0;
+    const PieceCover* const cover = g_pieceCover;
+    const bool known = cover && cover->composedKnown && cover->width == w && cover->height == h;
+    if (known) {
+        // a box holding every non-zero pixel (the composer's): what lies outside it is 0
+        const CGlyphRenderer::PlaneBox& b = cover->composed;
+        if (b.x0 < b.x1 && b.y0 < b.y1) x0 = b.x0, x1 = b.x1, y0 = b.y0, y1 = b.y1;
+    }
     auto zero4 = [](const uint32_t* p) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) == 0xFFFF;
     };
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < h && !known; ++y) {
         const uint32_t* row = img + static_cast<size_t>(y) * w;
         int first = 0;
         while (first + 4 <= w && zero4(row + first)) first += 4;
@@ -804,7 +1048,7 @@ void CTitleUnit::SmoothPiece(int) {
     for (int y = first; y <= last; ++y) {
         uint32_t* row = img + static_cast<size_t>(y) * w + x0;
         std::copy_n(row, bw, mid);
-        SmoothRow(up, mid, row + w, row, bw);  // the row below is not yet changed
+        SmoothRowRuns(up, mid, row + w, row, bw);  // the row below is not yet changed
         std::swap(up, mid);
     }
 }

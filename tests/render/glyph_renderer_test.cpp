@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -224,10 +225,14 @@ struct Outline {
         h.cb = DWORD(bytes.size() - start);
         std::memcpy(bytes.data() + start, &h, sizeof h);
     }
-    static POINTFX point(int x, int y) {
+    POINTFX point(int x, int y) {
         POINTFX p{};
         p.x.value = SHORT(x);
         p.y.value = SHORT(y);
+        if (jitter) {
+            p.x.fract = WORD((*jitter)());
+            p.y.fract = WORD((*jitter)());
+        }
         return p;
     }
     void put(const void* p, size_t n) {
@@ -235,6 +240,7 @@ struct Outline {
     }
     std::vector<uint8_t> bytes;
     size_t start = 0;
+    std::mt19937* jitter = nullptr;  // random fractions for every point
 };
 
 TEST(GlyphStroke, OutlineWalkClosesEachPolygon) {
@@ -282,6 +288,75 @@ TEST(GlyphStroke, BrokenOutlineRecordsAreNotOverrun) {
         std::unique_ptr<uint8_t[]> exact(new uint8_t[bytes.size()]);
         std::memcpy(exact.get(), bytes.data(), bytes.size());
         s.g->StrokeOutline(exact.get(), uint32_t(bytes.size()));
+    }
+}
+
+// Outlines of random lines and splines over random face bytes: keeping the least key per cell
+// gives exactly the bytes of stamps written one after another, for every radius, near the
+// edges of the buffer and past them.
+TEST(GlyphStroke, KeyedStampsGiveThePlainBytes) {
+    std::mt19937 random(5);
+    for (int round = 0; round < 80; round++) {
+        const int w = 20 + int(random() % 60), h = 20 + int(random() % 60);
+        const int r = round / 2 % 5;  // 3 and 4 take the plain way
+        Outline o;
+        o.jitter = &random;
+        for (int p = 0; p < 3; p++) {
+            auto x = [&] { return int(random() % (w + 4)) - 2; };
+            auto y = [&] { return int(random() % (h + 4)) - 2 - h; };
+            o.polygon(x(), y());
+            for (int k = 0; k < 4; k++) {
+                std::vector<std::pair<int, int>> points(1 + random() % 4);
+                for (auto& pt : points) pt = {x(), y()};
+                o.curve(random() % 2 ? TT_PRIM_LINE : TT_PRIM_QSPLINE, points);
+            }
+        }
+        Stroker plain(w, h, r), keyed(w, h, r);
+        plain.g->m_plainSteps = true;
+        keyed.g->m_avx2 = keyed.g->m_avx2 && round % 2 == 0;  // both ways of keying
+        const bool high = round % 10 == 9;  // a code above the face codes: the plain way too
+        for (int i = 0; i < w * h; i++) {
+            const uint8_t code = random() % 3 ? 0 : uint8_t(1 + random() % 64);
+            plain.g->m_planeBase[i] = keyed.g->m_planeBase[i] = code;
+        }
+        if (high) plain.g->m_planeBase[w + 1] = keyed.g->m_planeBase[w + 1] = 130;
+        for (Stroker* s : {&plain, &keyed}) {
+            s->g->m_originX = 37;
+            s->g->m_originY = 201;
+        }
+        plain.g->StrokeOutline(o.bytes.data(), uint32_t(o.bytes.size()));
+        keyed.g->StrokeOutline(o.bytes.data(), uint32_t(o.bytes.size()));
+        int edge = 0;
+        for (int i = 0; i < w * h; i++) {
+            edge += plain.g->m_planeBase[i] > 64;
+            ASSERT_EQ(keyed.g->m_planeBase[i], plain.g->m_planeBase[i])
+                << "round " << round << " r " << r << " at " << i % w << "," << i / w;
+        }
+        EXPECT_GT(edge, 0) << "round " << round;
+    }
+}
+
+// The face bitmap lands byte for byte at its place, cut where it passes the plane's edges.
+TEST(GlyphStroke, FaceBitmapIsPlacedAndCutAtTheEdges) {
+    std::mt19937 random(9);
+    for (int round = 0; round < 200; round++) {
+        const int w = 1 + int(random() % 30), h = 1 + int(random() % 30);
+        const int bw = 1 + int(random() % 40), bh = 1 + int(random() % 40), stride = (bw + 3) / 4 * 4;
+        std::vector<uint8_t> grey(size_t(stride) * bh);
+        for (uint8_t& g : grey) g = uint8_t(random() % 65);
+        Stroker s(w, h, 1);
+        std::vector<uint8_t> expected(size_t(w) * h);
+        for (int i = 0; i < w * h; i++) expected[i] = s.g->m_planeBase[i] = uint8_t(random());
+        s.g->m_originX = (int(random() % 70) - 35) * 256;
+        s.g->m_originY = (int(random() % 70) - 35) * 256;
+        const int gx = int(random() % 9) - 4, gy = int(random() % 9) - 4;
+        const int top = (s.g->m_originY >> 8) - gy + 1, left = (s.g->m_originX >> 8) + gx;
+        for (int i = 0; i < bh; i++)
+            for (int j = 0; j < bw; j++)
+                if (top + i >= 0 && top + i < h && left + j >= 0 && left + j < w)
+                    expected[size_t(top + i) * w + left + j] = grey[size_t(i) * stride + j];
+        s.g->PutFace(grey.data(), bw, bh, gx, gy);
+        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), s.g->m_planeBase)) << "round " << round;
     }
 }
 

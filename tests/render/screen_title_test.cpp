@@ -135,6 +135,55 @@ TEST_F(TitleScreen, TheStillStandsForExactlyTheFramesThatShowIt) {
     }
 }
 
+// The still's rows that hold no piece are the background's one colour, as the still says:
+// pieces above, below and across the frame's edges, a background of one colour, and ones
+// that are not one colour (a gradient, an alpha pattern).
+TEST_F(TitleScreen, TheStillNamesTheRowsItsPiecesReach) {
+    AddBlock(300, 560, 50, 40, 0x80FF0000u);   // past the bottom
+    AddBlock(400, -20, 30, 50, 0xFF0000FFu);   // past the top
+    AddBlock(500, 250, 40, 10, 0u);            // a piece of nothing still counts
+    Phases(SW_CUT, 5, 5, SW_CUT, 5);
+    struct Back { int fillKind, alphaMode, alphaValue; uint32_t colour; } backs[] = {
+        {0, 0, 0, 0}, {0, 0, 255, kBack}, {0, 1, 40, 0x80102030u}, {1, 0, 255, kBack}};
+    for (const Back& b : backs) {
+        Screen().background.fillKind = b.fillKind;
+        Screen().background.alphaMode = b.alphaMode;
+        Screen().background.alphaValue = int16_t(b.alphaValue);
+        Screen().background.colour = b.colour;
+        renderer = std::make_unique<CScreenRenderer>(0, W, H);
+        const uint32_t* still = renderer->StillFrame(3);
+        ASSERT_NE(still, nullptr);
+        const CScreenRenderer::StillRows rows = renderer->StillFrameRows();
+        if (b.fillKind != 0 || b.alphaMode != 0) {
+            EXPECT_EQ(rows.top, 0);
+            EXPECT_EQ(rows.bottom, H);
+            continue;
+        }
+        EXPECT_EQ(rows.top, 0);
+        EXPECT_EQ(rows.bottom, H);  // the block past the bottom reaches the last row
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W && (y < rows.top || y >= rows.bottom); ++x)
+                ASSERT_EQ(still[size_t(y) * W + x], rows.colour) << x << "," << y;
+        EXPECT_EQ(still[50 * W + 50], rows.colour);
+    }
+    // without the blocks at the edges the rows between are all that differ
+    cgtest::ResetTitleModel();
+    SetUp();
+    AddBlock(20, 300, 30, 6, kGreen);
+    Phases(SW_CUT, 5, 5, SW_CUT, 5);
+    OpaqueBackground();
+    renderer = std::make_unique<CScreenRenderer>(0, W, H);
+    const uint32_t* still = renderer->StillFrame(0);
+    ASSERT_NE(still, nullptr);
+    const CScreenRenderer::StillRows rows = renderer->StillFrameRows();
+    EXPECT_EQ(rows.top, 100);
+    EXPECT_EQ(rows.bottom, 306);
+    EXPECT_EQ(rows.colour, kBack);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W && (y < rows.top || y >= rows.bottom); ++x)
+            ASSERT_EQ(still[size_t(y) * W + x], kBack) << x << "," << y;
+}
+
 TEST_F(TitleScreen, FadesScaleTheAlphaOnly) {
     Phases(SW_FADE, 50, 10, SW_FADE, 10);
     Render(10);
@@ -301,6 +350,21 @@ TEST_F(TitleScreen, UnitsPlayingIndividuallyFreezeForTheHold) {
         std::vector<uint32_t> fields(size_t(W) * H, 0);
         renderer->RenderFrame(15, fields.data(), mode, 0);
         EXPECT_EQ(fields, full) << "field mode " << mode;
+    }
+    // the same over no background, a half-transparent colour and a gradient (the fields copy
+    // the background, a whole frame over one colour writes it afresh)
+    struct Back { int fillKind, alphaValue; uint32_t colour; } backs[] = {
+        {0, 0, 0}, {0, 0x80, 0x123456u}, {1, 255, kBack}};
+    for (const Back& b : backs) {
+        Screen().background.fillKind = b.fillKind;
+        Screen().background.alphaValue = int16_t(b.alphaValue);
+        Screen().background.colour = b.colour;
+        renderer = std::make_unique<CScreenRenderer>(0, W, H);
+        Render(15);
+        std::vector<uint32_t> fields(size_t(W) * H, 0);
+        renderer->RenderFrame(15, fields.data(), 1, 0);
+        EXPECT_EQ(fields, frame) << "fill " << b.fillKind << " colour " << b.colour;
+        EXPECT_EQ(At(150, 150), kGreen);
     }
 }
 

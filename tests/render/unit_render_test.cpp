@@ -413,6 +413,64 @@ TEST_F(UnitRender, TurnedPiecesAreRenderedAgainAtTheirAngle) {
     u->EndAnimation();
 }
 
+// Pieces of text and drawing units over many effect words, edges, shadows and blurs: the
+// renderer's fast ways (stamps keyed per cell, the planes' covered boxes carried from the
+// shadow through the composer to the smoothing) give the bytes of its plain steps.
+TEST_F(UnitRender, PiecesEqualThoseOfThePlainSteps) {
+    const uint32_t words[] = {0x11,    0x111,   0x113,   0x1111,  0x2111, 0x40111, 0x10111,
+                              0x30111, 0x511,   0x531,   0x133,   0x1131, 0x50111, 0x70113,
+                              0x32111, 0x31111, 0x40531, 0x10031, 0x2101, 0x10};
+    std::mt19937 random(32);
+    auto pieces = [](CTitleUnit& u) {
+        std::vector<std::vector<uint32_t>> all;
+        for (int i = 0; i < u.m_pieceCount; ++i)
+            for (int s : {i, i + kKaraokePieceOffset})
+                if (u.m_pieceImage[s])
+                    all.emplace_back(u.m_pieceImage[s],
+                                     u.m_pieceImage[s] + size_t(u.m_pieceWidth[s]) * u.m_pieceHeight[s]);
+        return all;
+    };
+    int round = 0;
+    for (uint32_t word : words) {
+        for (int kind = 0; kind < 2; ++kind, ++round) {
+            const int edge = int(random() % 5), blur = int(random() % 4);
+            const int shadows[][2] = {{0, 0}, {4, 4}, {-3, 5}, {1, 0}, {6, -2}};
+            const int* shadow = shadows[random() % 5];
+            std::vector<std::vector<uint32_t>> made[2];
+            const bool avx2 = g_glyphRenderer.m_avx2;
+            g_glyphRenderer.m_avx2 = avx2 && round % 2 == 0;  // the fast ways with and without AVX2
+            for (bool plain : {true, false}) {
+                // characters met again are copies of their first pieces
+                auto u = kind == 0 ? TextUnit("\xD6\xD0\xCE\xC4Ag\xD6\xD0\xB9\xFAg\xCE\xC4", 30 + 2 * int(round % 8))
+                                   : std::make_unique<CTitleUnit>(nullptr, 200, 100, 260, 140, 1);
+                u->m_karaokeSinger = round % 3 == 2 ? 1 : 0;
+                u->m_effectFlags = word;
+                u->m_edgeWidth = edge;
+                u->m_blurAmount = blur;
+                u->m_shadowX = shadow[0];
+                u->m_shadowY = shadow[1];
+                u->m_blurOffsetX = 2;
+                u->m_blurOffsetY = -1;
+                u->m_fill[0].colour = 0xFFFFFFFFu;
+                u->m_fill[1].colour = 0xFF000000u;
+                u->m_fill[2].colour = 0x99000000u;
+                u->m_fill[3].colour = 0x99102030u;
+                for (int k = 0; k < 4; ++k) u->m_fill[k].alphaValue = int16_t(0xC0 + 16 * k);
+                g_glyphRenderer.m_plainSteps = plain;
+                u->Render(3);
+                made[plain] = pieces(*u);
+                for (int i = 0; i < u->m_pieceCount; ++i) made[plain].emplace_back(std::vector<uint32_t>{
+                    uint32_t(u->m_pieceX[i]), uint32_t(u->m_pieceY[i]), uint32_t(u->m_pieceWidth[i]),
+                    uint32_t(u->m_pieceHeight[i])});
+            }
+            g_glyphRenderer.m_plainSteps = false;
+            g_glyphRenderer.m_avx2 = avx2;
+            ASSERT_FALSE(made[0].empty()) << round;
+            ASSERT_EQ(made[0], made[1]) << "round " << round << " flags " << std::hex << word;
+        }
+    }
+}
+
 // The composer on hand-made planes: which plane wins where, by the unit's effect kinds.
 class Composer : public ::testing::Test {
 protected:
@@ -575,6 +633,8 @@ TEST_F(Composer, FlatLayersMatchThePlainLoop) {
         unit->m_glyphBuffer = bytes;
         g_glyphRenderer.m_shadowLength = 2 + int(random() % 9);
         g_glyphRenderer.m_edgeSize = 3 + 2 * int(random() % 4);
+        const bool avx2 = g_glyphRenderer.m_avx2;
+        g_glyphRenderer.m_avx2 = avx2 && round % 2 == 0;  // the flat rows with and without AVX2
         for (bool marked : {true, false}) {
             std::vector<uint32_t>& out = marked ? fast : plain;
             std::fill(out.begin(), out.end(), 0xDEADBEEFu);  // whatever the image held goes
@@ -583,6 +643,7 @@ TEST_F(Composer, FlatLayersMatchThePlainLoop) {
             unit->m_currentImage = marked ? fast.data() : plain.data();
             unit->ComposePiece(0, 0, 0);
         }
+        g_glyphRenderer.m_avx2 = avx2;
         ASSERT_EQ(fast, plain) << "round " << round << " flags " << std::hex << word;
     }
     unit->m_glyphBuffer = reinterpret_cast<uint8_t*>(planes.data());
@@ -633,6 +694,11 @@ TEST_F(Composer, SmoothingMatchesThePlainWeightedAverage) {
         }
         if (round % 2) {
             for (int x = 0; x < w; ++x) picture[5 * w + x] = picture[4 * w + x];
+        }
+        if (round % 3 == 2) {
+            // a block of one colour beside random pixels: runs of eight that stay as they are
+            for (int y = 6; y <= 11; ++y)
+                for (int x = 0; x < 16; ++x) picture[y * w + x] = 0xFF123456u;
         }
         std::vector<uint32_t> expected = picture;
         for (int y = 1; y < h - 1; ++y) {
