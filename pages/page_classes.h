@@ -1,5 +1,5 @@
 // The attribute pages by class name, for the hosts that make them without their headers (the
-// page host's tables, the attribute panel). A class not built yet gets a placeholder page
+// page host's tables, the attribute panel). A name the table does not hold gets a placeholder page
 // that shows its name.
 #pragma once
 
