@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "pages/color_page.h"
 #include "pages/placeholder_page.h"
+#include "pages/var_page.h"
 #include "pages/zi_modal.h"
 #include "playout/avi_play_page.h"
 
@@ -17,6 +19,8 @@ struct PageClass {
 constexpr PageClass kPageClasses[] = {
     {"VTaviplaypage", [](int) -> CPropertyPage* { return new VTaviplaypage; }},
     {"CZiModal", [](int) -> CPropertyPage* { return new CZiModal; }},
+    {"CColorPage", [](int) -> CPropertyPage* { return new CColorPage; }},
+    {"CVarPage", [](int) -> CPropertyPage* { return new CVarPage; }},
 };
 
 }  // namespace
