@@ -11,6 +11,7 @@
 #include "pages/preview_background.h"
 #include "platform/win/gdi.h"
 #include "platform/win/user.h"
+#include "playout/dialog_scroll.h"
 #include "render/gradient_gen.h"
 #include "render/image_util.h"
 #include "resources/colour_pages_ids.h"
@@ -554,26 +555,22 @@ void CVarPage::Repaint() {
 void CVarPage::RepaintMarkers() {
     if (!m_hWnd) return;
     CClientDC dc(this);
+    PaintSet(&dc);
+}
+
+void CVarPage::PaintSet(CDC* dc) {
     if (m_previewDC.GetSafeHdc())
-        dc.BitBlt(m_previewRect.left, m_previewRect.top, m_previewRect.Width(), m_previewRect.Height(), &m_previewDC, 0,
-                  0, SRCCOPY);
+        dc->BitBlt(m_previewRect.left, m_previewRect.top, m_previewRect.Width(), m_previewRect.Height(), &m_previewDC, 0,
+                   0, SRCCOPY);
     if (m_stripDC.GetSafeHdc())
-        dc.BitBlt(m_stripRect.left, m_stripRect.top, m_stripRect.Width(), m_stripRect.Height(), &m_stripDC, 0, 0,
-                  SRCCOPY);
-    DrawMarkers(&dc);
+        dc->BitBlt(m_stripRect.left, m_stripRect.top, m_stripRect.Width(), m_stripRect.Height(), &m_stripDC, 0, 0,
+                   SRCCOPY);
+    DrawMarkers(dc);
 }
 
 void CVarPage::OnPaint() {
     CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    if (m_previewDC.GetSafeHdc())
-        dc.BitBlt(m_previewRect.left, m_previewRect.top, m_previewRect.Width(), m_previewRect.Height(), &m_previewDC, 0,
-                  0, SRCCOPY);
-    if (m_stripDC.GetSafeHdc())
-        dc.BitBlt(m_stripRect.left, m_stripRect.top, m_stripRect.Width(), m_stripRect.Height(), &m_stripDC, 0, 0,
-                  SRCCOPY);
-    DrawMarkers(&dc);
+    PaintSet(&dc);
     PaintShapes(&dc);
     DrawDirectionHandle(&dc);
     DrawNewStop(&dc);
@@ -581,19 +578,9 @@ void CVarPage::OnPaint() {
 }
 
 void CVarPage::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
-    if (!bar || bar->m_hWnd != m_shapeBar.m_hWnd) return;
     int v = m_shapeScroll;
-    switch (code) {
-        case SB_LINELEFT: v -= 1; break;
-        case SB_LINERIGHT: v += 1; break;
-        case SB_PAGELEFT: v -= 8; break;
-        case SB_PAGERIGHT: v += 8; break;
-        case SB_THUMBTRACK: v = int(pos); break;
-        case SB_LEFT: v = 0; break;
-        case SB_RIGHT: v = m_shapeScrollMax; break;
-        default: return;
-    }
-    v = std::clamp(v, 0, m_shapeScrollMax);
+    if (!bar || bar->m_hWnd != m_shapeBar.m_hWnd || !DialogScrollStep(code, pos, m_shapeScroll, 0, m_shapeScrollMax, &v))
+        return;
     m_shapeBar.SetScrollPos(v, TRUE);
     if (v == m_shapeScroll) return;
     m_shapeScroll = v;

@@ -140,6 +140,8 @@ private:
     void DrawGradient(CDC* dc, const VarColorSet& set, const CRect& box);
     void FrameCurrentShape(CDC* dc);
     void PaintShapes(CDC* dc);
+    // The preview, the strip and the marker row from their pictures.
+    void PaintSet(CDC* dc);
     void EditColourFromStop(int i);
     void SetOptionButtons();
     int SwatchAt(CPoint point) const;
