@@ -1480,6 +1480,7 @@ void RegisterSystemClasses() {
     RegisterListClasses();
     RegisterScrollClasses();
     RegisterTreeClass();
+    RegisterListViewClass();
     RegisterToolBarClass();
 }
 
