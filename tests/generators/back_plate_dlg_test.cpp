@@ -10,6 +10,7 @@
 #include <string>
 
 #include "generators/back_plate_dlg.h"
+#include "modal_dialog.h"
 #include "model/title_model.h"
 #include "pages/proj_mode_library.h"
 #include "platform/win/commctrl.h"
@@ -17,16 +18,6 @@
 #include "resources/sports_dialogs_ids.h"
 
 namespace {
-
-// Inside a modal loop's idle step the loop itself does not run: the queued input is handed out
-// here, as the loop would.
-void Drain() {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
 
 namespace fs = std::filesystem;
 
@@ -43,23 +34,9 @@ protected:
         cgtest::ResetWindows();
         fs::remove_all(folder);
     }
-    INT_PTR Run(int item, BackPlateChoice& choice, const std::function<void(HWND)>& step) {
+    static INT_PTR Run(int item, BackPlateChoice& choice, const std::function<void(HWND)>& step) {
         CBackPlateDlg dlg(item, choice);
-        int idles = 0;
-        cgtest::SetIdleHandler([&] {
-            if (!dlg.m_hWnd) return;
-            if (idles++ == 0) {
-                step(dlg.m_hWnd);
-            } else if (idles > 3) {  // an ended dialog may see an idle before its loop returns
-                ADD_FAILURE() << "the dialog is still open";
-                dlg.EndDialog(IDABORT);
-            } else {
-                PostMessageA(dlg.m_hWnd, WM_NULL, 0, 0);  // wakes the loop to see the dialog end
-            }
-        });
-        const INT_PTR result = dlg.DoModal();
-        cgtest::SetIdleHandler(nullptr);
-        return result;
+        return modaltest::RunModal<CBackPlateDlg>(dlg, {[&](CBackPlateDlg& d) { step(d.m_hWnd); }});
     }
     static std::string Text(HWND d, int id) {
         char text[300] = {};
@@ -81,12 +58,12 @@ TEST_F(BackPlateDlgTest, OkWritesTheKindThePathAndTheMode) {
                       EXPECT_TRUE(IsDlgButtonChecked(d, IDC_PLATE_PICTURE));
                       EXPECT_EQ(SendDlgItemMessageA(d, IDC_PLATE_MODES, CB_GETCOUNT, 0, 0), 0);  // no modes saved
                       cgtest::Click(GetDlgItem(d, IDC_PLATE_MODE), 3, 3);
-                      Drain();
+                      modaltest::Drain();
                       EXPECT_FALSE(IsDlgButtonChecked(d, IDC_PLATE_PICTURE));
                       // a path of 300 characters is cut to 255
                       SetDlgItemTextA(d, IDC_PLATE_PATH, std::string(300, 'p').c_str());
                       cgtest::Click(GetDlgItem(d, IDOK), 3, 3);
-                      Drain();
+                      modaltest::Drain();
                   }),
               IDOK);
     EXPECT_EQ(choice.kind, 2u);
@@ -98,7 +75,7 @@ TEST_F(BackPlateDlgTest, OkWritesTheKindThePathAndTheMode) {
         EXPECT_EQ(Text(d, IDC_PLATE_CAPTION), "请为当前比分选择底版");
         cgtest::Click(GetDlgItem(d, IDC_PLATE_PICTURE), 3, 3);
         cgtest::Click(GetDlgItem(d, IDCANCEL), 3, 3);
-        Drain();
+        modaltest::Drain();
     });
     EXPECT_EQ(std::memcmp(&choice, &before, sizeof choice), 0);
 
@@ -109,7 +86,7 @@ TEST_F(BackPlateDlgTest, OkWritesTheKindThePathAndTheMode) {
         EXPECT_FALSE(IsDlgButtonChecked(d, IDC_PLATE_PICTURE));
         EXPECT_FALSE(IsDlgButtonChecked(d, IDC_PLATE_MODE));
         cgtest::Click(GetDlgItem(d, IDOK), 3, 3);
-        Drain();
+        modaltest::Drain();
     });
     EXPECT_EQ(choice.kind, 0u);
 }

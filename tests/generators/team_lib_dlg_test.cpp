@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "generators/team_lib_dlg.h"
+#include "modal_dialog.h"
 #include "generators/team_library.h"
 #include "model/title_model.h"
 #include "platform/win/commctrl.h"
@@ -19,16 +20,6 @@
 #include "resources/sports_dialogs_ids.h"
 
 namespace {
-
-// Inside a modal loop's idle step the loop itself does not run: the queued input is handed out
-// here, as the loop would.
-void Drain() {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
 
 namespace fs = std::filesystem;
 
@@ -53,41 +44,12 @@ protected:
         fs::remove_all(folder);
     }
 
-    // Runs the dialog; each step runs once the modal loop is idle, the last must end it.
     INT_PTR Run(std::vector<std::function<void(CTeamLibDlg&)>> steps) {
         CTeamLibDlg dlg(CWnd::FromHandle(owner));
-        size_t next = 0;
-        int extra = 0;
-        cgtest::SetIdleHandler([&] {
-            if (!dlg.m_hWnd) return;
-            if (next < steps.size()) {
-                steps[next++](dlg);
-            } else if (++extra > 3) {  // an ended dialog may see an idle before its loop returns
-                ADD_FAILURE() << "the dialog is still open";
-                dlg.EndDialog(IDABORT);
-            } else {
-                PostMessageA(dlg.m_hWnd, WM_NULL, 0, 0);  // wakes the loop to see the dialog end
-            }
-        });
-        const INT_PTR result = dlg.DoModal();
-        cgtest::SetIdleHandler(nullptr);
-        EXPECT_EQ(next, steps.size());
-        return result;
+        return modaltest::RunModal(dlg, steps);
     }
-    static void Type(CTeamLibDlg& d, int id, const char* text) {
-        HWND edit = GetDlgItem(d.m_hWnd, id);
-        cgtest::Click(edit, 4, 4);
-        Drain();  // the keys go to the focus the click gives
-        SendMessageA(edit, EM_SETSEL, 0, -1);
-        cgtest::KeyDown(VK_DELETE);
-        cgtest::KeyUp(VK_DELETE);
-        cgtest::TypeText(text);
-        Drain();
-    }
-    static void Press(CTeamLibDlg& d, int id) {
-        cgtest::Click(GetDlgItem(d.m_hWnd, id), 5, 5);
-        Drain();
-    }
+    static void Type(CTeamLibDlg& d, int id, const char* text) { modaltest::TypeInto(d.m_hWnd, id, text); }
+    static void Press(CTeamLibDlg& d, int id) { modaltest::PressButton(d.m_hWnd, id); }
     static bool Enabled(CTeamLibDlg& d, int id) { return IsWindowEnabled(GetDlgItem(d.m_hWnd, id)); }
     static void Player(CTeamLibDlg& d, const char* number, const char* name, const char* weight) {
         Type(d, IDC_PLAYER_NUMBER, number);
@@ -107,7 +69,7 @@ protected:
         ClientToScreen(d.m_list.m_hWnd, &p);
         cgtest::MouseButton(0, true, p.x, p.y);
         cgtest::MouseButton(0, false, p.x, p.y);
-        Drain();
+        modaltest::Drain();
     }
     static std::string Cell(CTeamLibDlg& d, int row, int column) {
         return std::string(static_cast<LPCSTR>(d.m_list.GetItemText(row, column)));
