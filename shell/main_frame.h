@@ -79,6 +79,19 @@ public:
     void ApplyAttributesToUnit();
     CScreenStrip& ScreenStrip() { return m_screenStrip; }
 
+    // ---- unit edit commands ----
+    // Whether a command of the Edit menu or the title window's context menu may run now.
+    bool IsEditCommandEnabled(UINT id) const;
+    // The clipboard unit's size onto a unit, keeping the unit's centre.
+    void ApplyClipboardSize(CTitleUnit& unit);
+    // The attribute pages follow the selected unit.
+    void LoadPagesFromUnit();
+    // A new group forms: a clipboard that holds the old group is emptied.
+    void ForgetGroupClipboard();
+    int ClipboardIndex() const { return m_clipboardIndex; }
+    // True when `more` units still fit the unit table; else a message says it is full.
+    bool UnitsFit(int more);
+
     // Frees what the creation made and, when a host runs the editor, hands the loop back to
     // the host dialog. Runs once; the frame window still exists.
     void ReleaseAll();
@@ -154,6 +167,25 @@ protected:
     afx_msg void OnFileSaveAs();
     afx_msg void OnSaveImage();
     afx_msg void OnExit();
+    afx_msg void OnDeleteUnit();
+    afx_msg void OnDuplicateUnit();
+    afx_msg void OnEditCopy();
+    afx_msg void OnEditCut();
+    afx_msg void OnEditPaste();
+    afx_msg void OnPasteUnit();
+    afx_msg void OnPastePath();
+    afx_msg void OnPasteStyle();
+    afx_msg void OnPasteSize();
+    afx_msg void OnOrderFront();
+    afx_msg void OnOrderUp();
+    afx_msg void OnOrderDown();
+    afx_msg void OnOrderBack();
+    afx_msg void OnAddToGlyphLibrary();
+    afx_msg void OnLyricBackground();
+    afx_msg void OnUpdateEditCommand(CCmdUI* ui);
+    afx_msg void OnUpdateLyricBackground(CCmdUI* ui);
+    afx_msg void OnTitleWndNotify();
+    afx_msg void OnApplyAttributes();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -191,6 +223,10 @@ private:
     int UndoOne(uint32_t& groupMask);
     int RedoOne(uint32_t& groupMask);
     void RefreshAfterReplay(int changeKind, bool keepSelection);
+    // ---- the unit clipboard ----
+    void PasteClipboard();
+    template <class Apply>
+    void PastePart(UINT id, Apply apply);
     // ---- what a model change refreshes beside the made flag and the strip ----
     void RebuildTimeline();
     void RefillUnitTree();
@@ -226,6 +262,9 @@ private:
     int32_t m_undoGroupSlot = 0;
 
     std::vector<UndoRecord> m_undoRing;
+    // the copied unit (the group unit for the group) and, for the group, its members
+    UndoRecord m_clipboard;
+    std::vector<UndoRecord> m_clipboardMembers;
     bool m_undoReplaying = false;  // recordings sent while the ring replays are not kept
 
     CScreenStrip m_screenStrip;

@@ -80,6 +80,24 @@ public:
     // The scroll range of crawl and roll screens; returns the units' extent.
     int UpdateScrollRange();
 
+    // ---- unit operations of the keys and the Edit menu ----
+    // Drawing order of the selected single unit: to the table's end, one up, one down, to
+    // its start; a unit already there records nothing.
+    void BringToFront();
+    void MoveLayerUp();
+    void MoveLayerDown();
+    void SendToBack();
+    // Deletes the selected unit, or every member of the group, with undo (no question).
+    void DeleteSelected();
+    // The lyric lines of a lyrics screen laid out in pages of its lines per page (1 or 2);
+    // item >= 0 keeps that page current where it still exists, a negative item shows page 0.
+    void LayoutLyricPages(int item);
+    // Where the next paste puts the top-left of a clipboard unit whose top-left is (x, y):
+    // 40, 30 beyond it at the first paste, then 40, 30 further at each.
+    POINT TakePastePoint(int x, int y);
+    // The next paste starts again from the clipboard unit.
+    void ResetPastePoint() { m_pastePoint = POINT{kNoPastePoint, 0}; }
+
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnDestroy();
@@ -130,6 +148,7 @@ private:
     void TrackHover(int x, int y);
     void TrackRelease(int x, int y);
     void SetResourceCursor(UINT id) const;
+    void MoveSelectedInTable(int kind, int to);
     // The text tool's steps.
     void TextToolPress(int x, int y);
     void TextToolRelease();
@@ -164,6 +183,8 @@ private:
     RECT m_groupRect{};   // the group unit's rectangle when formed or last committed
     UINT m_trackCursor = 0;
     int m_trackState = 0;  // TrackRect: 990 before the press, 1 while a rectangle is held
+    static constexpr int kNoPastePoint = -9999;
+    POINT m_pastePoint{kNoPastePoint, 0};
 
     // the background: what it was last rendered from, and the size the canvas and the
     // picture were made for
