@@ -1,5 +1,5 @@
 // Runs a benchmark's steps inside the running editor on the null display, once its frame is
-// shown, and closes the editor afterwards; the steps get the frame's window.
+// shown, and closes the editor afterwards (without saving); the steps get the frame's window.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/launch.h"
+#include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "platform/win/user.h"
@@ -17,7 +18,12 @@ template <class Steps>
 void RunInEditor(benchmark::State& state, Steps steps) {
     bool ran = false;
     cgtest::SetIdleHandler([&] {
-        if (ran || !g_mainFrame || !::IsWindowVisible(g_mainFrame->m_hWnd) || ::IsIconic(g_mainFrame->m_hWnd)) return;
+        if (ran) {
+            // the changed project asks whether to save it: the steps are over, so No
+            if (HWND question = ::FindWindowA(nullptr, "系统退出")) cgtest::Click(::GetDlgItem(question, IDNO), 6, 6);
+            return;
+        }
+        if (!g_mainFrame || !::IsWindowVisible(g_mainFrame->m_hWnd) || ::IsIconic(g_mainFrame->m_hWnd)) return;
         ran = true;
         HWND frame = g_mainFrame->m_hWnd;
         steps(frame);
