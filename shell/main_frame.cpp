@@ -192,6 +192,45 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_LYRIC_BACKGROUND, OnUpdateLyricBackground)
     ON_COMMAND(IDC_TITLE_WND, OnTitleWndNotify)
     ON_COMMAND(CAttrPanel::kApplyCommand, OnApplyAttributes)
+    ON_COMMAND(ID_KIND_TITLE, OnKindTitle)
+    ON_COMMAND(ID_KIND_CRAWL, OnKindCrawl)
+    ON_COMMAND(ID_KIND_RIGHT_CRAWL, OnKindRightCrawl)
+    ON_COMMAND(ID_KIND_ROLL, OnKindRoll)
+    ON_COMMAND(ID_KIND_LYRICS, OnKindLyrics)
+    ON_COMMAND(ID_KIND_ANIMATION, OnKindAnimation)
+    ON_COMMAND(ID_KIND_KARAOKE, OnKindKaraoke)
+    ON_COMMAND(ID_KIND_MATCH, OnKindMatch)
+    ON_UPDATE_COMMAND_UI(ID_KIND_TITLE, OnUpdateKind)
+    ON_UPDATE_COMMAND_UI(ID_KIND_CRAWL, OnUpdateKind)
+    ON_UPDATE_COMMAND_UI(ID_KIND_RIGHT_CRAWL, OnUpdateKind)
+    ON_UPDATE_COMMAND_UI(ID_KIND_ROLL, OnUpdateKind)
+    ON_UPDATE_COMMAND_UI(ID_KIND_LYRICS, OnUpdateKind)
+    ON_UPDATE_COMMAND_UI(ID_KIND_ANIMATION, OnUpdateKind)
+    ON_UPDATE_COMMAND_UI(ID_KIND_KARAOKE, OnUpdateKind)
+    ON_UPDATE_COMMAND_UI(ID_KIND_MATCH, OnUpdateKind)
+    ON_UPDATE_COMMAND_UI(6229, OnUpdateKind)
+    ON_COMMAND(ID_STOCK_PLAY, OnStockPlay)
+    ON_COMMAND(ID_POS_LEFT, OnPosLeft)
+    ON_COMMAND(ID_POS_MIDDLE, OnPosMiddle)
+    ON_COMMAND(ID_POS_RIGHT, OnPosRight)
+    ON_COMMAND(ID_ALIGN_LEFT, OnAlignLeft)
+    ON_COMMAND(ID_ALL_MIDDLE, OnAllMiddle)
+    ON_COMMAND(ID_ALIGN_RIGHT, OnAlignRight)
+    ON_COMMAND(ID_ALL_PARAM_COPY, OnAllParamCopy)
+    ON_COMMAND(ID_AUTO_ARRANGE, OnAutoArrange)
+    ON_COMMAND(ID_ALIGN_SPACE, OnAlignSpace)
+    ON_COMMAND(ID_PARAM_COPY, OnParamCopy)
+    ON_COMMAND(ID_STACK_UNITS, OnStackUnits)
+    ON_UPDATE_COMMAND_UI(ID_POS_LEFT, OnUpdateUnitCommand)
+    ON_UPDATE_COMMAND_UI(ID_POS_MIDDLE, OnUpdateUnitCommand)
+    ON_UPDATE_COMMAND_UI(ID_POS_RIGHT, OnUpdateUnitCommand)
+    ON_UPDATE_COMMAND_UI(ID_ALIGN_LEFT, OnUpdateUnitCommand)
+    ON_UPDATE_COMMAND_UI(ID_ALL_MIDDLE, OnUpdateUnitCommand)
+    ON_UPDATE_COMMAND_UI(ID_ALIGN_RIGHT, OnUpdateUnitCommand)
+    ON_UPDATE_COMMAND_UI(ID_ALL_PARAM_COPY, OnUpdateUnitCommand)
+    ON_UPDATE_COMMAND_UI(ID_AUTO_ARRANGE, OnUpdateUnitCommand)
+    ON_UPDATE_COMMAND_UI(ID_ALIGN_SPACE, OnUpdateUnitCommand)
+    ON_UPDATE_COMMAND_UI(ID_PARAM_COPY, OnUpdateUnitCommand)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() : m_undoRing(kUndoSlots) {
@@ -468,6 +507,8 @@ void CMainFrame::ShowScreen(int screen, int item) {
     m_pageHost.SendMessage(WM_SHOW_PAGE, WPARAM(page), 0);
     g_currentItem = k == 3 ? item : 0;
     if (k == 3) UpdatePersonButtons();
+    // the view back at the origin, with the scroll bar of crawl and roll screens
+    if (g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd)) g_titleWnd->SetScreenMode(kind);
     RedrawTitleWindow();
 }
 

@@ -91,6 +91,10 @@ public:
     int ClipboardIndex() const { return m_clipboardIndex; }
     // True when `more` units still fit the unit table; else a message says it is full.
     bool UnitsFit(int more);
+    // ---- screen kinds ----
+    // The bit of the mode mask that enables a kind command (0 for other ids).
+    static int KindMaskBit(UINT id);
+    int ModeMask() const { return m_modeMask; }
 
     // Frees what the creation made and, when a host runs the editor, hands the loop back to
     // the host dialog. Runs once; the frame window still exists.
@@ -186,6 +190,28 @@ protected:
     afx_msg void OnUpdateLyricBackground(CCmdUI* ui);
     afx_msg void OnTitleWndNotify();
     afx_msg void OnApplyAttributes();
+    afx_msg void OnKindTitle();
+    afx_msg void OnKindCrawl();
+    afx_msg void OnKindRightCrawl();
+    afx_msg void OnKindRoll();
+    afx_msg void OnKindLyrics();
+    afx_msg void OnKindAnimation();
+    afx_msg void OnKindKaraoke();
+    afx_msg void OnKindMatch();
+    afx_msg void OnUpdateKind(CCmdUI* ui);
+    afx_msg void OnStockPlay();
+    afx_msg void OnPosLeft();
+    afx_msg void OnPosMiddle();
+    afx_msg void OnPosRight();
+    afx_msg void OnAlignLeft();
+    afx_msg void OnAllMiddle();
+    afx_msg void OnAlignRight();
+    afx_msg void OnAllParamCopy();
+    afx_msg void OnAutoArrange();
+    afx_msg void OnAlignSpace();
+    afx_msg void OnParamCopy();
+    afx_msg void OnStackUnits();
+    afx_msg void OnUpdateUnitCommand(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -223,6 +249,10 @@ private:
     int UndoOne(uint32_t& groupMask);
     int RedoOne(uint32_t& groupMask);
     void RefreshAfterReplay(int changeKind, bool keepSelection);
+    // A kind command: an empty current screen is made that kind again, else a screen of the
+    // kind is inserted after it; then the screen switch.
+    void OnKindCommand(UINT id);
+    void OnUnitCommand(UINT id);
     // ---- the unit clipboard ----
     void PasteClipboard();
     template <class Apply>

@@ -192,12 +192,6 @@ void CTitleWnd::DrawRubberBand() {
     SelectObject(m_dc, brush);
 }
 
-int CTitleWnd::UpdateScrollRange() {
-    // crawl and roll screens scroll through their own bar; without one there is no range
-    if (!m_scrollBar) return 0;
-    return 0;
-}
-
 // ---- select tool, sub-mode 0: select, move and resize ----
 
 void CTitleWnd::SelectPress(int x, int y) {
