@@ -46,7 +46,6 @@ LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam = 0) {
     return ::SendMessageA(g_mainFrame->m_hWnd, message, wParam, lParam);
 }
 void Record(int kind, int index) { Send(WM_RECORD_UNDO, WPARAM(kind), index); }
-void Command(UINT id) { Send(WM_COMMAND, id); }
 void Undo() { Command(ID_EDIT_UNDO); }
 void Redo() { Command(ID_EDIT_REDO); }
 

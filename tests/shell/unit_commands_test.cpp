@@ -21,52 +21,6 @@ using namespace editortest;
 
 namespace {
 
-void Command(UINT id) { ::SendMessageA(g_mainFrame->m_hWnd, WM_COMMAND, id, 0); }
-
-// A rectangle unit of the current screen, tagged so that it can be told apart.
-CTitleUnit* Box(int left, int top, int right, int bottom, int tag = 0) {
-    auto* unit = new CTitleUnit(g_titleWnd, left, top, right, bottom, 0);
-    unit->m_screen = g_currentScreen;
-    unit->m_item = g_currentItem;
-    unit->m_tag = tag;
-    unit->Render(3);
-    return unit;
-}
-
-// Boxes tagged 100, 101 ... in the table, 60 pixels apart, on screen 0 (a title screen).
-void BuildBoxes(int n) {
-    ClearUnits();
-    InitScreenRecord(&g_screenTable[0], 0);
-    g_screenTable[0].kind = SK_TITLE;
-    g_screenCount = 1;
-    g_mainFrame->SwitchScreen(g_currentScreen, 0);
-    for (int i = 0; i < n; ++i) g_unitTable[g_unitCount++] = Box(40 + 60 * i, 40, 89 + 60 * i, 79, 100 + i);
-    g_mainFrame->SendMessage(WM_MODEL_CHANGED, UNDO_UNIT_ADDED);
-}
-
-void Select(int index) {
-    g_titleWnd->DeselectUnit();
-    g_titleWnd->SelectUnit(index);
-}
-
-std::vector<int> Tags() {
-    std::vector<int> tags;
-    for (int i = 0; i < g_unitCount; ++i) tags.push_back(g_unitTable[i]->m_tag);
-    return tags;
-}
-
-RECT Shifted(const RECT& r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
-
-bool Same(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-std::string Show(const RECT& r) {
-    char text[64];
-    std::snprintf(text, sizeof text, "(%d,%d,%d,%d)", int(r.left), int(r.top), int(r.right), int(r.bottom));
-    return text;
-}
-
 using UnitCommands = EditorTest;
 
 // Duplicate puts the copy after its source, 12, 9 away, selected; three pastes step 40, 30
