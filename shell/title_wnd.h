@@ -204,6 +204,7 @@ private:
     template <class Change>
     void ChangeSelected(Change change);
     void StepItem(int step);
+    void AlignEdges(bool right);
     void Scroll(bool horizontal, UINT code, UINT pos, CScrollBar* bar);
     // The units of a several-unit operation, changed in one undo group.
     template <class Change>

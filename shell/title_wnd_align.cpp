@@ -78,30 +78,28 @@ void CTitleWnd::ChangeInGroup(const std::vector<int>& units, Change change) {
 
 // ---- alignment ----
 
-void CTitleWnd::AlignLeft() {
-    CTitleUnit* s = Selected();
-    const int kind = CurrentKind();
-    if (!s || kind == SK_CRAWL) return;
-    const int x = s->m_rect.left, top = s->m_rect.top, item = s->m_item;
-    const int position = kind == SK_KARAOKE ? PosInItem(g_selectedUnit) : -1;
-    ChangeInGroup(ScreenUnits([&](int i, const CTitleUnit& u) {
-                      if (kind == SK_LYRICS) return u.m_item >= item;
-                      return u.m_rect.top >= top && (kind != SK_KARAOKE || PosInItem(i) == position);
-                  }),
-                  [x](int, CTitleUnit& u) { u.AlignStart(x); });
-}
+void CTitleWnd::AlignLeft() { AlignEdges(false); }
+void CTitleWnd::AlignRight() { AlignEdges(true); }
 
-void CTitleWnd::AlignRight() {
+// The left (or right) edges of the units from the selected one on to its edge: on lyrics
+// screens the lines from its line on, elsewhere the units at or below its top (on karaoke
+// screens only those at its place in their line).
+void CTitleWnd::AlignEdges(bool right) {
     CTitleUnit* s = Selected();
     const int kind = CurrentKind();
     if (!s || kind == SK_CRAWL) return;
-    const int x = s->m_rect.right, top = s->m_rect.top, item = s->m_item;
+    const int x = right ? s->m_rect.right : s->m_rect.left, top = s->m_rect.top, item = s->m_item;
     const int position = kind == SK_KARAOKE ? PosInItem(g_selectedUnit) : -1;
     ChangeInGroup(ScreenUnits([&](int i, const CTitleUnit& u) {
                       if (kind == SK_LYRICS) return u.m_item >= item;
                       return u.m_rect.top >= top && (kind != SK_KARAOKE || PosInItem(i) == position);
                   }),
-                  [x](int, CTitleUnit& u) { u.AlignEnd(x); });
+                  [x, right](int, CTitleUnit& u) {
+                      if (right)
+                          u.AlignEnd(x);
+                      else
+                          u.AlignStart(x);
+                  });
 }
 
 void CTitleWnd::CentreAll() {
