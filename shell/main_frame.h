@@ -83,6 +83,23 @@ public:
     // path does not fit), the play mode then set back to previousMode when that is given.
     bool ApplyPlayModeSettings(int index, int previousMode = -1);
 
+    // ---- unit edit commands ----
+    // Whether a command of the Edit menu or the title window's context menu may run now.
+    bool IsEditCommandEnabled(UINT id) const;
+    // The clipboard unit's size onto a unit, keeping the unit's centre.
+    void ApplyClipboardSize(CTitleUnit& unit);
+    // The attribute pages follow the selected unit.
+    void LoadPagesFromUnit();
+    // A new group forms: a clipboard that holds the old group is emptied.
+    void ForgetGroupClipboard();
+    int ClipboardIndex() const { return m_clipboardIndex; }
+    // True when `more` units still fit the unit table; else a message says it is full.
+    bool UnitsFit(int more);
+    // ---- screen kinds ----
+    // The bit of the mode mask that enables a kind command (0 for other ids).
+    static int KindMaskBit(UINT id);
+    int ModeMask() const { return m_modeMask; }
+
     // Frees what the creation made and, when a host runs the editor, hands the loop back to
     // the host dialog. Runs once; the frame window still exists.
     void ReleaseAll();
@@ -172,6 +189,47 @@ protected:
     afx_msg void OnUpdateRollViewport(CCmdUI* ui);
     afx_msg void OnAppAbout();
     afx_msg void OnTgaToFlt();
+    afx_msg void OnDeleteUnit();
+    afx_msg void OnDuplicateUnit();
+    afx_msg void OnEditCopy();
+    afx_msg void OnEditCut();
+    afx_msg void OnEditPaste();
+    afx_msg void OnPasteUnit();
+    afx_msg void OnPastePath();
+    afx_msg void OnPasteStyle();
+    afx_msg void OnPasteSize();
+    afx_msg void OnOrderFront();
+    afx_msg void OnOrderUp();
+    afx_msg void OnOrderDown();
+    afx_msg void OnOrderBack();
+    afx_msg void OnAddToGlyphLibrary();
+    afx_msg void OnLyricBackground();
+    afx_msg void OnUpdateEditCommand(CCmdUI* ui);
+    afx_msg void OnUpdateLyricBackground(CCmdUI* ui);
+    afx_msg void OnTitleWndNotify();
+    afx_msg void OnApplyAttributes();
+    afx_msg void OnKindTitle();
+    afx_msg void OnKindCrawl();
+    afx_msg void OnKindRightCrawl();
+    afx_msg void OnKindRoll();
+    afx_msg void OnKindLyrics();
+    afx_msg void OnKindAnimation();
+    afx_msg void OnKindKaraoke();
+    afx_msg void OnKindMatch();
+    afx_msg void OnUpdateKind(CCmdUI* ui);
+    afx_msg void OnStockPlay();
+    afx_msg void OnPosLeft();
+    afx_msg void OnPosMiddle();
+    afx_msg void OnPosRight();
+    afx_msg void OnAlignLeft();
+    afx_msg void OnAllMiddle();
+    afx_msg void OnAlignRight();
+    afx_msg void OnAllParamCopy();
+    afx_msg void OnAutoArrange();
+    afx_msg void OnAlignSpace();
+    afx_msg void OnParamCopy();
+    afx_msg void OnStackUnits();
+    afx_msg void OnUpdateUnitCommand(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -209,6 +267,14 @@ private:
     int UndoOne(uint32_t& groupMask);
     int RedoOne(uint32_t& groupMask);
     void RefreshAfterReplay(int changeKind, bool keepSelection);
+    // A kind command: an empty current screen is made that kind again, else a screen of the
+    // kind is inserted after it; then the screen switch.
+    void OnKindCommand(UINT id);
+    void OnUnitCommand(UINT id);
+    // ---- the unit clipboard ----
+    void PasteClipboard();
+    template <class Apply>
+    void PastePart(UINT id, Apply apply);
     // ---- what a model change refreshes beside the made flag and the strip ----
     void RebuildTimeline();
     void RefillUnitTree();
@@ -244,6 +310,9 @@ private:
     int32_t m_undoGroupSlot = 0;
 
     std::vector<UndoRecord> m_undoRing;
+    // the copied unit (the group unit for the group) and, for the group, its members
+    UndoRecord m_clipboard;
+    std::vector<UndoRecord> m_clipboardMembers;
     bool m_undoReplaying = false;  // recordings sent while the ring replays are not kept
 
     CScreenStrip m_screenStrip;
