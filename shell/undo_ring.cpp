@@ -241,11 +241,7 @@ bool CMainFrame::ReplayFits(const UndoRecord& slot, bool undo) {
         MessageBox("图元已满, 不能再增加图元!", "图元", MB_OK | MB_ICONWARNING);
         return false;
     }
-    if (addsScreen && std::clamp(g_screenCount, 0, kMaxScreens) >= kMaxScreens) {
-        MessageBox("屏已满, 不能再插入屏!", "项目", MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    return true;
+    return !addsScreen || m_screenStrip.RoomForScreen(int(slot.index) - 1);
 }
 
 void CMainFrame::RefreshAfterReplay(int changeKind, bool keepSelection) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor_run.h"
+#include "editor_units.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "platform/win/commctrl.h"
@@ -57,25 +58,6 @@ bool MenuEnabled(UINT id) {
 }
 
 // ---- a small model ----
-
-CTitleUnit* TextUnit(const char* text, int x, int y, int screen = 0) {
-    auto* unit = new CTitleUnit(g_titleWnd, &g_fontTemplate, x, y, x + 120, y + 40);
-    std::snprintf(unit->m_text, sizeof unit->m_text, "%s", text);
-    unit->m_screen = screen;
-    unit->Relayout();
-    unit->Render(3);
-    return unit;
-}
-
-void ClearUnits() {
-    g_selectedUnit = -1;
-    g_currentUnit = g_templateUnit;
-    for (int i = 0; i < g_unitCount; ++i) {
-        delete g_unitTable[i];
-        g_unitTable[i] = nullptr;
-    }
-    g_unitCount = 0;
-}
 
 // Screens 0-2 in use (3 standing by), each with its own background; "A" and "B" on screen 0,
 // "C" on screen 2; screen 0 current.
