@@ -417,6 +417,7 @@ void CMainFrame::SwitchScreen(int previous, int screen) {
         m_screenStrip.RenderThumbnail(previous);
         m_screenStrip.RefreshScreen(previous);
     }
+    RefillUnitTree();
     ShowScreen(screen, 0);
 }
 
