@@ -490,12 +490,18 @@ void CMainFrame::OnModePage3() { OnModePage(3); }
 void CMainFrame::OnModePage4() { OnModePage(4); }
 void CMainFrame::OnModePage5() { OnModePage(5); }
 
-void CMainFrame::SwitchScreen(int, int screen) {
+void CMainFrame::SwitchScreen(int previous, int screen) {
     CommitTextBox();
     if (screen < 0 || screen >= kMaxScreens) return;
     g_currentScreen = screen;
     g_currentScreenKind = g_screenTable[screen].kind;
     DeselectInTitleWindow();
+    // the screen left behind loses its lit frame; the shown one gets it with the redraw
+    if (previous != screen) {
+        m_screenStrip.RenderThumbnail(previous);
+        m_screenStrip.RefreshScreen(previous);
+    }
+    RefillUnitTree();
     ShowScreen(screen, 0);
 }
 

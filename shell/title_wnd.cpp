@@ -18,6 +18,7 @@
 #include "render/frame_canvas.h"
 #include "render/raster_surface.h"
 #include "shell/inplace_edit.h"
+#include "shell/screen_strip.h"
 
 namespace {
 
@@ -344,6 +345,10 @@ void CTitleWnd::Redraw(int mode) {
     canvas->Present(0);
     canvas->SetTargetDC(nullptr);
     if (canvas->m_deviceOutput == 0) CopyMemoryToWindow(canvas->m_width, canvas->m_height);
+    if (g_screenStrip) {
+        g_screenStrip->RenderThumbnail(g_currentScreen);
+        g_screenStrip->RefreshScreen(g_currentScreen);
+    }
     SelectUnit(g_selectedUnit);
     RenewTitleDC();
 }
