@@ -114,6 +114,10 @@ public:
         return m_framePicture.empty() ? nullptr : reinterpret_cast<const BITMAPINFOHEADER*>(m_framePicture.data());
     }
 
+    // ---- host services ----
+    int LiveBypass() const { return m_liveBypass; }
+    int HostScreen() const { return m_hostScreen; }
+
     // The mode buttons' control ids by page 0..5.
     static const UINT kModeButtonIds[6];
 
@@ -154,6 +158,25 @@ protected:
     afx_msg void OnFileSaveAs();
     afx_msg void OnSaveImage();
     afx_msg void OnExit();
+    // ---- host services (the Tools menu) and the host's messages ----
+    afx_msg void OnAddToGallery();
+    afx_msg void OnDeleteFromGallery();
+    afx_msg void OnGetHostBackground();
+    afx_msg void OnPlayTimeline();
+    afx_msg void OnStopTimeline();
+    afx_msg void OnPlaySetup();
+    afx_msg void OnShowDibOnHost();
+    afx_msg void OnSwitchToHost();
+    afx_msg void OnSaveAsDps();
+    afx_msg void OnLiveBypass();
+    afx_msg void OnLiveSource();
+    afx_msg void OnHostClearBackground();
+    afx_msg void OnUpdateHostCommand(CCmdUI* ui);
+    afx_msg LRESULT OnHostSelectScreen(WPARAM, LPARAM);
+    afx_msg LRESULT OnHostReserved(WPARAM, LPARAM);
+    afx_msg LRESULT OnHostShow(WPARAM, LPARAM);
+    afx_msg LRESULT OnHostRenderStill(WPARAM, LPARAM);
+    afx_msg LRESULT OnHostRenderFrame(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -167,6 +190,10 @@ private:
     bool MakeFrames(const char* title, FrameOutput& output);
     void PumpMakerMessages();
     void RefreshUnitTools();
+    // The host's service; 0 without a callback.
+    static int CallHost(int selector, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4);
+    // "Failed!" when the host answered -1.
+    void TellWhenRefused(int answer);
     // An open in-place text box takes its text (as Enter does).
     static void CommitTextBox();
     // The title window's full redraw, and its deselection (with the on-screen frame).
