@@ -22,6 +22,10 @@
 
 struct FrameOutput;
 
+// Whether a titling-card command (or the time correction) is enabled: by the card's existence
+// and readiness, the output mode and the card type that xom_card_type reports.
+int CardCommandEnabled(UINT id, bool cardExists, bool cardReady, int outputMode, int cardType);
+
 class CMainFrame : public CFrameWnd {
 public:
     CMainFrame();
@@ -95,6 +99,7 @@ public:
     int MakerStop() const { return m_makerStop; }
     void SetMakerStop(int stop) { m_makerStop = stop; }
     BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
 
     // ---- what creation made, for those who look ----
     const CRect& TitleRect() const { return m_titleRect; }
@@ -177,6 +182,16 @@ protected:
     afx_msg LRESULT OnHostShow(WPARAM, LPARAM);
     afx_msg LRESULT OnHostRenderStill(WPARAM, LPARAM);
     afx_msg LRESULT OnHostRenderFrame(WPARAM, LPARAM);
+    // ---- play, preview, make and the titling card ----
+    afx_msg void OnTitlePlay();
+    afx_msg void OnShowOnTv();
+    afx_msg void OnPreview();
+    afx_msg void OnMake();
+    afx_msg void OnUpdateOutputCommand(CCmdUI* ui);
+    afx_msg void OnCardCommand(UINT id);
+    afx_msg void OnCardCapture();
+    afx_msg void OnTimeCheck();
+    afx_msg void OnUpdateCardCommand(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -192,6 +207,7 @@ private:
     void RefreshUnitTools();
     // The host's service; 0 without a callback.
     static int CallHost(int selector, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4);
+    bool CardCommandAllowed(UINT id) const;
     // "Failed!" when the host answered -1.
     void TellWhenRefused(int answer);
     // An open in-place text box takes its text (as Enter does).
