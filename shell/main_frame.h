@@ -22,6 +22,10 @@
 
 struct FrameOutput;
 
+// Whether a titling-card command (or the time correction) is enabled: by the card's existence
+// and readiness, the output mode and the card type that xom_card_type reports.
+int CardCommandEnabled(UINT id, bool cardExists, bool cardReady, int outputMode, int cardType);
+
 class CMainFrame : public CFrameWnd {
 public:
     CMainFrame();
@@ -116,6 +120,7 @@ public:
     int MakerStop() const { return m_makerStop; }
     void SetMakerStop(int stop) { m_makerStop = stop; }
     BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
 
     // ---- what creation made, for those who look ----
     const CRect& TitleRect() const { return m_titleRect; }
@@ -134,6 +139,10 @@ public:
     const BITMAPINFOHEADER* FramePicture() const {
         return m_framePicture.empty() ? nullptr : reinterpret_cast<const BITMAPINFOHEADER*>(m_framePicture.data());
     }
+
+    // ---- host services ----
+    int LiveBypass() const { return m_liveBypass; }
+    int HostScreen() const { return m_hostScreen; }
 
     // The mode buttons' control ids by page 0..5.
     static const UINT kModeButtonIds[6];
@@ -230,6 +239,35 @@ protected:
     afx_msg void OnParamCopy();
     afx_msg void OnStackUnits();
     afx_msg void OnUpdateUnitCommand(CCmdUI* ui);
+    // ---- host services (the Tools menu) and the host's messages ----
+    afx_msg void OnAddToGallery();
+    afx_msg void OnDeleteFromGallery();
+    afx_msg void OnGetHostBackground();
+    afx_msg void OnPlayTimeline();
+    afx_msg void OnStopTimeline();
+    afx_msg void OnPlaySetup();
+    afx_msg void OnShowDibOnHost();
+    afx_msg void OnSwitchToHost();
+    afx_msg void OnSaveAsDps();
+    afx_msg void OnLiveBypass();
+    afx_msg void OnLiveSource();
+    afx_msg void OnHostClearBackground();
+    afx_msg void OnUpdateHostCommand(CCmdUI* ui);
+    afx_msg LRESULT OnHostSelectScreen(WPARAM, LPARAM);
+    afx_msg LRESULT OnHostReserved(WPARAM, LPARAM);
+    afx_msg LRESULT OnHostShow(WPARAM, LPARAM);
+    afx_msg LRESULT OnHostRenderStill(WPARAM, LPARAM);
+    afx_msg LRESULT OnHostRenderFrame(WPARAM, LPARAM);
+    // ---- play, preview, make and the titling card ----
+    afx_msg void OnTitlePlay();
+    afx_msg void OnShowOnTv();
+    afx_msg void OnPreview();
+    afx_msg void OnMake();
+    afx_msg void OnUpdateOutputCommand(CCmdUI* ui);
+    afx_msg void OnCardCommand(UINT id);
+    afx_msg void OnCardCapture();
+    afx_msg void OnTimeCheck();
+    afx_msg void OnUpdateCardCommand(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -243,6 +281,11 @@ private:
     bool MakeFrames(const char* title, FrameOutput& output);
     void PumpMakerMessages();
     void RefreshUnitTools();
+    // The host's service; 0 without a callback.
+    static int CallHost(int selector, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4);
+    bool CardCommandAllowed(UINT id) const;
+    // "Failed!" when the host answered -1.
+    void TellWhenRefused(int answer);
     // An open in-place text box takes its text (as Enter does).
     static void CommitTextBox();
     // The title window's full redraw, and its deselection (with the on-screen frame).
