@@ -87,13 +87,23 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, CRect, UINT 
 }
 
 BOOL CToolBar::LoadBitmap(UINT id) {
-    m_bitmap.DeleteObject();
-    if (!m_bitmap.LoadBitmap(id)) return FALSE;
+    CBitmap next;
+    if (!next.LoadBitmap(id)) return FALSE;
     BITMAP bm{};
-    m_bitmap.GetBitmap(&bm);
+    next.GetBitmap(&bm);
     int cx = LOWORD(SendMessage(TB_GETBUTTONSIZE)) - 7;
-    TBADDBITMAP add{nullptr, reinterpret_cast<UINT_PTR>(HBITMAP(m_bitmap))};
-    SendMessage(TB_ADDBITMAP, WPARAM(std::max(1, cx > 0 ? int(bm.bmWidth) / cx : 1)), reinterpret_cast<LPARAM>(&add));
+    const int images = std::max(1, cx > 0 ? int(bm.bmWidth) / cx : 1);
+    const auto handle = reinterpret_cast<UINT_PTR>(HBITMAP(next));
+    // a bar that has a picture swaps it, so that its images start at 0 again
+    if (m_bitmap.m_hObject) {
+        TBREPLACEBITMAP replace{nullptr, reinterpret_cast<UINT_PTR>(HBITMAP(m_bitmap)), nullptr, handle, images};
+        if (!SendMessage(TB_REPLACEBITMAP, 0, reinterpret_cast<LPARAM>(&replace))) return FALSE;
+    } else {
+        TBADDBITMAP add{nullptr, handle};
+        SendMessage(TB_ADDBITMAP, WPARAM(images), reinterpret_cast<LPARAM>(&add));
+    }
+    m_bitmap.DeleteObject();
+    m_bitmap.Attach(next.Detach());
     return TRUE;
 }
 
