@@ -33,8 +33,9 @@ const UINT kUnitTools[12] = {ID_TOOL_SELECT,  ID_TOOL_TEXT,   ID_TOOL_RECTANGLE,
                              ID_TOOL_NLE_PLUGINS};
 const int kToolOfButton[12] = {0, 1, 4, 5, 3, 2, 6, 7, 8, 11, 10, 9};
 constexpr int kButtonsPerRow = 3;
-// Where a host's frame (at the screen's top left) has the parameter bar.
-const RECT kHostedParamBar = {706, 42, 916, 74};
+// Where a host's frame has the parameter bar: (706, 42)-(916, 74) on the screen for the frame
+// at the screen's origin, whose client area starts 42 pixels down.
+const RECT kHostedParamBar = {706, 0, 916, 32};
 
 bool UsesParamBar(int tool) { return tool >= 6 && tool <= 8; }
 
@@ -157,9 +158,7 @@ void CMainFrame::SetTool(int tool) {
             }
             if (g_hostDialog) {
                 CRect place(kHostedParamBar);
-                CRect window;
-                GetWindowRect(&window);
-                place.OffsetRect(window.left, window.top);
+                ClientToScreen(&place);
                 DockControlBar(m_paramBar, AFX_IDW_DOCKBAR_TOP, &place);
             } else {
                 DockLeftOf(m_paramBar, m_toolOptionBar);
