@@ -121,10 +121,12 @@ void CMainFrame::DockLeftOf(CControlBar* bar, CControlBar* neighbour) {
     DockControlBar(bar, dock, &rect);
 }
 
-// The modal loop of the host dialog gives the bars no idle updates, so the frame updates the
-// unit-tool bar itself: the current tool's button down, tools without a handler grey.
+// The modal loop of the host dialog gives the bars no idle updates, so the frame updates its
+// tool bars itself: the current tool's button down, commands without a handler grey.
 void CMainFrame::RefreshUnitTools() {
-    if (m_unitToolBar && m_unitToolBar->m_hWnd) m_unitToolBar->OnUpdateCmdUI(this, TRUE);
+    for (CToolBar* bar : {static_cast<CToolBar*>(m_unitToolBar), static_cast<CToolBar*>(m_mainToolBar),
+                          static_cast<CToolBar*>(m_toolOptionBar)})
+        if (bar && bar->m_hWnd) bar->OnUpdateCmdUI(this, TRUE);
 }
 
 void CMainFrame::OnUpdateTool(CCmdUI* ui) {
