@@ -17,6 +17,7 @@
 #include "playout/output_sink.h"
 #include "playout/play_state.h"
 #include "render/raster_surface.h"
+#include "resources/bars_ids.h"
 #include "resources/main_frame_ids.h"
 #include "shell/shell_messages.h"
 #include "shell/host_dialog.h"
@@ -152,8 +153,24 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_BN_CLICKED(IDC_MODE_PAGE5, OnModePage5)
     ON_COMMAND(ID_TOOL_SELECT, OnToolSelect)
     ON_COMMAND(ID_TOOL_TEXT, OnToolText)
-    ON_UPDATE_COMMAND_UI(ID_TOOL_SELECT, OnUpdateTool)
-    ON_UPDATE_COMMAND_UI(ID_TOOL_TEXT, OnUpdateTool)
+    ON_COMMAND(ID_TOOL_CHORD, OnToolChord)
+    ON_COMMAND(ID_TOOL_LINE, OnToolLine)
+    ON_COMMAND(ID_TOOL_RECTANGLE, OnToolRectangle)
+    ON_COMMAND(ID_TOOL_ELLIPSE, OnToolEllipse)
+    ON_COMMAND(ID_TOOL_POLYGON, OnToolPolygon)
+    ON_COMMAND(ID_TOOL_STAR, OnToolStar)
+    ON_COMMAND(ID_TOOL_MOTION_TRACK, OnToolMotionTrack)
+    ON_COMMAND(ID_TOOL_NLE_PLUGINS, OnToolNlePlugins)
+    ON_COMMAND(ID_TOOL_CARD_SET, OnToolCardSet)
+    ON_COMMAND(ID_TOOL_PROJECT_CHOICE, OnToolProjectChoice)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_SELECT, ID_TOOL_CARD_SET, OnUpdateTool)
+    ON_CONTROL(CBN_SELCHANGE, IDC_CHINESE_FACE, OnChineseFontChange)
+    ON_CONTROL(CBN_SELCHANGE, IDC_WESTERN_FACE, OnWesternFontChange)
+    ON_CONTROL(CBN_SELCHANGE, IDC_PROJECT_MODE, OnProjectModeChange)
+    ON_NOTIFY(UDN_DELTAPOS, IDC_PARAM_SPIN1, OnParamBarSpin1)
+    ON_NOTIFY(UDN_DELTAPOS, IDC_PARAM_SPIN2, OnParamBarSpin2)
+    ON_EN_CHANGE(IDC_PARAM_EDIT1, OnParamBarEdit1)
+    ON_EN_CHANGE(IDC_PARAM_EDIT2, OnParamBarEdit2)
     ON_COMMAND(ID_FILE_NEW, OnFileNew)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_FILE_SAVE, OnFileSave)

@@ -21,6 +21,10 @@
 #include "widgets/bmp_button.h"
 
 struct FrameOutput;
+class CMainToolBar;
+class CFontBar;
+class CToolOptionBar;
+class CParamBar;
 
 // Whether a titling-card command (or the time correction) is enabled: by the card's existence
 // and readiness, the output mode and the card type that xom_card_type reports.
@@ -42,8 +46,16 @@ public:
     // current screen and item).
     void UpdatePersonButtons();
     void InitHostState();
-    // The drawing tool of the title window (0 select, 1 text ...).
+    // The drawing tool of the title window (0 select, 1 text ...): an open text box is
+    // committed (else the selection goes), the option bar shows the tool's layout and the
+    // parameter bar stands for tools 6-8 only.
     void SetTool(int tool);
+    // Docks bar on the row of neighbour, right of it.
+    void DockLeftOf(CControlBar* bar, CControlBar* neighbour);
+    // Glyph sample `sample` of the sample library onto the unit, which keeps its faces, its text
+    // direction and its karaoke state (mode 0; on karaoke screens 1 styles the unsung part, 2 the
+    // sung part). 1 applied; 0, the unit unchanged, when there is no such unit or sample.
+    int ApplyGlyphSample(int unit, int sample, int mode);
 
     // ---- project ----
     // The window title (ini title, three spaces, project file); keepView 0 also resets the view.
@@ -128,6 +140,10 @@ public:
     const CRect& StripRect() const { return m_stripRect; }
     const CardRecord& CardRecordCopy() const { return m_cardRecord; }
     CToolBar* UnitToolBar() const { return m_unitToolBar; }
+    CMainToolBar* MainToolBar() const { return m_mainToolBar; }
+    CFontBar* FontBar() const { return m_fontBar; }
+    CToolOptionBar* ToolOptionBar() const { return m_toolOptionBar; }
+    CParamBar* ParamBar() const { return m_paramBar; }
     CBmpButton& ModeButton(int page) { return m_modeButtons[page]; }
     CBmpButton* ModePicture(int index) const { return m_modePictures[index]; }
     CPageHost& PageHost() { return m_pageHost; }
@@ -177,7 +193,24 @@ protected:
     afx_msg void OnModePage5();
     afx_msg void OnToolSelect();
     afx_msg void OnToolText();
+    afx_msg void OnToolChord();
+    afx_msg void OnToolLine();
+    afx_msg void OnToolRectangle();
+    afx_msg void OnToolEllipse();
+    afx_msg void OnToolPolygon();
+    afx_msg void OnToolStar();
+    afx_msg void OnToolMotionTrack();
+    afx_msg void OnToolNlePlugins();
+    afx_msg void OnToolCardSet();
+    afx_msg void OnToolProjectChoice();
     afx_msg void OnUpdateTool(CCmdUI* ui);
+    afx_msg void OnChineseFontChange();
+    afx_msg void OnWesternFontChange();
+    afx_msg void OnProjectModeChange();
+    afx_msg void OnParamBarSpin1(NMHDR* header, LRESULT* result);
+    afx_msg void OnParamBarSpin2(NMHDR* header, LRESULT* result);
+    afx_msg void OnParamBarEdit1();
+    afx_msg void OnParamBarEdit2();
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
     afx_msg void OnFileSave();
@@ -273,6 +306,12 @@ protected:
 private:
     void ReadSettingsFile();
     bool CreateBars();
+    void ReleaseBars();
+    // A face chosen in a combo of the font bar onto the template, the template unit and the
+    // selected unit.
+    void ApplyFace(bool chineseCombo);
+    // The parameter bar's value `which` (1 or 2) set to value, clamped to the tool's range.
+    void SetParamValue(int which, int value);
     void CollectFonts();
     void OnModePage(int page);
     // Frame size ARGB: the background without overlays and the still of every unit shown.
@@ -334,13 +373,16 @@ private:
     CPageHost m_pageHost;
     int32_t m_titlePageChoice = 0;
     int32_t m_otherPageChoice = 0;
-    CWnd* m_paramBar = nullptr;
+    CParamBar* m_paramBar = nullptr;
     int32_t m_makerStop = 1;  // 0 while a maker renders
     CBmpButton m_modeButtons[6];
     CImageList m_dragImages;
     int32_t m_dragState = 0, m_dragKind = 0, m_dragItem = 0;
     CardRecord m_cardRecord{};
     CToolBar* m_unitToolBar = nullptr;
+    CMainToolBar* m_mainToolBar = nullptr;
+    CFontBar* m_fontBar = nullptr;
+    CToolOptionBar* m_toolOptionBar = nullptr;
     CBmpButton* m_modePictures[2] = {};
     CRect m_panelRect, m_titleRect, m_stripRect;
     char m_projectFile[256] = "Noname.lst";
