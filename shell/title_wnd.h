@@ -70,13 +70,38 @@ public:
     // with the mouse; the result comes back normalised in r. Every window keeps being served.
     // 1 when a rectangle was defined, 0 when the program is quitting (r untouched).
     int TrackRect(RECT& r, UINT cursorId, int moveFlag);
-    // Inverted feedback on the window DC: drawn twice, it is gone.
-    void DrawRubberBand();
+    // Inverted feedback, on the window DC unless another is given: drawn twice, it is gone.
+    // The rubber band: a rectangle, or a rounded one in sub-modes 2 and 3.
+    void DrawRubberBand(HDC dc = nullptr);
+    // The text box being dragged, its area inverted.
+    void DrawTextBoxFeedback(HDC dc = nullptr);
+    // Ellipse (sub-modes 0, 1) about the press point, or circle (2-4) of the shape radius.
+    void DrawEllipseFeedback(HDC dc = nullptr);
+    // The arc tool: the radius to the second point, then the arc from the current point.
+    void DrawArcFeedback(HDC dc = nullptr);
+    // The outline of the polygon or star from the press point to the pointer.
+    void DrawPolygonFeedback(HDC dc = nullptr);
+    void DrawStarFeedback(HDC dc = nullptr);
+    // The line tool: mode 0 the rubber segment, 1 the last segment and the rubber segment,
+    // other modes everything; curves: the curve so far (modes above 1) and the handles.
+    void DrawLineFeedback(int mode, HDC dc = nullptr);
+    // The anchor being placed, its control point and its mirror, and the segment up to it.
+    void DrawBezierHandles(HDC dc = nullptr);
+    // Points of the line unit being edited: -1 all, k the segments at point k.
+    void DrawPolylineNodes(int k, HDC dc = nullptr);
     // The shape nodes of the node-edit unit: -99 the outline displaced by the drag, -1 the
     // whole outline, k >= 0 the two edges at node k; then a circle around each node.
     void DrawNodes(int k, HDC dc = nullptr);
     // 1 on a node of `unit` (node set), 0 on its body, -1 elsewhere (scene point).
     int HitTestNode(int unit, int& node, int x, int y);
+    // The drawing tools' geometry over the point buffer, about the press point.
+    // The arc tool's current point: p, or from the second click on p moved onto the circle,
+    // where the mouse cursor follows it.
+    void SnapArcPoint(POINT p);
+    int ComputePolygonPoints(int radius, int n, double startAngle, POINT* out);
+    int ComputeStarPoints(int radius, int n, int innerPercent, double startAngle, POINT* out);
+    // Thins the point buffer's first count points (points within 4 pixels go); the new count.
+    int DropClosePoints(int count);
     // The scroll range of crawl and roll screens; returns the units' extent.
     int UpdateScrollRange();
 
@@ -90,6 +115,9 @@ protected:
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
     afx_msg void OnRButtonDblClk(UINT flags, CPoint point);
+    afx_msg void OnRButtonDown(UINT flags, CPoint point);
+    afx_msg void OnRButtonUp(UINT flags, CPoint point);
+    afx_msg void OnCaptureChanged(CWnd* gaining);
     afx_msg LRESULT OnEndTextEdit(WPARAM key, LPARAM code);
     DECLARE_MESSAGE_MAP()
 
@@ -133,7 +161,37 @@ private:
     // The text tool's steps.
     void TextToolPress(int x, int y);
     void TextToolRelease();
-    void DrawTextBoxFeedback();
+    // The drawing tools' steps (tools 2 to 7).
+    void ShapePress(int x, int y);
+    void ShapeDrag(int x, int y);
+    void ShapeHover(int x, int y);
+    void ShapeRelease(int x, int y);
+    void ArcPress(int x, int y);
+    void ArcHover(int x, int y);
+    void ArcRelease();
+    void LinePress(int x, int y);
+    void LineDrag(int x, int y);
+    void LineHover(int x, int y);
+    void LineRelease(int x, int y);
+    void CurvePress(int x, int y);
+    void CurveRelease(int x, int y);
+    void PointEditPress(int x, int y);
+    void PointEditDrag(int x, int y);
+    // The right release of the line tool: the line, curve or point editing ends.
+    void FinishLine();
+    void FinishPointEdit();
+    // What the curve shows: the curve so far and the handles.
+    void DrawCurveState(HDC dc = nullptr);
+    // A gesture of the drawing tools is open (feedback is showing).
+    bool ShapeGestureOpen() const;
+    // Takes the feedback off and forgets the open gesture.
+    void CancelShapeGesture();
+    // The press point (window) as a scene point.
+    POINT ScenePoint(int x, int y) const;
+    // false, after telling the operator, when the table can take no more units.
+    bool RoomForUnit();
+    // A finished gesture's unit: recorded, appended, styled, rendered and shown.
+    void AddDrawnUnit(CTitleUnit* unit);
     void AddTextUnit(const RECT& box, UINT flags);
     void DiscardTextUnit(int index);
     COLORREF EditBackground() const;
@@ -155,6 +213,10 @@ private:
     POINT m_points[kPointBufferPoints] = {};  // node slots: nodes first, the outline from 28
     int m_pointCount = 0;
     int m_arcClicks = 0;
+    int m_shapeRadius = 0;      // circle, polygon, star and arc being drawn
+    double m_startAngle = 0.0;  // polygon and star, radians
+    int m_lineUnit = -1;        // unit whose points the line tool edits (sub-mode 5)
+    int m_grabbedPoint = -1;
     int m_modified = 0;       // a drag moved a node: committed at the release
     int m_nodeUnit = -1;      // unit whose shape nodes are edited (select sub-mode 1)
     int m_node = -1;          // the grabbed node
