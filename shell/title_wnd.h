@@ -26,6 +26,8 @@
 #include "platform/afx/wnd.h"
 
 class CTitleUnit;
+class CDxfReader;
+struct CDxfState;
 
 class CTitleWnd : public CWnd {
 public:
@@ -104,6 +106,50 @@ public:
     int DropClosePoints(int count);
     // The scroll range of crawl and roll screens; returns the units' extent.
     int UpdateScrollRange();
+
+    // ---- DXF drawings ----
+    // The polylines of a DXF file's ENTITIES section as line units, in one undo group; the
+    // number made (0 also when the file cannot be opened, which records nothing).
+    int ImportDxf(const char* path);
+    // One pair: the group code, then its value as a string, an integer or a number by the
+    // code. False at the end of the file or when the pairs are out of step.
+    bool ReadDxfPair(CDxfReader& file, CDxfState& state);
+    // The point buffer as a polyline unit, when it holds two points or more.
+    bool FinishDxfPolyline();
+
+    // ---- the key-frame tool (8): the motion path of one unit ----
+    // The unit's key frames into the editor (its preset's when it has none of its own).
+    void LoadKeyFrames(int unit);
+    // Markers clipped onto the margin box, and the path interpolated over the unit's length.
+    void BuildKeyFramePath();
+    void ShowKeyFrameUnit(int unit, int k);
+    // The current key frame's layer value and transparency into the parameter bar.
+    void ShowKeyFrameFields();
+    void LeaveKeyFrames();
+    void ReloadKeyFrames();
+    void PrevKeyFrame();
+    void NextKeyFrame();
+    // A key frame at the context point, between the two it falls between.
+    void AddKeyFrame();
+    void DeleteKeyFrame();
+    void SetKeyFrameLayer(int value, int relative);
+    void SetKeyFrameAlpha(int value);
+    // Inverted on the window and on the memory copy: the path with marker k (-1 all), and
+    // the box of key frame k with its four handles.
+    void DrawKeyFramePath(int k);
+    void DrawKeyFrameBox(int k);
+    // 1-4 a handle, 5 the box, 9 + i marker i, -1 nothing, 0 without a key-frame unit.
+    int HitTestKeyFrame(int x, int y);
+    // The key frame before which a new one at (x, y) goes, with its share of the way (0-100).
+    int FindKeyFrameSlot(int x, int y, int& share);
+    bool IsInsideMargin(int x, int y) const;
+    int KeyFrameUnit() const { return m_kfUnit; }
+    int CurrentKeyFrame() const { return m_kfCurrent; }
+    int KeyFrameCount() const { return m_kfCount; }
+    const KeyFrameRecord& EditedKeyFrame(int i) const { return m_keyFrames[i]; }
+    POINT KeyFrameMarker(int i) const { return m_markers[i]; }
+    int KeyFramePathCount() const { return m_pathCount; }
+    RECT KeyFrameBox() const { return m_kfBox; }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -192,6 +238,20 @@ private:
     bool RoomForUnit();
     // A finished gesture's unit: recorded, appended, styled, rendered and shown.
     void AddDrawnUnit(CTitleUnit* unit);
+    // The key-frame tool's steps.
+    void KeyFramePress(int x, int y);
+    void KeyFrameDrag(int x, int y);
+    void KeyFrameHover(int x, int y);
+    void KeyFrameRelease();
+    CTitleUnit* KeyFrameUnitPtr() const;
+    // The editor's key frames into the unit, which then counts them as its own.
+    void CommitKeyFrames(CTitleUnit& unit);
+    // The 17 x 17 numbered stamps, made once.
+    bool MakeMarkerStamps();
+    void DrawKeyFramePathOn(HDC dc, int k);
+    void DrawKeyFrameBoxOn(HDC dc);
+    // The parameter bar's two fields, when the frame shows it.
+    void ShowKeyFrameValues(int alpha, int layer);
     void AddTextUnit(const RECT& box, UINT flags);
     void DiscardTextUnit(int index);
     COLORREF EditBackground() const;
@@ -224,6 +284,20 @@ private:
     int m_textUnit = -1;  // the unit the in-place box edits
     int m_nextLine = 0;   // the edited new unit was placed by a click
     RECT m_groupRect{};   // the group unit's rectangle when formed or last committed
+    // the key-frame tool
+    static constexpr int kMaxKeyFrames = 16;
+    int m_kfUnit = -1, m_kfCurrent = -1, m_kfCount = 0;
+    POINT m_markers[kMaxKeyFrames] = {};
+    KeyFrameRecord m_keyFrames[kMaxKeyFrames] = {};
+    int m_pathCount = 0;  // path positions in the point buffer
+    RECT m_kfBox{};       // the current key frame's box
+    int m_pressWidth = 0, m_pressHeight = 0;
+    float m_pressScaleX = 1.0f, m_pressScaleY = 1.0f;
+    POINT m_contextPoint{-9999, 0};  // scene point of the last right press
+    bool m_dxfBatch = false;  // an import redraws once at its end
+    bool m_dxfFull = false;   // the unit table filled during an import
+    HDC m_stampDC = nullptr;
+    HBITMAP m_stampBitmap = nullptr, m_stampReplaced = nullptr;
     UINT m_trackCursor = 0;
     int m_trackState = 0;  // TrackRect: 990 before the press, 1 while a rectangle is held
 

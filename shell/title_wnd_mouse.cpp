@@ -24,6 +24,7 @@ constexpr int kTextTool = 1;
 constexpr int kArcTool = 2;
 constexpr int kLineTool = 3;
 constexpr int kFirstDrawingTool = 2, kLastDrawingTool = 7;
+constexpr int kKeyFrameTool = 8;
 constexpr int kTrackNew = 990;   // TrackRect: a rectangle is to be drawn
 constexpr int kTrackMove = 991;  // TrackRect: the given rectangle is to be moved
 constexpr int kTrackHeld = 1;    // track state while a rectangle is held
@@ -69,6 +70,7 @@ void CTitleWnd::OnLButtonDown(UINT flags, CPoint point) {
         if (g_toolSubMode == 1) NodePress(x, y);
         break;
     case kTextTool: TextToolPress(x, y); break;
+    case kKeyFrameTool: KeyFramePress(x, y); break;
     case kTrackNew:
     case kTrackMove: TrackPress(x, y); break;
     default:
@@ -95,6 +97,7 @@ void CTitleWnd::OnMouseMove(UINT, CPoint point) {
                 DrawTextBoxFeedback();
             }
             break;
+        case kKeyFrameTool: KeyFrameDrag(x, y); break;
         case kTrackNew:
         case kTrackMove:
             if (m_trackState == kTrackHeld) TrackDrag(x, y);
@@ -111,6 +114,7 @@ void CTitleWnd::OnMouseMove(UINT, CPoint point) {
             if (g_toolSubMode == 1) NodeHover(x, y);
             break;
         case kTextTool: SetResourceCursor(7014); break;
+        case kKeyFrameTool: KeyFrameHover(x, y); break;
         case kTrackNew:
         case kTrackMove: TrackHover(x, y); break;
         default:
@@ -137,6 +141,7 @@ void CTitleWnd::OnLButtonUp(UINT, CPoint point) {
         }
         if (::GetCapture() == m_hWnd) ::ReleaseCapture();
         break;
+    case kKeyFrameTool: KeyFrameRelease(); break;
     case kTrackNew:
     case kTrackMove: TrackRelease(x, y); break;  // the modal loop keeps the mouse
     default:

@@ -92,3 +92,51 @@ TEST_F(DrawingToolsRoad, EachToolAddsOneUnitThatUndoTakesAway) {
 }
 
 }  // namespace
+
+namespace {
+
+// The key-frame tool in the running editor: a press on a unit takes it, its last key frame's
+// box is dragged and one of its corners scaled, and Undo takes each step back.
+TEST_F(DrawingToolsRoad, KeyFramesMovedAndScaledAreUndoneStepByStep) {
+    WhenShown({[] {
+                   auto* unit = new CTitleUnit(g_titleWnd, 300, 250, 399, 309, 0);
+                   unit->Render(3);
+                   unit->m_effectLength = 40;
+                   unit->m_keyFrameCount = 2;
+                   for (int i = 0; i < 2; ++i) {
+                       unit->InitKeyFrame(&unit->m_keyFrames[i]);
+                       unit->m_keyFrames[i].scaleX = unit->m_keyFrames[i].scaleY = 1.0f;
+                   }
+                   unit->m_keyFrames[0].x = 150, unit->m_keyFrames[0].y = 150;
+                   unit->m_keyFrames[1].x = 350, unit->m_keyFrames[1].y = 280;
+                   g_unitTable[g_unitCount++] = unit;
+                   g_titleWnd->Redraw(0);
+                   g_currentTool = 8;
+                   Click({320, 260});  // the unit: its path and its last key frame's box show
+               },
+               [] {
+                   ASSERT_EQ(g_titleWnd->KeyFrameUnit(), 0);
+                   ASSERT_EQ(g_titleWnd->CurrentKeyFrame(), 1);
+                   // the first key frame's marker, then its box dragged 40 px right
+                   Click({150, 150});
+                   Drag({160, 160}, {200, 170});
+                   EXPECT_EQ(g_unitTable[0]->m_keyFrames[0].x, 190);
+                   EXPECT_EQ(g_unitTable[0]->m_keyFrames[0].y, 160);
+               },
+               [] {
+                   const RECT box = g_titleWnd->KeyFrameBox();
+                   Drag({box.right + 4, box.bottom + 4}, {box.right + 24, box.bottom + 4});
+                   const RECT& r = g_unitTable[0]->m_rect;
+                   EXPECT_NEAR(g_unitTable[0]->m_keyFrames[0].scaleX, 1.0 + 40.0 / (r.right - r.left), 0.001);
+               },
+               [] {
+                   ::SendMessageA(g_mainFrame->m_hWnd, WM_COMMAND, ID_EDIT_UNDO, 0);
+                   EXPECT_FLOAT_EQ(g_unitTable[0]->m_keyFrames[0].scaleX, 1.0f);
+                   EXPECT_EQ(g_unitTable[0]->m_keyFrames[0].x, 190);
+                   ::SendMessageA(g_mainFrame->m_hWnd, WM_COMMAND, ID_EDIT_UNDO, 0);
+                   EXPECT_EQ(g_unitTable[0]->m_keyFrames[0].x, 150);
+               }});
+    EXPECT_EQ(Launch(), 1);
+}
+
+}  // namespace

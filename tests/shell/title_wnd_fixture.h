@@ -137,6 +137,25 @@ protected:
         for (int k = 1; k <= steps; ++k) MoveTo(POINT{a.x + (b.x - a.x) * k / steps, a.y + (b.y - a.y) * k / steps});
         Button(b, false);
     }
+    void Click(POINT p, int button = 0) const {
+        MoveTo(p);
+        Button(p, true, button);
+        Button(p, false, button);
+    }
+    // The memory copy's pixels, row by row.
+    static std::vector<uint32_t> MemorySnapshot() {
+        const int w = g_frameWidth, h = g_frameHeight;
+        std::vector<uint32_t> px(size_t(w) * h);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = w;
+        info.bmiHeader.biHeight = -h;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        GetDIBits(g_titleMemDC, HBITMAP(GetCurrentObject(g_titleMemDC, OBJ_BITMAP)), 0, UINT(h), px.data(), &info,
+                  DIB_RGB_COLORS);
+        return px;
+    }
     static std::vector<Undo> UndoRecords() {
         std::vector<Undo> out;
         for (const FrameMessage& m : FrameMessages())

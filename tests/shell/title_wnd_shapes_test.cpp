@@ -102,11 +102,6 @@ protected:
         g_currentTool = tool;
         g_toolSubMode = sub;
     }
-    void Click(POINT p, int button = 0) const {
-        MoveTo(p);
-        Button(p, true, button);
-        Button(p, false, button);
-    }
     static const CTitleUnit* Last() { return g_unitCount > 0 ? g_unitTable[g_unitCount - 1] : nullptr; }
     // One unit added with one undo record and one change notice.
     static void ExpectOneUnitAdded(int before) {
@@ -122,19 +117,6 @@ protected:
     std::vector<uint32_t> WindowSnapshot() const {
         int w = 0, h = 0;
         return cgtest::WindowPixels(title->m_hWnd, &w, &h);
-    }
-    static std::vector<uint32_t> MemorySnapshot() {
-        const int w = g_frameWidth, h = g_frameHeight;
-        std::vector<uint32_t> px(size_t(w) * h);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = -h;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        GetDIBits(g_titleMemDC, HBITMAP(GetCurrentObject(g_titleMemDC, OBJ_BITMAP)), 0, UINT(h), px.data(), &info,
-                  DIB_RGB_COLORS);
-        return px;
     }
 };
 
@@ -484,6 +466,42 @@ TEST_F(TitleWndShapesTest, AStarShowsItsFaceWhereItWasDrawn) {
     // between two points, beyond the inner radius, is outside the star
     const double between = -kShapePi / 2 + kShapePi / 5;
     EXPECT_EQ(at(int(360 + std::cos(between) * 80), int(288 + std::sin(between) * 80)), 0u);
+}
+
+}  // namespace
+}  // namespace titlewnd_test
+
+namespace titlewnd_test {
+namespace {
+
+TEST_F(TitleWndShapesTest, ANodeIsTakenBelowASquaredDistanceOf41) {
+    auto* u = new CTitleUnit(title, 100, 100, 299, 259, 0);
+    u->SetPresetPath(1);
+    u->Relayout();
+    u->Render(3);
+    g_unitTable[g_unitCount++] = u;
+    ASSERT_GT(u->m_pathNodeCount, 2);
+    title->Redraw(0);
+    Tool(0, 1);
+    title->SelectUnit(0);
+    // a node away from the others
+    const int n = 0;
+    const int x = u->m_rect.left + u->m_pathX[n], y = u->m_rect.top + u->m_pathY[n];
+    struct Row {
+        int dx, dy;
+        bool taken;
+    };
+    const Row rows[] = {{0, 0, true}, {6, 2, true}, {-2, -6, true}, {5, 4, false}, {0, 7, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.dx * 100 + row.dy);
+        int node = 99;
+        const int hit = title->HitTestNode(0, node, x + row.dx, y + row.dy);
+        EXPECT_EQ(hit == 1, row.taken);
+        EXPECT_EQ(node, row.taken ? n : -1);
+    }
+    int node = 99;
+    EXPECT_EQ(title->HitTestNode(-1, node, x, y), -1);
+    EXPECT_EQ(node, -1);
 }
 
 }  // namespace
