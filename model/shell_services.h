@@ -50,6 +50,9 @@ extern int32_t g_card16Bit;
 extern int32_t g_outputMode;           // 1 with a ready card and no host, else 0
 extern CAltOutputDevice* g_altDevice;
 extern int32_t g_modePageBase;         // first bottom-strip page of the current screen kind
+// The control colour 0xD7D7D7 of the frame, the pages and the controls; made and deleted by
+// the main frame, null while no frame exists.
+extern HBRUSH g_ctlBrush;
 // To the page host: hide the current bottom-strip page and show page wParam (lParam 0).
 constexpr UINT WM_SHOW_PAGE = 0x402;
 
