@@ -62,6 +62,9 @@ extern HWND g_mainFrameWnd;
 // To the main frame: a page or control starts a library drag (wParam the kind, lParam the
 // item); kind 204 drags the text page's text.
 constexpr UINT WM_BEGIN_LIBRARY_DRAG = 0x4D2;
+// To the main frame: the text page's metrics go into the selected unit (wParam the page's
+// metric code, not read).
+constexpr UINT WM_APPLY_TEXT_ATTRIBUTES = 0x4DA;
 constexpr int DRAG_TEXT = 204;
 enum LibraryDragKind {
     DRAG_GLYPH_SAMPLE = 201,  // a glyph sample, lParam its index in the sample library
