@@ -60,6 +60,9 @@ extern int32_t g_card16Bit;
 extern int32_t g_outputMode;           // 1 with a ready card and no host, else 0
 extern CAltOutputDevice* g_altDevice;
 extern int32_t g_modePageBase;         // first bottom-strip page of the current screen kind
+// The control colour 0xD7D7D7 of the frame, the pages and the controls; made and deleted by
+// the main frame, null while no frame exists.
+extern HBRUSH g_ctlBrush;
 // To the page host: hide the current bottom-strip page and show page wParam (lParam 0).
 constexpr UINT WM_SHOW_PAGE = 0x402;
 
@@ -69,6 +72,9 @@ extern HWND g_mainFrameWnd;
 // To the main frame: a page or control starts a library drag (wParam the kind, lParam the
 // item); kind 204 drags the text page's text.
 constexpr UINT WM_BEGIN_LIBRARY_DRAG = 0x4D2;
+// To the main frame: the text page's metrics go into the selected unit (wParam the page's
+// metric code, not read).
+constexpr UINT WM_APPLY_TEXT_ATTRIBUTES = 0x4DA;
 constexpr int DRAG_TEXT = 204;
 enum LibraryDragKind {
     DRAG_GLYPH_SAMPLE = 201,  // a glyph sample, lParam its index in the sample library

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pages/placeholder_page.h"
+#include "pages/text_page.h"
 #include "pages/zi_modal.h"
 #include "playout/avi_play_page.h"
 
@@ -18,6 +19,7 @@ struct PageClass {
 constexpr PageClass kPageClasses[] = {
     {"VTaviplaypage", [](int) -> CPropertyPage* { return new VTaviplaypage; }},
     {"CZiModal", [](int) -> CPropertyPage* { return new CZiModal; }},
+    {"CTxt2Page", [](int) -> CPropertyPage* { return new CTxt2Page; }},
 };
 
 std::vector<PageClass>& RegisteredClasses() {
