@@ -3,8 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "pages/color_page.h"
 #include "pages/placeholder_page.h"
 #include "pages/text_page.h"
+#include "pages/var_page.h"
 #include "pages/zi_modal.h"
 #include "playout/avi_play_page.h"
 
@@ -20,6 +22,8 @@ constexpr PageClass kPageClasses[] = {
     {"VTaviplaypage", [](int) -> CPropertyPage* { return new VTaviplaypage; }},
     {"CZiModal", [](int) -> CPropertyPage* { return new CZiModal; }},
     {"CTxt2Page", [](int) -> CPropertyPage* { return new CTxt2Page; }},
+    {"CColorPage", [](int) -> CPropertyPage* { return new CColorPage; }},
+    {"CVarPage", [](int) -> CPropertyPage* { return new CVarPage; }},
 };
 
 std::vector<PageClass>& RegisteredClasses() {

@@ -73,7 +73,8 @@ protected:
         if (auto* p = dynamic_cast<CPlaceholderPage*>(page)) {
             return p->Argument() ? p->Name() + " " + std::to_string(p->Argument()) : p->Name();
         }
-        return dynamic_cast<VTaviplaypage*>(page) ? "VTaviplaypage" : "?";
+        if (dynamic_cast<VTaviplaypage*>(page)) return "VTaviplaypage";
+        return page ? page->GetRuntimeClass()->m_lpszClassName : "?";
     }
 
     CTestFrame frame;
