@@ -62,8 +62,10 @@ constexpr UINT WM_BEGIN_LIBRARY_DRAG = 0x4D2;
 constexpr int DRAG_TEXT = 204;
 enum LibraryDragKind {
     DRAG_GLYPH_SAMPLE = 201,  // a glyph sample, lParam its index in the sample library
+    DRAG_PICTURE_FILE = 203,  // the picture named by g_textureFile, lParam its browser item
     DRAG_FLY_TRACK = 208,     // a crawl track button, lParam its number
     DRAG_PERSON_KEY = 209,    // a person-caption button of the lyrics page, lParam 1..8
+    DRAG_ANIMATION_FILE = 210,  // the animation named by g_textureFile, lParam its browser item
 };
 
 // ---- title window ----
@@ -80,3 +82,10 @@ extern int32_t g_toolSubMode;          // 1 rotate mode
 extern int32_t g_currentTool;
 extern int32_t g_karaokeSinger;        // 1 or 2: the singer new karaoke text units take
 extern CInplaceEdit* g_inplaceEdit;
+
+// ---- pages' direct edits of a unit ----
+// Undo around an edit that a page makes itself in unit `index` of g_unitTable: the before-state
+// goes into the frame's undo ring (WM_RECORD_UNDO, the selection kept at undo) and, after the
+// edit, the frame is told of the change (WM_MODEL_CHANGED). Nothing without a main frame.
+void RecordPageEdit(int index);
+void AnnouncePageEdit(int index);

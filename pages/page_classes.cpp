@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "pages/placeholder_page.h"
+#include "pages/texture_page.h"
+#include "pages/two_d_page.h"
 #include "pages/zi_modal.h"
 #include "playout/avi_play_page.h"
 
@@ -17,6 +19,8 @@ struct PageClass {
 constexpr PageClass kPageClasses[] = {
     {"VTaviplaypage", [](int) -> CPropertyPage* { return new VTaviplaypage; }},
     {"CZiModal", [](int) -> CPropertyPage* { return new CZiModal; }},
+    {"C2DPage", [](int) -> CPropertyPage* { return new C2DPage; }},
+    {"CTexturePage", [](int) -> CPropertyPage* { return new CTexturePage; }},
 };
 
 }  // namespace
