@@ -33,7 +33,7 @@ void COffsetPad::Measure() {
     m_hx = m_hy = 0;
     if (!m_hWnd) return;
     CClientDC dc(this);
-    CFont* old = dc.SelectObject(&m_font);
+    HGDIOBJ old = dc.SelectObject(m_font.m_hObject);
     TEXTMETRICA tm{};
     dc.GetTextMetrics(&tm);
     dc.SelectObject(old);
@@ -76,13 +76,13 @@ void COffsetPad::OnPaint() {
     GetClientRect(&client);
     CPen white;
     white.CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
-    CPen* oldPen = dc.SelectObject(&white);
-    CGdiObject* oldBrush = dc.SelectStockObject(NULL_BRUSH);
+    HGDIOBJ oldPen = dc.SelectObject(white.m_hObject);
+    HGDIOBJ oldBrush = dc.SelectObject(::GetStockObject(NULL_BRUSH));
     dc.Rectangle(&client);
     dc.SelectObject(oldBrush);
     dc.SelectObject(oldPen);
 
-    CFont* oldFont = dc.SelectObject(&m_font);
+    HGDIOBJ oldFont = dc.SelectObject(m_font.m_hObject);
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     const UINT oldAlign = dc.SetTextAlign(TA_CENTER | TA_TOP);
     const int cx = (client.Width() + 1) / 2;
