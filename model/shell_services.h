@@ -61,8 +61,10 @@ extern HWND g_mainFrameWnd;
 constexpr UINT WM_BEGIN_LIBRARY_DRAG = 0x4D2;
 constexpr int DRAG_TEXT = 204;
 enum LibraryDragKind {
+    DRAG_TEMPLATE = 200,      // a template tile, lParam its tile number
     DRAG_GLYPH_SAMPLE = 201,  // a glyph sample, lParam its index in the sample library
     DRAG_PICTURE_FILE = 203,  // the picture named by g_textureFile, lParam its browser item
+    DRAG_ALPHA_PATTERN = 207,  // the alpha-pattern page's item, lParam the item
     DRAG_FLY_TRACK = 208,     // a crawl track button, lParam its number
     DRAG_PERSON_KEY = 209,    // a person-caption button of the lyrics page, lParam 1..8
     DRAG_ANIMATION_FILE = 210,  // the animation named by g_textureFile, lParam its browser item
@@ -89,3 +91,7 @@ extern CInplaceEdit* g_inplaceEdit;
 // edit, the frame is told of the change (WM_MODEL_CHANGED). Nothing without a main frame.
 void RecordPageEdit(int index);
 void AnnouncePageEdit(int index);
+
+// The title window's modal rectangle for a page (CTitleWnd::TrackRect): the operator places r
+// with the cursor; 1 when placed, 0 without a title window or when the program quits.
+int TrackTitleRect(RECT& r, UINT cursorId, int moveFlag);

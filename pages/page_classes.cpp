@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "pages/moban_page.h"
 #include "pages/placeholder_page.h"
+#include "pages/random_page.h"
 #include "pages/texture_page.h"
 #include "pages/two_d_page.h"
 #include "pages/zi_modal.h"
@@ -21,6 +23,8 @@ constexpr PageClass kPageClasses[] = {
     {"CZiModal", [](int) -> CPropertyPage* { return new CZiModal; }},
     {"C2DPage", [](int) -> CPropertyPage* { return new C2DPage; }},
     {"CTexturePage", [](int) -> CPropertyPage* { return new CTexturePage; }},
+    {"CRandomPage", [](int) -> CPropertyPage* { return new CRandomPage; }},
+    {"CMobanPage", [](int) -> CPropertyPage* { return new CMobanPage; }},
 };
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "model/title_unit.h"
 #include "pages/control_colour.h"
 #include "pages/fill_page_host.h"
+#include "pages/moban_page.h"
+#include "pages/random_page.h"
 #include "pages/style_state.h"
 #include "pages/texture_page.h"
 #include "platform/win/user.h"
@@ -41,15 +43,23 @@ struct FillPageOps {
     void (*commit)(CPropertyPage* page);
     void (*load)(CPropertyPage* page);
 };
+template <class Page, void (Page::*Commit)()>
+void CommitAs(CPropertyPage* p) {
+    if (auto* page = dynamic_cast<Page*>(p)) (page->*Commit)();
+}
+template <class Page, void (Page::*Load)()>
+void LoadAs(CPropertyPage* p) {
+    if (auto* page = dynamic_cast<Page*>(p)) (page->*Load)();
+}
+void CommitTexture(CPropertyPage* p) {
+    if (auto* texture = dynamic_cast<CTexturePage*>(p)) texture->OnApply();
+}
 const FillPageOps kFillPageOps[C2DPage::kFillPages] = {
     {nullptr, nullptr},  // colour
-    {nullptr, nullptr},  // template tile
+    {CommitAs<CMobanPage, &CMobanPage::ApplyToTemplate>, LoadAs<CMobanPage, &CMobanPage::LoadFromTemplate>},
     {nullptr, nullptr},  // colour set
-    {[](CPropertyPage* p) {
-         if (auto* texture = dynamic_cast<CTexturePage*>(p)) texture->OnApply();
-     },
-     nullptr},           // texture: no load
-    {nullptr, nullptr},  // alpha pattern
+    {CommitTexture, nullptr},  // texture: no load
+    {CommitAs<CRandomPage, &CRandomPage::ApplyToTemplate>, LoadAs<CRandomPage, &CRandomPage::LoadFromTemplate>},
 };
 
 // Places of the controls in the page, in pixels.
@@ -68,7 +78,7 @@ constexpr Place kLayout[] = {
     {IDC_OFFSET_TEXT, {146, 126, 218, 142}}, {IDC_FILL_COLOUR, {2, 174, 44, 194}},
     {IDC_FILL_TILE, {45, 174, 87, 194}},     {IDC_FILL_SET, {88, 174, 130, 194}},
     {IDC_FILL_TEXTURE, {131, 174, 173, 194}}, {IDC_FILL_ALPHA, {174, 174, 216, 194}},
-    {IDC_PAGE_HOST, {0, 198, 221, 545}},
+    {IDC_FILL_PAGE_HOST, {0, 198, 221, 545}},
 };
 
 // The picture of kind button `kind` (2..6) on a layer: kinds 2 and 3 have one per layer.
@@ -96,7 +106,7 @@ BEGIN_MESSAGE_MAP(C2DPage, CPropertyPage)
     ON_COMMAND_RANGE(IDC_FILL_TILE, IDC_LAYER_BLUR, OnButtonCommand)
     ON_COMMAND_RANGE(IDC_KIND_1, IDC_KIND_6, OnKindCommand)
     ON_COMMAND(IDC_OFFSET_PAD, OnOffsetPadReleased)
-    ON_COMMAND(IDC_PAGE_HOST, OnPageHostCommand)
+    ON_COMMAND(IDC_FILL_PAGE_HOST, OnPageHostCommand)
     ON_WM_HSCROLL()
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
@@ -143,7 +153,7 @@ BOOL C2DPage::OnInitDialog() {
     m_widthCaption.SubclassDlgItem(IDC_WIDTH_GROUP, this);
     m_pad.Attach(IDC_OFFSET_PAD, this);
 
-    m_host = CreateFillPageHost(this, IDC_PAGE_HOST, 0);
+    m_host = CreateFillPageHost(this, IDC_FILL_PAGE_HOST, 0);
     m_visiblePage = 0;
     m_flags.SetFlags(uint32_t(-1));
     g_fillLayer = 0;

@@ -2,7 +2,7 @@
 #pragma once
 
 #define IDD_2D_PAGE 5152
-#define IDC_PAGE_HOST 1120
+#define IDC_FILL_PAGE_HOST 1120
 #define IDC_OFFSET_PAD 1067
 #define IDC_OFFSET_TEXT 1139
 // fill-kind buttons, in fill-page order 0..4

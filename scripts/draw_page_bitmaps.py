@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the 2D effects page and the texture page (resources/*.bmp named in
-two_d_page.rc and texture_page.rc) at the pixel sizes the pages place them. The captions are
+"""Draws the pictures of the 2D effects page and its fill pages (resources/*.bmp named in
+two_d_page.rc, texture_page.rc, random_page.rc and moban_page.rc) at the pixel sizes the
+pages place them. The captions are
 drawn by the buttons themselves; the pictures give the face and a small mark per kind.
 
 Run from the top of the tree: python3 scripts/draw_page_bitmaps.py"""
@@ -78,6 +79,35 @@ def texture_page():
         p.save("texture_label_%s.bmp" % name)
 
 
+def random_page():
+    for state in ("normal", "pressed", "hover"):
+        button(60, 20, state).save("random_button_%s.bmp" % state)
+    # 635: the picture on white (uniform alpha); 634: the picture over clouds (its own alpha)
+    for name, ground in (("uniform", None), ("own_alpha", "clouds")):
+        p = Picture(50, 50, (0xFF, 0xFF, 0xFF))
+        if ground:
+            for y in range(50):
+                for x in range(50):
+                    v = 0xB0 + ((x * 7 + y * 3) % 23) * 2 + (16 if (x // 10 + y // 8) % 2 else 0)
+                    p.put(x, y, (v, v, min(255, v + 24)))
+        p.rect(12, 12, 37, 37, (0xC0, 0x30, 0x30))
+        p.frame(0, 0, 49, 49, DARK)
+        p.save("random_%s.bmp" % name)
+
+
+def moban_page():
+    for state in ("normal", "pressed", "hover"):
+        button(84, 24, state).save("moban_button_%s.bmp" % state)
+    # 175: the cell frame, stretched to 68 x 68 around a tile of 48 x 48
+    p = Picture(40, 40, GREY)
+    p.bevel(0, 0, 39, 39, LIGHT, DARK)
+    p.bevel(1, 1, 38, 38, LIGHT, DARK)
+    p.rect(5, 5, 34, 34, (0x60, 0x60, 0x60))
+    p.save("moban_cell_frame.bmp")
+
+
 if __name__ == "__main__":
     two_d_page()
     texture_page()
+    random_page()
+    moban_page()

@@ -70,6 +70,8 @@ protected:
         fs::remove(fs::path(SystemFolder()) / "drives.ini");
         PagesTest::TearDown();
     }
+    // A library file of the program folder.
+    std::string ProgLib(const char* name) const { return (program / "libs" / name).string(); }
     void DriveSettings(const std::string& text) { std::ofstream(fs::path(SystemFolder()) / "drives.ini") << text; }
     // A page made as its host makes it: from its template, then placed where the panel shows
     // it (clear of the frame's combo).

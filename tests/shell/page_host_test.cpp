@@ -73,7 +73,8 @@ protected:
         if (auto* p = dynamic_cast<CPlaceholderPage*>(page)) {
             return p->Argument() ? p->Name() + " " + std::to_string(p->Argument()) : p->Name();
         }
-        return dynamic_cast<VTaviplaypage*>(page) ? "VTaviplaypage" : "?";
+        if (dynamic_cast<VTaviplaypage*>(page)) return "VTaviplaypage";
+        return page ? page->GetRuntimeClass()->m_lpszClassName : "?";
     }
 
     CTestFrame frame;
@@ -229,8 +230,7 @@ TEST_F(AttrPanelTest, TabsShowTheirPages) {
             EXPECT_EQ(placeholder->TemplateId(), templates[i]);
         } else {
             // the pages built so far are their own classes
-            EXPECT_EQ(i, 1);
-            EXPECT_NE(dynamic_cast<CZiModal*>(page), nullptr);
+            EXPECT_STREQ(page->GetRuntimeClass()->m_lpszClassName, names[i]);
         }
         CRect r;
         page->GetWindowRect(&r);
