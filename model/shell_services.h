@@ -77,9 +77,13 @@ constexpr UINT WM_BEGIN_LIBRARY_DRAG = 0x4D2;
 constexpr UINT WM_APPLY_TEXT_ATTRIBUTES = 0x4DA;
 constexpr int DRAG_TEXT = 204;
 enum LibraryDragKind {
+    DRAG_TEMPLATE = 200,      // a template tile, lParam its tile number
     DRAG_GLYPH_SAMPLE = 201,  // a glyph sample, lParam its index in the sample library
+    DRAG_PICTURE_FILE = 203,  // the picture named by g_textureFile, lParam its browser item
+    DRAG_ALPHA_PATTERN = 207,  // the alpha-pattern page's item, lParam the item
     DRAG_FLY_TRACK = 208,     // a crawl track button, lParam its number
     DRAG_PERSON_KEY = 209,    // a person-caption button of the lyrics page, lParam 1..8
+    DRAG_ANIMATION_FILE = 210,  // the animation named by g_textureFile, lParam its browser item
 };
 
 // ---- title window ----
@@ -100,3 +104,14 @@ extern CInplaceEdit* g_inplaceEdit;
 void FixZeroDurations();
 // The first unit of that kind on the current screen (any item), or -1.
 int FindUnitOfKind(int kind);
+
+// ---- pages' direct edits of a unit ----
+// Undo around an edit that a page makes itself in unit `index` of g_unitTable: the before-state
+// goes into the frame's undo ring (WM_RECORD_UNDO, the selection kept at undo) and, after the
+// edit, the frame is told of the change (WM_MODEL_CHANGED). Nothing without a main frame.
+void RecordPageEdit(int index);
+void AnnouncePageEdit(int index);
+
+// The title window's modal rectangle for a page (CTitleWnd::TrackRect): the operator places r
+// with the cursor; 1 when placed, 0 without a title window or when the program quits.
+int TrackTitleRect(RECT& r, UINT cursorId, int moveFlag);
