@@ -404,6 +404,7 @@ typedef NMTVDISPINFOA TV_DISPINFO;
 #define NM_RCLICK (NM_FIRST - 5)
 #define NM_SETFOCUS (NM_FIRST - 7)
 #define NM_KILLFOCUS (NM_FIRST - 8)
+#define NM_RELEASEDCAPTURE (NM_FIRST - 16)
 
 #define TVN_FIRST (0U - 400U)
 #define TVN_SELCHANGINGA (TVN_FIRST - 1)
@@ -467,7 +468,9 @@ CG_PLATFORM_END
 // ---- tool bars ----
 // Buttons with images from bitmap strips, in rows (TBSTATE_WRAP ends a row); a click sends
 // WM_COMMAND with the button's command to the tool bar's parent; check buttons toggle, and
-// in a run of check-group buttons one is down at a time.
+// in a run of check-group buttons one is down at a time. Controls placed inside the bar have
+// their WM_COMMAND passed on to the bar's parent. TB_ADDBITMAP of a resource bitmap that the
+// bar holds already gives that strip's first image again.
 #define TOOLBARCLASSNAMEA "ToolbarWindow32"
 CG_PLATFORM_BEGIN
 struct TBBUTTON {
@@ -484,6 +487,15 @@ struct TBADDBITMAP {
     HINSTANCE hInst;  // null: nID is a bitmap handle
     UINT_PTR nID;
 };
+// The strip of an added bitmap swapped for another of nButtons images (a caller's bitmap
+// stays the caller's).
+struct TBREPLACEBITMAP {
+    HINSTANCE hInstOld;
+    UINT_PTR nIDOld;
+    HINSTANCE hInstNew;
+    UINT_PTR nIDNew;
+    int nButtons;
+};
 #define TBSTATE_CHECKED 0x01
 #define TBSTATE_PRESSED 0x02
 #define TBSTATE_ENABLED 0x04
@@ -497,6 +509,13 @@ struct TBADDBITMAP {
 #define TBSTYLE_TOOLTIPS 0x0100
 #define TBSTYLE_WRAPABLE 0x0200
 #define TBSTYLE_FLAT 0x0800
+// Common-control styles a bare tool bar takes: at its parent's top (CCS_TOP, placed by the
+// class library's CToolBarCtrl), and open to the operator's rearranging (CCS_ADJUSTABLE,
+// accepted and not acted on).
+#define CCS_TOP 0x0001
+#define CCS_NORESIZE 0x0004
+#define CCS_NOPARENTALIGN 0x0008
+#define CCS_ADJUSTABLE 0x0020
 #define TB_ENABLEBUTTON (WM_USER + 1)
 #define TB_CHECKBUTTON (WM_USER + 2)
 #define TB_PRESSBUTTON (WM_USER + 3)
@@ -517,6 +536,7 @@ struct TBADDBITMAP {
 #define TB_SETBITMAPSIZE (WM_USER + 32)
 #define TB_AUTOSIZE (WM_USER + 33)
 #define TB_GETBUTTONSIZE (WM_USER + 58)
+#define TB_REPLACEBITMAP (WM_USER + 46)
 #define TB_ADDBUTTONS TB_ADDBUTTONSA
 CG_PLATFORM_END
 
