@@ -11,7 +11,6 @@
 
 #include "edit_menu.h"
 #include "editor_run.h"
-#include "editor_units.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "platform/win/commctrl.h"
