@@ -1,6 +1,7 @@
 #include "pages/page_classes.h"
 
 #include <cstring>
+#include <vector>
 
 #include "pages/placeholder_page.h"
 #include "pages/zi_modal.h"
@@ -19,11 +20,26 @@ constexpr PageClass kPageClasses[] = {
     {"CZiModal", [](int) -> CPropertyPage* { return new CZiModal; }},
 };
 
+std::vector<PageClass>& RegisteredClasses() {
+    static std::vector<PageClass> classes;
+    return classes;
+}
+
 }  // namespace
+
+bool RegisterAttributePage(const char* className, CPropertyPage* (*create)(int argument)) {
+    if (!className || !create) return false;
+    for (const PageClass& c : RegisteredClasses())
+        if (!std::strcmp(c.name, className)) return true;
+    RegisteredClasses().push_back(PageClass{className, create});
+    return true;
+}
 
 CPropertyPage* CreateAttributePage(const char* className, int argument) {
     if (!className) return nullptr;
     for (const PageClass& c : kPageClasses)
         if (c.name && !std::strcmp(c.name, className)) return c.create(argument);
+    for (const PageClass& c : RegisteredClasses())
+        if (!std::strcmp(c.name, className)) return c.create(argument);
     return new CPlaceholderPage(className, argument);
 }

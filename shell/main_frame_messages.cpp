@@ -13,6 +13,7 @@
 #include "shell/shell_globals.h"
 #include "shell/shell_messages.h"
 #include "shell/title_wnd.h"
+#include "shell/tree_page.h"
 
 namespace {
 
@@ -30,9 +31,14 @@ LRESULT CMainFrame::OnModelChanged(WPARAM wParam, LPARAM) {
     return 0;
 }
 
-// The frame has no timeline page or unit tree of its own to bring up to date beside the strip.
+// The frame has no timeline page of its own to bring up to date beside the strip.
 void CMainFrame::RebuildTimeline() {}
-void CMainFrame::RefillUnitTree() {}
+
+void CMainFrame::RefillUnitTree() {
+    constexpr int kTreeTab = 3;  // the attribute panel's fourth tab
+    if (auto* page = dynamic_cast<CTreePage*>(m_attrPanel.Page(kTreeTab)); page && page->m_hWnd)
+        page->Tree().Fill();
+}
 
 void CMainFrame::UpdateTitleScrollRange() {
     if (g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd)) g_titleWnd->UpdateScrollRange();

@@ -18,6 +18,7 @@
 #include "render/frame_canvas.h"
 #include "render/raster_surface.h"
 #include "shell/inplace_edit.h"
+#include "shell/screen_strip.h"
 
 namespace {
 
@@ -58,6 +59,12 @@ ON_WM_RBUTTONDOWN()
 ON_WM_RBUTTONUP()
 ON_WM_CAPTURECHANGED()
 ON_MESSAGE(WM_END_TEXT_EDIT, OnEndTextEdit)
+ON_WM_CHAR()
+ON_WM_KEYDOWN()
+ON_WM_SYSCHAR()
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CTitleWnd::CTitleWnd() = default;
@@ -157,6 +164,7 @@ void CTitleWnd::ReleaseObjects() {
     }
     delete g_frameCanvas;
     g_frameCanvas = nullptr;
+    FreeContextMenu();
     if (m_stampDC) {
         SelectObject(m_stampDC, m_stampReplaced);
         DeleteDC(m_stampDC);
@@ -349,6 +357,10 @@ void CTitleWnd::Redraw(int mode) {
     canvas->Present(0);
     canvas->SetTargetDC(nullptr);
     if (canvas->m_deviceOutput == 0) CopyMemoryToWindow(canvas->m_width, canvas->m_height);
+    if (g_screenStrip) {
+        g_screenStrip->RenderThumbnail(g_currentScreen);
+        g_screenStrip->RefreshScreen(g_currentScreen);
+    }
     SelectUnit(g_selectedUnit);
     RenewTitleDC();
 }

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/fill_layer.h"
 #include "model/key_frame_record.h"
@@ -107,6 +108,16 @@ public:
     // The scroll range of crawl and roll screens; returns the units' extent.
     int UpdateScrollRange();
 
+    // ---- the context menu ----
+    // The pop-up of menu 394 for a right press at a scene point in a tool: 4 the key-frame
+    // path in tool 8, else 3 over the group, 0 over a unit, 1 over empty space.
+    int ContextPopupFor(int tool, int x, int y);
+    // Menu 394 with the pictures of the items that are enabled, and its release.
+    void LoadContextMenu();
+    void SetMenuItemBitmap(HMENU menu, UINT command, UINT bitmap);
+    void FreeContextMenu();
+    bool ContextItemEnabled(UINT command) const;
+
     // ---- DXF drawings ----
     // The polylines of a DXF file's ENTITIES section as line units, in one undo group; the
     // number made (0 also when the file cannot be opened, which records nothing).
@@ -151,6 +162,68 @@ public:
     int KeyFramePathCount() const { return m_pathCount; }
     RECT KeyFrameBox() const { return m_kfBox; }
 
+    // ---- unit operations of the keys and the Edit menu ----
+    // Drawing order of the selected single unit: to the table's end, one up, one down, to
+    // its start; a unit already there records nothing.
+    void BringToFront();
+    void MoveLayerUp();
+    void MoveLayerDown();
+    void SendToBack();
+    // Deletes the selected unit, or every member of the group, with undo (no question).
+    void DeleteSelected();
+    // The lyric lines of a lyrics screen laid out in pages of its lines per page (1 or 2);
+    // item >= 0 keeps that page current where it still exists, a negative item shows page 0.
+    void LayoutLyricPages(int item);
+    // Where the next paste puts the top-left of a clipboard unit whose top-left is (x, y):
+    // 40, 30 beyond it at the first paste, then 40, 30 further at each.
+    POINT TakePastePoint(int x, int y);
+    // The next paste starts again from the clipboard unit.
+    void ResetPastePoint() { m_pastePoint = POINT{kNoPastePoint, 0}; }
+    // The selected unit (or every member and then the group unit) moved, with undo.
+    void Nudge(int dx, int dy);
+    // The selected unit to the left position (30), the right position (690), the middle.
+    void PosLeft();
+    void PosRight();
+    void PosMiddle();
+    // Character spacing of the selected unit 2 wider or narrower, within -81 .. 81.
+    void WidenSpacing();
+    void NarrowSpacing();
+    // The previous or next item (crawl, lyrics, karaoke) or page of a roll screen.
+    void OnPageUp();
+    void OnPageDown();
+    // The current screen's kind becomes kind (the previous one is returned); the view goes
+    // back to the origin and crawl and roll screens get their scroll bar (157).
+    int SetScreenMode(int kind);
+    // The view moved: a full redraw.
+    void OnScrolled();
+    // The first unit of the current screen and item, or -1.
+    int FirstUnitOfItem() const;
+    // The font bar's face lists closed over the window: that area from the memory copy.
+    void RestoreFontListArea();
+    // Timer 1235 on a whole second and then every second; (0, 0) stops it.
+    void StartClock(int a, int b);
+    int ClockInterval() const { return m_clockInterval; }
+    int ScrollStep() const { return m_scrollStep; }
+    CWnd* ScrollBar() const { return m_scrollBar; }
+
+    // ---- several units at once (none on crawl screens; overlays take no part) ----
+    // The units from the selected one on: left or right edges to its edge, centred on it.
+    void AlignLeft();
+    void AlignRight();
+    void CentreAll();
+    // Title and roll screens: the units one under another from y 50, centred.
+    void StackUnits();
+    // Title and roll screens: the units below the selected one at equal spacing.
+    void AutoArrange();
+    // Karaoke screens: each line's two units to the sides, or both centred.
+    void AlignKaraokeLines();
+    void CentreKaraokeLines();
+    // The selected text unit's style onto the following units of its kind, or onto all.
+    void CopyStyle();
+    void CopyStyleToAll();
+    // Lyrics screens: the source's style onto the lines from firstLine on.
+    void CopyStyleToLyricLines(int firstLine, int source);
+
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnDestroy();
@@ -165,6 +238,12 @@ protected:
     afx_msg void OnRButtonUp(UINT flags, CPoint point);
     afx_msg void OnCaptureChanged(CWnd* gaining);
     afx_msg LRESULT OnEndTextEdit(WPARAM key, LPARAM code);
+    afx_msg void OnChar(UINT ch, UINT repeat, UINT flags);
+    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    afx_msg void OnSysChar(UINT ch, UINT repeat, UINT flags);
+    afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+    afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+    afx_msg void OnTimer(UINT_PTR id);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -204,6 +283,16 @@ private:
     void TrackHover(int x, int y);
     void TrackRelease(int x, int y);
     void SetResourceCursor(UINT id) const;
+    void MoveSelectedInTable(int kind, int to);
+    // Each operation on the selected single unit, recorded first.
+    template <class Change>
+    void ChangeSelected(Change change);
+    void StepItem(int step);
+    void AlignEdges(bool right);
+    void Scroll(bool horizontal, UINT code, UINT pos, CScrollBar* bar);
+    // The units of a several-unit operation, changed in one undo group.
+    template <class Change>
+    void ChangeInGroup(const std::vector<int>& units, Change change);
     // The text tool's steps.
     void TextToolPress(int x, int y);
     void TextToolRelease();
@@ -294,12 +383,23 @@ private:
     int m_pressWidth = 0, m_pressHeight = 0;
     float m_pressScaleX = 1.0f, m_pressScaleY = 1.0f;
     POINT m_contextPoint{-9999, 0};  // scene point of the last right press
+    static constexpr int kMaxItemBitmaps = 50;
+    HMENU m_contextMenu = nullptr;  // menu 394 while it is shown
+    HBITMAP m_itemBitmaps[kMaxItemBitmaps] = {};
+    int m_bitmapCount = 0;
+    bool m_showingFields = false;  // the parameter bar is being given the key frame's values
     bool m_dxfBatch = false;  // an import redraws once at its end
     bool m_dxfFull = false;   // the unit table filled during an import
     HDC m_stampDC = nullptr;
     HBITMAP m_stampBitmap = nullptr, m_stampReplaced = nullptr;
     UINT m_trackCursor = 0;
     int m_trackState = 0;  // TrackRect: 990 before the press, 1 while a rectangle is held
+    static constexpr int kNoPastePoint = -9999;
+    POINT m_pastePoint{kNoPastePoint, 0};
+    int m_nudgeStep = 2;
+    int m_scrollStep = 2;  // scene pixels per scroll-bar position
+    int m_clockInterval = 0;
+    int m_clockArgs[2] = {};
 
     // the background: what it was last rendered from, and the size the canvas and the
     // picture were made for

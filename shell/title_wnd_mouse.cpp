@@ -14,6 +14,8 @@
 #include "model/unit_record.h"
 #include "platform/afx/win_app.h"
 #include "platform/win/gdi.h"
+#include "shell/main_frame.h"
+#include "shell/shell_globals.h"
 #include "shell/shell_messages.h"
 #include "shell/title_wnd.h"
 
@@ -191,12 +193,6 @@ void CTitleWnd::ShowCoordinates(int x, int y) {
     ::ReleaseDC(m_owner, dc);
 }
 
-int CTitleWnd::UpdateScrollRange() {
-    // crawl and roll screens scroll through their own bar; without one there is no range
-    if (!m_scrollBar) return 0;
-    return 0;
-}
-
 // ---- select tool, sub-mode 0: select, move and resize ----
 
 void CTitleWnd::SelectPress(int x, int y) {
@@ -320,6 +316,8 @@ int CTitleWnd::SelectInRect(const RECT& r) {
     group->m_charHeight = Fit32(bottom - top + 1);
     group->Relayout();
     m_groupRect = group->m_rect;
+    // a clipboard that holds the old group goes with it
+    if (g_mainFrame && g_mainFrame->m_hWnd == m_owner) g_mainFrame->ForgetGroupClipboard();
     return kGroupUnitSlot;
 }
 

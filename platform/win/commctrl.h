@@ -404,6 +404,7 @@ typedef NMTVDISPINFOA TV_DISPINFO;
 #define NM_RCLICK (NM_FIRST - 5)
 #define NM_SETFOCUS (NM_FIRST - 7)
 #define NM_KILLFOCUS (NM_FIRST - 8)
+#define NM_RELEASEDCAPTURE (NM_FIRST - 16)
 
 #define TVN_FIRST (0U - 400U)
 #define TVN_SELCHANGINGA (TVN_FIRST - 1)
@@ -484,6 +485,15 @@ struct TBADDBITMAP {
     HINSTANCE hInst;  // null: nID is a bitmap handle
     UINT_PTR nID;
 };
+// The strip of an added bitmap swapped for another of nButtons images (a caller's bitmap
+// stays the caller's).
+struct TBREPLACEBITMAP {
+    HINSTANCE hInstOld;
+    UINT_PTR nIDOld;
+    HINSTANCE hInstNew;
+    UINT_PTR nIDNew;
+    int nButtons;
+};
 #define TBSTATE_CHECKED 0x01
 #define TBSTATE_PRESSED 0x02
 #define TBSTATE_ENABLED 0x04
@@ -517,6 +527,7 @@ struct TBADDBITMAP {
 #define TB_SETBITMAPSIZE (WM_USER + 32)
 #define TB_AUTOSIZE (WM_USER + 33)
 #define TB_GETBUTTONSIZE (WM_USER + 58)
+#define TB_REPLACEBITMAP (WM_USER + 46)
 #define TB_ADDBUTTONS TB_ADDBUTTONSA
 CG_PLATFORM_END
 

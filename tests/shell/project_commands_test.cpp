@@ -310,7 +310,7 @@ TEST_F(ProjectCommands, NewAsksAboutChangesAndEmptiesTheProject) {
         cgtest::QueueMessageBoxAnswer(IDNO);
         Command(ID_FILE_NEW);
         EXPECT_EQ(g_unitCount, 0);
-        EXPECT_EQ(g_screenCount, 0);
+        EXPECT_EQ(g_screenCount, 1);  // the strip counts one screen without units
         EXPECT_EQ(g_currentScreen, 0);
         EXPECT_EQ(g_selectedUnit, -1);
         EXPECT_EQ(g_mainFrame->ChangeCount(), 0);
