@@ -130,6 +130,25 @@ X#
        #
        #
 """,
+    # 7021: the handwriting pen, a nib writing at its tip
+    "title_pen.cur": """
+            ##
+           #..#
+          #...#
+         #...#
+        #...#
+       #...#
+      #...#
+     #...#
+    #...#
+   ##..#
+   #.##
+  #..#
+  ###
+ ##
+X
+""",
+
     # 4098: the line tool, a pencil over a broken line
     "title_line.cur": """
 X
@@ -282,25 +301,6 @@ X
               #   #
              #     #
 """,
-    # 7021: the handwriting pen, a nib writing at its tip
-    "title_pen.cur": """
-            ##
-           #..#
-          #...#
-         #...#
-        #...#
-       #...#
-      #...#
-     #...#
-    #...#
-   ##..#
-   #.##
-  #..#
-  ###
- ##
-X
-""",
-
 }
 
 

@@ -118,50 +118,6 @@ public:
     void FreeContextMenu();
     bool ContextItemEnabled(UINT command) const;
 
-    // ---- DXF drawings ----
-    // The polylines of a DXF file's ENTITIES section as line units, in one undo group; the
-    // number made (0 also when the file cannot be opened, which records nothing).
-    int ImportDxf(const char* path);
-    // One pair: the group code, then its value as a string, an integer or a number by the
-    // code. False at the end of the file or when the pairs are out of step.
-    bool ReadDxfPair(CDxfReader& file, CDxfState& state);
-    // The point buffer as a polyline unit, when it holds two points or more.
-    bool FinishDxfPolyline();
-
-    // ---- the key-frame tool (8): the motion path of one unit ----
-    // The unit's key frames into the editor (its preset's when it has none of its own).
-    void LoadKeyFrames(int unit);
-    // Markers clipped onto the margin box, and the path interpolated over the unit's length.
-    void BuildKeyFramePath();
-    void ShowKeyFrameUnit(int unit, int k);
-    // The current key frame's layer value and transparency into the parameter bar.
-    void ShowKeyFrameFields();
-    void LeaveKeyFrames();
-    void ReloadKeyFrames();
-    void PrevKeyFrame();
-    void NextKeyFrame();
-    // A key frame at the context point, between the two it falls between.
-    void AddKeyFrame();
-    void DeleteKeyFrame();
-    void SetKeyFrameLayer(int value, int relative);
-    void SetKeyFrameAlpha(int value);
-    // Inverted on the window and on the memory copy: the path with marker k (-1 all), and
-    // the box of key frame k with its four handles.
-    void DrawKeyFramePath(int k);
-    void DrawKeyFrameBox(int k);
-    // 1-4 a handle, 5 the box, 9 + i marker i, -1 nothing, 0 without a key-frame unit.
-    int HitTestKeyFrame(int x, int y);
-    // The key frame before which a new one at (x, y) goes, with its share of the way (0-100).
-    int FindKeyFrameSlot(int x, int y, int& share);
-    bool IsInsideMargin(int x, int y) const;
-    int KeyFrameUnit() const { return m_kfUnit; }
-    int CurrentKeyFrame() const { return m_kfCurrent; }
-    int KeyFrameCount() const { return m_kfCount; }
-    const KeyFrameRecord& EditedKeyFrame(int i) const { return m_keyFrames[i]; }
-    POINT KeyFrameMarker(int i) const { return m_markers[i]; }
-    int KeyFramePathCount() const { return m_pathCount; }
-    RECT KeyFrameBox() const { return m_kfBox; }
-
     // ---- unit operations of the keys and the Edit menu ----
     // Drawing order of the selected single unit: to the table's end, one up, one down, to
     // its start; a unit already there records nothing.
@@ -223,6 +179,49 @@ public:
     void CopyStyleToAll();
     // Lyrics screens: the source's style onto the lines from firstLine on.
     void CopyStyleToLyricLines(int firstLine, int source);
+    // ---- DXF drawings ----
+    // The polylines of a DXF file's ENTITIES section as line units, in one undo group; the
+    // number made (0 also when the file cannot be opened, which records nothing).
+    int ImportDxf(const char* path);
+    // One pair: the group code, then its value as a string, an integer or a number by the
+    // code. False at the end of the file or when the pairs are out of step.
+    bool ReadDxfPair(CDxfReader& file, CDxfState& state);
+    // The point buffer as a polyline unit, when it holds two points or more.
+    bool FinishDxfPolyline();
+
+    // ---- the key-frame tool (8): the motion path of one unit ----
+    // The unit's key frames into the editor (its preset's when it has none of its own).
+    void LoadKeyFrames(int unit);
+    // Markers clipped onto the margin box, and the path interpolated over the unit's length.
+    void BuildKeyFramePath();
+    void ShowKeyFrameUnit(int unit, int k);
+    // The current key frame's layer value and transparency into the parameter bar.
+    void ShowKeyFrameFields();
+    void LeaveKeyFrames();
+    void ReloadKeyFrames();
+    void PrevKeyFrame();
+    void NextKeyFrame();
+    // A key frame at the context point, between the two it falls between.
+    void AddKeyFrame();
+    void DeleteKeyFrame();
+    void SetKeyFrameLayer(int value, int relative);
+    void SetKeyFrameAlpha(int value);
+    // Inverted on the window and on the memory copy: the path with marker k (-1 all), and
+    // the box of key frame k with its four handles.
+    void DrawKeyFramePath(int k);
+    void DrawKeyFrameBox(int k);
+    // 1-4 a handle, 5 the box, 9 + i marker i, -1 nothing, 0 without a key-frame unit.
+    int HitTestKeyFrame(int x, int y);
+    // The key frame before which a new one at (x, y) goes, with its share of the way (0-100).
+    int FindKeyFrameSlot(int x, int y, int& share);
+    bool IsInsideMargin(int x, int y) const;
+    int KeyFrameUnit() const { return m_kfUnit; }
+    int CurrentKeyFrame() const { return m_kfCurrent; }
+    int KeyFrameCount() const { return m_kfCount; }
+    const KeyFrameRecord& EditedKeyFrame(int i) const { return m_keyFrames[i]; }
+    POINT KeyFrameMarker(int i) const { return m_markers[i]; }
+    int KeyFramePathCount() const { return m_pathCount; }
+    RECT KeyFrameBox() const { return m_kfBox; }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);

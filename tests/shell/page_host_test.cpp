@@ -9,7 +9,6 @@
 
 #include "model/shell_services.h"
 #include "pages/placeholder_page.h"
-#include "pages/zi_modal.h"
 #include "platform/win/user.h"
 #include "playout/avi_play_page.h"
 #include "resources/attr_panel_ids.h"
@@ -74,7 +73,8 @@ protected:
         if (auto* p = dynamic_cast<CPlaceholderPage*>(page)) {
             return p->Argument() ? p->Name() + " " + std::to_string(p->Argument()) : p->Name();
         }
-        return dynamic_cast<VTaviplaypage*>(page) ? "VTaviplaypage" : "?";
+        if (dynamic_cast<VTaviplaypage*>(page)) return "VTaviplaypage";
+        return page ? page->GetRuntimeClass()->m_lpszClassName : "?";
     }
 
     CTestFrame frame;
@@ -232,8 +232,7 @@ TEST_F(AttrPanelTest, TabsShowTheirPages) {
             EXPECT_NE(dynamic_cast<CTreePage*>(page), nullptr);
         } else {
             // the pages built so far are their own classes
-            EXPECT_EQ(i, 1);
-            EXPECT_NE(dynamic_cast<CZiModal*>(page), nullptr);
+            EXPECT_STREQ(page->GetRuntimeClass()->m_lpszClassName, names[i]);
         }
         CRect r;
         page->GetWindowRect(&r);

@@ -38,3 +38,40 @@ TEST_F(TitleWndContextTest, TheSmallestUnitUnderThePointIsHitNeverTheGroup) {
 
 }  // namespace
 }  // namespace titlewnd_test
+
+namespace titlewnd_test {
+namespace {
+
+TEST_F(TitleWndContextTest, ThePopUpFollowsTheToolAndWhatLiesUnderThePoint) {
+    AddBlock(100, 100, 200, 100, 0xFFFF0000u);  // 0
+    AddBlock(150, 120, 40, 40, 0xFF00FF00u);    // 1, inside 0
+    for (int i = 0; i < g_unitCount; ++i) g_unitTable[i]->ResetHandles();
+    struct Row {
+        const char* name;
+        int tool, selected;
+        POINT p;
+        int popup;
+    };
+    const Row rows[] = {
+        {"a unit", 0, -1, {110, 110}, 0},
+        {"the smaller unit inside it", 1, -1, {160, 130}, 0},
+        {"empty space", 0, -1, {500, 400}, 1},
+        {"the selected unit before a smaller one", 0, 0, {160, 130}, 0},
+        {"the group", 0, kGroupUnitSlot, {160, 130}, 3},
+        {"empty space with the group", 0, kGroupUnitSlot, {500, 400}, 1},
+        {"the key-frame tool, anywhere", 8, -1, {500, 400}, 4},
+        {"the key-frame tool on a unit", 8, -1, {110, 110}, 4},
+    };
+    CTitleUnit* group = g_unitTable[kGroupUnitSlot];
+    group->m_rect = RECT{90, 90, 310, 210};
+    group->ResetHandles();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        g_selectedUnit = row.selected;
+        EXPECT_EQ(title->ContextPopupFor(row.tool, row.p.x, row.p.y), row.popup);
+    }
+    g_selectedUnit = -1;
+}
+
+}  // namespace
+}  // namespace titlewnd_test
