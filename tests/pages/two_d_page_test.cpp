@@ -162,7 +162,7 @@ TEST_F(TwoDPageTest, ThePadShowsAndSetsTheOffsetOfItsLayer) {
 }
 
 TEST_F(TwoDPageTest, AFillThePageCannotShowSurvivesALayerSwitch) {
-    OpenPage();  // the colour-set page's start spreads its set over every layer
+    OpenPage();  // the colour-set page puts its first set into every layer as it starts
     T().m_fill[1].fillKind = 1;  // a gradient on the edge
     T().m_fill[1].stopCount = 3;
     Press(page->FillKindButton(3));
