@@ -247,6 +247,8 @@ private:
     bool DropText(int target, POINT point, int& steps);
     void RecordStep(int kind, int index, int& steps);
     void RenderAndRedraw(CTitleUnit* unit);
+    void Announce(int changeKind);
+    void RedrawUnlessBatched();
     // A unit can be appended; at a full table the operator is told once per drop.
     bool RoomForUnit();
     int MakeTextUnit(const char* text, const RECT& box, int item, int& made);
@@ -313,6 +315,8 @@ private:
     int32_t m_dragState = 0, m_dragKind = 0, m_dragItem = 0;
     std::string m_dragText;
     bool m_fullReported = false;
+    bool m_dropBatch = false;     // a group drop's steps are running
+    uint32_t m_batchKinds = 0;    // the change kinds they announce, bit by kind
     CardRecord m_cardRecord{};
     CToolBar* m_unitToolBar = nullptr;
     CMainToolBar* m_mainToolBar = nullptr;

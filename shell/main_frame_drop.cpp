@@ -249,7 +249,19 @@ void CMainFrame::RecordStep(int kind, int index, int& steps) {
 
 void CMainFrame::RenderAndRedraw(CTitleUnit* unit) {
     unit->Render(3);
-    RedrawTitleWindow();
+    RedrawUnlessBatched();
+}
+
+// The steps of a group drop redraw and announce once, after the last of them.
+void CMainFrame::Announce(int changeKind) {
+    if (m_dropBatch && changeKind >= 0 && changeKind < 32)
+        m_batchKinds |= 1u << changeKind;
+    else
+        SendMessage(WM_MODEL_CHANGED, WPARAM(changeKind));
+}
+
+void CMainFrame::RedrawUnlessBatched() {
+    if (!m_dropBatch) RedrawTitleWindow();
 }
 
 void CMainFrame::DropLibraryItem(int target, POINT point) {
@@ -278,9 +290,15 @@ void CMainFrame::DropLibraryItem(int target, POINT point) {
     if (group && screenLevel) {
         changed = DropStep(-1, point, steps);
     } else if (group) {
+        m_dropBatch = true;
+        m_batchKinds = 0;
         for (int i = 0, n = std::clamp(g_unitCount, 0, kMaxUnits); i < n; ++i)
             if (g_unitTable[i] && g_unitTable[i]->m_grouped) changed |= DropStep(i, point, steps);
         changed |= DropStep(kGroupUnitSlot, point, steps);
+        m_dropBatch = false;
+        if (m_batchKinds) RedrawTitleWindow();
+        for (int kind = 0; kind < 32; ++kind)
+            if (m_batchKinds & (1u << kind)) SendMessage(WM_MODEL_CHANGED, WPARAM(kind));
     } else {
         changed = DropStep(target, point, steps);
     }
@@ -328,20 +346,20 @@ bool CMainFrame::DropStep(int target, POINT point, int& steps) {
             }
             if (m_dragKind == DRAG_PICTURE_FILE) unit->m_fill[std::clamp(g_fillLayer, 0, 4)].alphaMode = 3;
             RenderAndRedraw(unit);
-            SendMessage(WM_MODEL_CHANGED, UNDO_UNIT_CHANGED);
+            Announce(UNDO_UNIT_CHANGED);
             return true;
         }
         if (!empty || !screen) return false;
         RecordStep(UNDO_SCREEN_STYLE, g_currentScreen, steps);
         DropOnBackground(screen->background);
-        RedrawTitleWindow();
-        SendMessage(WM_MODEL_CHANGED, UNDO_SCREEN_STYLE);
+        RedrawUnlessBatched();
+        Announce(UNDO_SCREEN_STYLE);
         return true;
     case DRAG_GLYPH_SAMPLE:
         if (!unit) return false;
         RecordStep(UNDO_UNIT_CHANGED, target, steps);
         ApplyGlyphSample(target, m_dragItem, KaraokeHalfAt(target, point));
-        SendMessage(WM_MODEL_CHANGED, UNDO_UNIT_CHANGED);
+        Announce(UNDO_UNIT_CHANGED);
         return true;
     case DRAG_TEXT:
         return DropText(target, point, steps);
@@ -354,7 +372,7 @@ bool CMainFrame::DropStep(int target, POINT point, int& steps) {
             unit->m_kind = UK_SYMBOL;
             unit->Relayout();
             RenderAndRedraw(unit);
-            SendMessage(WM_MODEL_CHANGED, UNDO_UNIT_CHANGED);
+            Announce(UNDO_UNIT_CHANGED);
             return true;
         }
         if (!empty || !RoomForUnit()) return false;
@@ -369,8 +387,8 @@ bool CMainFrame::DropStep(int target, POINT point, int& steps) {
         made->Relayout();
         made->Render(3);
         DeselectInTitleWindow();
-        RedrawTitleWindow();
-        SendMessage(WM_MODEL_CHANGED, UNDO_UNIT_DUPLICATED);
+        RedrawUnlessBatched();
+        Announce(UNDO_UNIT_DUPLICATED);
         if (TitleWindowExists()) g_titleWnd->SelectUnit(index);
         else g_selectedUnit = index;
         return true;
@@ -391,7 +409,7 @@ bool CMainFrame::DropStep(int target, POINT point, int& steps) {
         RecordStep(UNDO_UNIT_CHANGED, target, steps);
         unit->SetPresetPath(m_dragItem);
         RenderAndRedraw(unit);
-        SendMessage(WM_MODEL_CHANGED, UNDO_UNIT_CHANGED);
+        Announce(UNDO_UNIT_CHANGED);
         return true;
     default:
         return DropModeId(target, unit, steps);
@@ -465,7 +483,7 @@ bool CMainFrame::DropModeId(int target, CTitleUnit* unit, int& steps) {
     } else {
         changed = false;
     }
-    SendMessage(WM_MODEL_CHANGED, CHANGE_KEYFRAMES);
+    Announce(CHANGE_KEYFRAMES);
     return changed;
 }
 
