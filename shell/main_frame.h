@@ -273,6 +273,8 @@ private:
     // The title window's full redraw, and its deselection (with the on-screen frame).
     static void RedrawTitleWindow();
     static void DeselectInTitleWindow();
+    // Unit `index` of the table (20479: the group unit), null when there is none.
+    static CTitleUnit* ExistingUnit(int index);
     // The project and screen file reads of Open and of the host's file: one message box when
     // the file is not read, and then nothing changes.
     int OpenScreenFileStatus(const char* path, int screen);

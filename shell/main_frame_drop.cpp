@@ -28,11 +28,6 @@ constexpr POINT kDragHotSpot = {4, -39};
 constexpr char kPictureText[] = "\x14";
 constexpr int kPictureBytes = int(sizeof(FillLayer::pictureFile)) - 2;  // 126 bytes with the NUL
 
-CTitleUnit* UnitOrNull(int index) {
-    if (index == kGroupUnitSlot) return g_unitTable[index];
-    return index >= 0 && index < std::clamp(g_unitCount, 0, kMaxUnits) ? g_unitTable[index] : nullptr;
-}
-
 bool CurrentScreenValid() { return g_currentScreen >= 0 && g_currentScreen < kMaxScreens; }
 
 bool TitleWindowExists() { return g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd); }
@@ -163,7 +158,7 @@ bool CMainFrame::TrackLibraryDrag(MSG* msg) {
             g_titleWnd->ScreenToClient(&scene);
             scene.x += g_viewOriginX;
             scene.y += g_viewOriginY;
-            CTitleUnit* selected = UnitOrNull(g_selectedUnit);
+            CTitleUnit* selected = ExistingUnit(g_selectedUnit);
             target = selected && selected->HitTest(scene.x, scene.y) > 0 ? g_selectedUnit
                                                                           : g_titleWnd->HitTestUnit(scene.x, scene.y);
             // a release over another window of the frame is outside the title window
@@ -188,7 +183,7 @@ bool CMainFrame::TrackLibraryDrag(MSG* msg) {
 
 int CMainFrame::KaraokeHalfAt(int unit, POINT point) {
     if (g_currentScreenKind != SK_KARAOKE) return 0;
-    const CTitleUnit* u = UnitOrNull(unit);
+    const CTitleUnit* u = ExistingUnit(unit);
     if (!u) return 1;
     return point.x < (int64_t(u->m_rect.left) + u->m_rect.right) / 2 ? 2 : 1;
 }
@@ -225,7 +220,7 @@ void CMainFrame::ApplyDropToLayer(FillLayer& layer) {
 }
 
 void CMainFrame::ApplyDropToUnitLayer(int unit, POINT point) {
-    CTitleUnit* u = UnitOrNull(unit);
+    CTitleUnit* u = ExistingUnit(unit);
     if (!u) return;
     const int layer = std::clamp(g_fillLayer, 0, 3);
     // on karaoke screens the left half is the sung part
@@ -324,7 +319,7 @@ void CMainFrame::DropLibraryItem(int target, POINT point) {
 }
 
 bool CMainFrame::DropStep(int target, POINT point, int& steps) {
-    CTitleUnit* unit = target >= 0 ? UnitOrNull(target) : nullptr;
+    CTitleUnit* unit = target >= 0 ? ExistingUnit(target) : nullptr;
     if (target >= 0 && !unit) return false;
     if (unit && unit->IsFrameAnimated()) return false;
     const bool empty = target == -1;
@@ -565,7 +560,7 @@ bool CMainFrame::AddPictureUnit(const char* path, int placement, int index) {
     CTitleUnit* unit = nullptr;
     const bool refit = index >= 0;
     if (refit) {
-        unit = UnitOrNull(index);
+        unit = ExistingUnit(index);
         if (!unit) return false;
         unit->m_charWidth = w;
         unit->m_charHeight = h;

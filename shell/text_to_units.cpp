@@ -41,11 +41,6 @@ std::vector<std::string> Lines(const char* text) {
 
 bool CurrentScreenIndexValid() { return g_currentScreen >= 0 && g_currentScreen < kMaxScreens; }
 
-CTitleUnit* UnitOrNullAt(int index) {
-    if (index == kGroupUnitSlot) return g_unitTable[index];
-    return index >= 0 && index < std::clamp(g_unitCount, 0, kMaxUnits) ? g_unitTable[index] : nullptr;
-}
-
 bool Blank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
 
 // Pages of lines: blank lines skipped and the others grouped perPage at a time, or with
@@ -230,7 +225,7 @@ bool CMainFrame::DropText(int target, POINT point, int& steps) {
     if (m_dragText.empty()) return false;
     std::vector<char> text(m_dragText.begin(), m_dragText.end());
     text.push_back(0);
-    CTitleUnit* unit = target >= 0 ? UnitOrNullAt(target) : nullptr;
+    CTitleUnit* unit = target >= 0 ? ExistingUnit(target) : nullptr;
     switch (g_currentScreenKind) {
     case SK_KARAOKE: KaraokeTextToUnits(text.data(), point.x, point.y); break;
     case SK_LYRICS: LyricsTextToUnits(text.data()); break;
