@@ -162,7 +162,8 @@ bool CMainFrame::TrackLibraryDrag(MSG* msg) {
             target = selected && selected->HitTest(scene.x, scene.y) > 0 ? g_selectedUnit
                                                                           : g_titleWnd->HitTestUnit(scene.x, scene.y);
             // a release over another window of the frame is outside the title window
-            if (target == -1 && ::WindowFromPoint(p) != g_titleWnd->m_hWnd) target = -99;
+            const HWND at = ::WindowFromPoint(p);
+            if (target == -1 && at != g_titleWnd->m_hWnd && !::IsChild(g_titleWnd->m_hWnd, at)) target = -99;
         }
         DropLibraryItem(target, scene);
         return true;
