@@ -247,8 +247,9 @@ TEST(EditorHost, OnAnXServerTheOperatorSavesAProjectAndClosesTheEditor) {
     }
     Settle();
     // window layer: a border of 4 and a caption of 20, then the menu bar; the client area
-    // starts at (4, 44), the unit-tool bar at its top left
-    client.Click(4 + 37, 44 + 15);  // the text tool, second button of the first row
+    // starts at (4, 44), the top bars take its first 30 rows, the unit-tool bar stands at
+    // the left below them
+    client.Click(4 + 37, 44 + 30 + 15);  // the text tool, second button of the first row
     Settle();
     client.Click(4 + 80 + 200, 44 + 30 + 200);  // into the title window
     Settle();
