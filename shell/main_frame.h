@@ -28,6 +28,10 @@ class CFontBar;
 class CToolOptionBar;
 class CParamBar;
 
+// Whether a titling-card command (or the time correction) is enabled: by the card's existence
+// and readiness, the output mode and the card type that xom_card_type reports.
+int CardCommandEnabled(UINT id, bool cardExists, bool cardReady, int outputMode, int cardType);
+
 class CMainFrame : public CFrameWnd {
 public:
     CMainFrame();
@@ -132,6 +136,27 @@ public:
     // The current attribute page onto the selected unit, or else the last selected one.
     void ApplyAttributesToUnit();
     CScreenStrip& ScreenStrip() { return m_screenStrip; }
+    // What a play mode given to the unit still needs: the light-effect string of the modes
+    // that use one, the handwriting editor for mode 207. False when refused (the light-effect
+    // path does not fit), the play mode then set back to previousMode when that is given.
+    bool ApplyPlayModeSettings(int index, int previousMode = -1);
+
+    // ---- unit edit commands ----
+    // Whether a command of the Edit menu or the title window's context menu may run now.
+    bool IsEditCommandEnabled(UINT id) const;
+    // The clipboard unit's size onto a unit, keeping the unit's centre.
+    void ApplyClipboardSize(CTitleUnit& unit);
+    // The attribute pages follow the selected unit.
+    void LoadPagesFromUnit();
+    // A new group forms: a clipboard that holds the old group is emptied.
+    void ForgetGroupClipboard();
+    int ClipboardIndex() const { return m_clipboardIndex; }
+    // True when `more` units still fit the unit table; else a message says it is full.
+    bool UnitsFit(int more);
+    // ---- screen kinds ----
+    // The bit of the mode mask that enables a kind command (0 for other ids).
+    static int KindMaskBit(UINT id);
+    int ModeMask() const { return m_modeMask; }
 
     // Frees what the creation made and, when a host runs the editor, hands the loop back to
     // the host dialog. Runs once; the frame window still exists.
@@ -149,6 +174,7 @@ public:
     int MakerStop() const { return m_makerStop; }
     void SetMakerStop(int stop) { m_makerStop = stop; }
     BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
 
     // ---- what creation made, for those who look ----
     const CRect& TitleRect() const { return m_titleRect; }
@@ -171,6 +197,10 @@ public:
     const BITMAPINFOHEADER* FramePicture() const {
         return m_framePicture.empty() ? nullptr : reinterpret_cast<const BITMAPINFOHEADER*>(m_framePicture.data());
     }
+
+    // ---- host services ----
+    int LiveBypass() const { return m_liveBypass; }
+    int HostScreen() const { return m_hostScreen; }
 
     // The mode buttons' control ids by page 0..5.
     static const UINT kModeButtonIds[6];
@@ -230,6 +260,90 @@ protected:
     afx_msg void OnFileSaveAs();
     afx_msg void OnSaveImage();
     afx_msg void OnExit();
+    // unit flags, view toggles, About
+    afx_msg void OnThroughLayer();
+    afx_msg void OnUpdateThroughLayer(CCmdUI* ui);
+    afx_msg void OnVerticalText();
+    afx_msg void OnUpdateVerticalText(CCmdUI* ui);
+    afx_msg void OnReverseText();
+    afx_msg void OnCloudBackground();
+    afx_msg void OnUpdateCloudBackground(CCmdUI* ui);
+    afx_msg void OnSafeFrame();
+    afx_msg void OnUpdateSafeFrame(CCmdUI* ui);
+    afx_msg void OnRollViewport();
+    afx_msg void OnUpdateRollViewport(CCmdUI* ui);
+    afx_msg void OnAppAbout();
+    afx_msg void OnTgaToFlt();
+    afx_msg void OnDeleteUnit();
+    afx_msg void OnDuplicateUnit();
+    afx_msg void OnEditCopy();
+    afx_msg void OnEditCut();
+    afx_msg void OnEditPaste();
+    afx_msg void OnPasteUnit();
+    afx_msg void OnPastePath();
+    afx_msg void OnPasteStyle();
+    afx_msg void OnPasteSize();
+    afx_msg void OnOrderFront();
+    afx_msg void OnOrderUp();
+    afx_msg void OnOrderDown();
+    afx_msg void OnOrderBack();
+    afx_msg void OnAddToGlyphLibrary();
+    afx_msg void OnLyricBackground();
+    afx_msg void OnUpdateEditCommand(CCmdUI* ui);
+    afx_msg void OnUpdateLyricBackground(CCmdUI* ui);
+    afx_msg void OnTitleWndNotify();
+    afx_msg void OnApplyAttributes();
+    afx_msg void OnKindTitle();
+    afx_msg void OnKindCrawl();
+    afx_msg void OnKindRightCrawl();
+    afx_msg void OnKindRoll();
+    afx_msg void OnKindLyrics();
+    afx_msg void OnKindAnimation();
+    afx_msg void OnKindKaraoke();
+    afx_msg void OnKindMatch();
+    afx_msg void OnUpdateKind(CCmdUI* ui);
+    afx_msg void OnStockPlay();
+    afx_msg void OnPosLeft();
+    afx_msg void OnPosMiddle();
+    afx_msg void OnPosRight();
+    afx_msg void OnAlignLeft();
+    afx_msg void OnAllMiddle();
+    afx_msg void OnAlignRight();
+    afx_msg void OnAllParamCopy();
+    afx_msg void OnAutoArrange();
+    afx_msg void OnAlignSpace();
+    afx_msg void OnParamCopy();
+    afx_msg void OnStackUnits();
+    afx_msg void OnUpdateUnitCommand(CCmdUI* ui);
+    // ---- host services (the Tools menu) and the host's messages ----
+    afx_msg void OnAddToGallery();
+    afx_msg void OnDeleteFromGallery();
+    afx_msg void OnGetHostBackground();
+    afx_msg void OnPlayTimeline();
+    afx_msg void OnStopTimeline();
+    afx_msg void OnPlaySetup();
+    afx_msg void OnShowDibOnHost();
+    afx_msg void OnSwitchToHost();
+    afx_msg void OnSaveAsDps();
+    afx_msg void OnLiveBypass();
+    afx_msg void OnLiveSource();
+    afx_msg void OnHostClearBackground();
+    afx_msg void OnUpdateHostCommand(CCmdUI* ui);
+    afx_msg LRESULT OnHostSelectScreen(WPARAM, LPARAM);
+    afx_msg LRESULT OnHostReserved(WPARAM, LPARAM);
+    afx_msg LRESULT OnHostShow(WPARAM, LPARAM);
+    afx_msg LRESULT OnHostRenderStill(WPARAM, LPARAM);
+    afx_msg LRESULT OnHostRenderFrame(WPARAM, LPARAM);
+    // ---- play, preview, make and the titling card ----
+    afx_msg void OnTitlePlay();
+    afx_msg void OnShowOnTv();
+    afx_msg void OnPreview();
+    afx_msg void OnMake();
+    afx_msg void OnUpdateOutputCommand(CCmdUI* ui);
+    afx_msg void OnCardCommand(UINT id);
+    afx_msg void OnCardCapture();
+    afx_msg void OnTimeCheck();
+    afx_msg void OnUpdateCardCommand(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -268,6 +382,11 @@ private:
     bool MakeFrames(const char* title, FrameOutput& output);
     void PumpMakerMessages();
     void RefreshUnitTools();
+    // The host's service; 0 without a callback.
+    static int CallHost(int selector, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4);
+    bool CardCommandAllowed(UINT id) const;
+    // "Failed!" when the host answered -1.
+    void TellWhenRefused(int answer);
     // An open in-place text box takes its text (as Enter does).
     static void CommitTextBox();
     // The title window's full redraw, and its deselection (with the on-screen frame).
@@ -294,6 +413,14 @@ private:
     int UndoOne(uint32_t& groupMask);
     int RedoOne(uint32_t& groupMask);
     void RefreshAfterReplay(int changeKind, bool keepSelection);
+    // A kind command: an empty current screen is made that kind again, else a screen of the
+    // kind is inserted after it; then the screen switch.
+    void OnKindCommand(UINT id);
+    void OnUnitCommand(UINT id);
+    // ---- the unit clipboard ----
+    void PasteClipboard();
+    template <class Apply>
+    void PastePart(UINT id, Apply apply);
     // ---- what a model change refreshes beside the made flag and the strip ----
     void RebuildTimeline();
     void RefillUnitTree();
@@ -336,6 +463,9 @@ private:
     int32_t m_undoGroupSlot = 0;
 
     std::vector<UndoRecord> m_undoRing;
+    // the copied unit (the group unit for the group) and, for the group, its members
+    UndoRecord m_clipboard;
+    std::vector<UndoRecord> m_clipboardMembers;
     bool m_undoReplaying = false;  // recordings sent while the ring replays are not kept
 
     CScreenStrip m_screenStrip;
