@@ -354,6 +354,8 @@ private:
     // True when the message belonged to the drag (and is done with).
     bool TrackLibraryDrag(MSG* msg);
     void EndLibraryDrag();
+    // The release at a screen point: the drag ends and its item is dropped there.
+    void ReleaseLibraryDrag(POINT screen);
     bool DropStep(int target, POINT point, int& steps);
     void DropOnBackground(FillLayer& background);
     bool DropModeId(int target, CTitleUnit* unit, int& steps);

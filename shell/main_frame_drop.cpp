@@ -149,25 +149,9 @@ bool CMainFrame::TrackLibraryDrag(MSG* msg) {
         CImageList::DragMove(CPoint(p));
         return true;
     }
-    case WM_LBUTTONUP: {
-        POINT p = screenPoint();
-        EndLibraryDrag();
-        int target = -99;
-        POINT scene = p;
-        if (TitleWindowExists()) {
-            g_titleWnd->ScreenToClient(&scene);
-            scene.x += g_viewOriginX;
-            scene.y += g_viewOriginY;
-            CTitleUnit* selected = ExistingUnit(g_selectedUnit);
-            target = selected && selected->HitTest(scene.x, scene.y) > 0 ? g_selectedUnit
-                                                                          : g_titleWnd->HitTestUnit(scene.x, scene.y);
-            // a release over another window of the frame is outside the title window
-            const HWND at = ::WindowFromPoint(p);
-            if (target == -1 && at != g_titleWnd->m_hWnd && !::IsChild(g_titleWnd->m_hWnd, at)) target = -99;
-        }
-        DropLibraryItem(target, scene);
+    case WM_LBUTTONUP:
+        ReleaseLibraryDrag(screenPoint());
         return true;
-    }
     case WM_KEYDOWN:
         if (msg->wParam == VK_ESCAPE) EndLibraryDrag();
         return true;
@@ -176,8 +160,34 @@ bool CMainFrame::TrackLibraryDrag(MSG* msg) {
     case WM_NULL:
         return false;  // the editor keeps drawing and its clocks keep running
     default:
+        // a release that another window's filter took ends the drag where the pointer is,
+        // and the message goes on
+        if (::GetKeyState(VK_LBUTTON) >= 0) {
+            POINT p;
+            ::GetCursorPos(&p);
+            ReleaseLibraryDrag(p);
+            return false;
+        }
         return true;  // nothing else happens while an item is dragged
     }
+}
+
+void CMainFrame::ReleaseLibraryDrag(POINT p) {
+    EndLibraryDrag();
+    int target = -99;
+    POINT scene = p;
+    if (TitleWindowExists()) {
+        g_titleWnd->ScreenToClient(&scene);
+        scene.x += g_viewOriginX;
+        scene.y += g_viewOriginY;
+        CTitleUnit* selected = ExistingUnit(g_selectedUnit);
+        target = selected && selected->HitTest(scene.x, scene.y) > 0 ? g_selectedUnit
+                                                                      : g_titleWnd->HitTestUnit(scene.x, scene.y);
+        // a release over another window of the frame is outside the title window
+        const HWND at = ::WindowFromPoint(p);
+        if (target == -1 && at != g_titleWnd->m_hWnd && !::IsChild(g_titleWnd->m_hWnd, at)) target = -99;
+    }
+    DropLibraryItem(target, scene);
 }
 
 // ---- the drop ----

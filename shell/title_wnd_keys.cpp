@@ -184,13 +184,6 @@ POINT CTitleWnd::TakePastePoint(int x, int y) {
 
 // ---- model utilities ----
 
-void FixZeroDurations() {
-    for (ScreenRecord& screen : g_screenTable)
-        if (screen.wipeInLength == 0) screen.wipeInLength = 1;
-    for (int i = 0, n = TableCount(); i < n; ++i)
-        if (g_unitTable[i] && g_unitTable[i]->m_effectLength == 0) g_unitTable[i]->m_effectLength = 1;
-}
-
 int FindUnitOfKind(int kind) {
     for (int i = 0, n = TableCount(); i < n; ++i) {
         const CTitleUnit* u = g_unitTable[i];
