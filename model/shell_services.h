@@ -60,6 +60,9 @@ extern int32_t g_card16Bit;
 extern int32_t g_outputMode;           // 1 with a ready card and no host, else 0
 extern CAltOutputDevice* g_altDevice;
 extern int32_t g_modePageBase;         // first bottom-strip page of the current screen kind
+// The control colour 0xD7D7D7 of the frame, the pages and the controls; made and deleted by
+// the main frame, null while no frame exists.
+extern HBRUSH g_ctlBrush;
 // To the page host: hide the current bottom-strip page and show page wParam (lParam 0).
 constexpr UINT WM_SHOW_PAGE = 0x402;
 
@@ -69,11 +72,18 @@ extern HWND g_mainFrameWnd;
 // To the main frame: a page or control starts a library drag (wParam the kind, lParam the
 // item); kind 204 drags the text page's text.
 constexpr UINT WM_BEGIN_LIBRARY_DRAG = 0x4D2;
+// To the main frame: the text page's metrics go into the selected unit (wParam the page's
+// metric code, not read).
+constexpr UINT WM_APPLY_TEXT_ATTRIBUTES = 0x4DA;
 constexpr int DRAG_TEXT = 204;
 enum LibraryDragKind {
+    DRAG_TEMPLATE = 200,      // a template tile, lParam its tile number
     DRAG_GLYPH_SAMPLE = 201,  // a glyph sample, lParam its index in the sample library
+    DRAG_PICTURE_FILE = 203,  // the picture named by g_textureFile, lParam its browser item
+    DRAG_ALPHA_PATTERN = 207,  // the alpha-pattern page's item, lParam the item
     DRAG_FLY_TRACK = 208,     // a crawl track button, lParam its number
     DRAG_PERSON_KEY = 209,    // a person-caption button of the lyrics page, lParam 1..8
+    DRAG_ANIMATION_FILE = 210,  // the animation named by g_textureFile, lParam its browser item
 };
 
 // ---- title window ----
@@ -90,3 +100,18 @@ extern int32_t g_toolSubMode;          // 1 rotate mode
 extern int32_t g_currentTool;
 extern int32_t g_karaokeSinger;        // 1 or 2: the singer new karaoke text units take
 extern CInplaceEdit* g_inplaceEdit;
+// Every screen of frame count 0 and every unit of length 0 gets 1, before a play or a make.
+void FixZeroDurations();
+// The first unit of that kind on the current screen (any item), or -1.
+int FindUnitOfKind(int kind);
+
+// ---- pages' direct edits of a unit ----
+// Undo around an edit that a page makes itself in unit `index` of g_unitTable: the before-state
+// goes into the frame's undo ring (WM_RECORD_UNDO, the selection kept at undo) and, after the
+// edit, the frame is told of the change (WM_MODEL_CHANGED). Nothing without a main frame.
+void RecordPageEdit(int index);
+void AnnouncePageEdit(int index);
+
+// The title window's modal rectangle for a page (CTitleWnd::TrackRect): the operator places r
+// with the cursor; 1 when placed, 0 without a title window or when the program quits.
+int TrackTitleRect(RECT& r, UINT cursorId, int moveFlag);

@@ -166,6 +166,22 @@ DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default
 // value without digits gives 0, a missing key the default.
 UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);
 
+// Drives. A root is "X:" or "X:\"; the letter's kind and volume label come from the section
+// named by the letter ("[C]", keys Kind = removable | fixed | remote | cdrom and Label) of
+// drives.ini in the system folder; without a Kind, a drive whose folder exists is fixed and
+// any other letter has no root. GetVolumeInformationA fills only the label (cut to the size
+// on a whole character, NUL-terminated) and fails for a letter without a root.
+#define DRIVE_UNKNOWN 0
+#define DRIVE_NO_ROOT_DIR 1
+#define DRIVE_REMOVABLE 2
+#define DRIVE_FIXED 3
+#define DRIVE_REMOTE 4
+#define DRIVE_CDROM 5
+UINT WINAPI GetDriveTypeA(LPCSTR rootPathName);
+BOOL WINAPI GetVolumeInformationA(LPCSTR rootPathName, LPSTR volumeName, DWORD volumeNameSize,
+                                  LPDWORD serialNumber, LPDWORD maxComponentLength, LPDWORD fileSystemFlags,
+                                  LPSTR fileSystemName, DWORD fileSystemNameSize);
+
 // Time. SYSTEMTIME fields are validated by SetLocalTime (ERROR_INVALID_PARAMETER).
 void WINAPI GetSystemTime(LPSYSTEMTIME time);
 void WINAPI GetLocalTime(LPSYSTEMTIME time);

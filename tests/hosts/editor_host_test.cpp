@@ -74,7 +74,7 @@ TEST(EditorHost, OnTheNullDisplayTheFramesPictureIsWrittenAndTheLaunchEnds) {
     ASSERT_EQ(frame.width, 1024);
     ASSERT_EQ(frame.height, 768);
     // the screen strip, the right mode picture and the panel, each where the frame puts it
-    EXPECT_EQ(frame.Pixel(40, 400), 0x404040u);
+    EXPECT_LT(frame.Pixel(40, 400) & 0xFF, 0x20u);  // the strip's dark film
     EXPECT_EQ(frame.Pixel(830, 690), 0x102050u);
     EXPECT_NE(frame.Pixel(900, 300), frame.Pixel(40, 400));
 
@@ -105,7 +105,7 @@ TEST(EditorHost, TheImporterHostsEditRunsTheEditorAndSaysWhatCameBack) {
 }
 
 // The host's file opened at the editor's start: the title's screen is shown in the title
-// window, which for a new title stays empty.
+// window (and in the screen strip's thumbnail), which for a new title stays empty.
 TEST(EditorHost, TheImporterHostsEditShowsTheHostsFile) {
     const fs::path folder = TempFolder("importer-picture");
     hostrun::Ran made = hostrun::Start(In(folder, hostrun::Program("title_writer") + " one.acg"));
@@ -119,15 +119,17 @@ TEST(EditorHost, TheImporterHostsEditShowsTheHostsFile) {
     const Bmp title = ReadBmp(folder / "one.bmp"), none = ReadBmp(folder / "new.bmp");
     ASSERT_EQ(title.width, 1024);
     ASSERT_EQ(none.width, 1024);
-    // inside the title window (80..799 across, 30..605 down in the client) and only there
-    int inside = 0, outside = 0;
+    // inside the title window (80..799 across, 30..605 down in the client) and the strip's
+    // thumbnail of the screen (the strip is 78 wide), and only there
+    int inside = 0, strip = 0, outside = 0;
     for (int y = 0; y < 768; y += 2)
         for (int x = 0; x < 1024; x += 2) {
             const bool differs = title.Pixel(x, y) != none.Pixel(x, y);
             const bool inTitle = x >= 90 && x < 790 && y >= 60 && y < 600;
-            (inTitle ? inside : outside) += differs;
+            (inTitle ? inside : x < 80 ? strip : outside) += differs;
         }
     EXPECT_GT(inside, 500);
+    EXPECT_GT(strip, 10);
     EXPECT_EQ(outside, 0);
 
     hostrun::Ran misplaced = hostrun::Start(In(folder, hostrun::Program("importer_host") + " info one.acg --image x.bmp"));
