@@ -14,7 +14,6 @@
 #include "model/screen_record.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
-#include "model/zero_durations.h"
 #include "platform/card/xom_driver.h"
 #include "playout/play_ctrl_dlg.h"
 #include "playout/progress_dlg.h"
