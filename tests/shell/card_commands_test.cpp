@@ -14,6 +14,7 @@
 #include "model/screen_record.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "model/shell_services.h"
 #include "platform/card/xom_driver.h"
 #include "playout/play_ctrl_dlg.h"
 #include "playout/progress_dlg.h"
