@@ -419,6 +419,7 @@ void CMainFrame::SwitchScreen(int previous, int screen) {
     }
     RefillUnitTree();
     ShowScreen(screen, 0);
+    RebuildTimeline();
 }
 
 void CMainFrame::ShowScreen(int screen, int item) {

@@ -15,6 +15,7 @@
 #include "resources/attr_panel_ids.h"
 #include "shell/attr_panel.h"
 #include "shell/page_host.h"
+#include "shell/time_sort.h"
 #include "shell/tree_page.h"
 
 namespace {
@@ -74,6 +75,7 @@ protected:
         if (auto* p = dynamic_cast<CPlaceholderPage*>(page)) {
             return p->Argument() ? p->Name() + " " + std::to_string(p->Argument()) : p->Name();
         }
+        if (dynamic_cast<CTimeSort*>(page)) return "CTimeSort";
         return dynamic_cast<VTaviplaypage*>(page) ? "VTaviplaypage" : "?";
     }
 
