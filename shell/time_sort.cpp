@@ -258,6 +258,13 @@ void CTimeSort::Present() {
 
 void CTimeSort::ShowRow(int) { Present(); }
 
+void TimelineSelectionChanged() {
+    constexpr int kTimelinePage = 3;
+    if (!g_mainFrame || !::IsWindow(g_mainFrame->m_hWnd)) return;
+    if (auto* page = dynamic_cast<CTimeSort*>(g_mainFrame->PageHost().Page(kTimelinePage)); page && page->m_hWnd)
+        page->OnSelectionChanged();
+}
+
 void CTimeSort::OnSelectionChanged() {
     for (int r = 0; r < int(m_rows.size()); ++r)
         if (m_rows[size_t(r)] == m_lastSelected || m_rows[size_t(r)] == g_selectedUnit) DrawRow(r);

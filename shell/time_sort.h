@@ -111,3 +111,6 @@ private:
     bool m_dragRecorded = false;
     int m_lastSelected = -1;
 };
+
+// The frame's timeline page (play page 3) told that the selected unit may have changed.
+void TimelineSelectionChanged();
