@@ -3,7 +3,14 @@
 #include <cstring>
 #include <vector>
 
+#include "pages/color_page.h"
+#include "pages/moban_page.h"
 #include "pages/placeholder_page.h"
+#include "pages/text_page.h"
+#include "pages/var_page.h"
+#include "pages/random_page.h"
+#include "pages/texture_page.h"
+#include "pages/two_d_page.h"
 #include "pages/zi_modal.h"
 #include "playout/avi_play_page.h"
 
@@ -18,6 +25,13 @@ struct PageClass {
 constexpr PageClass kPageClasses[] = {
     {"VTaviplaypage", [](int) -> CPropertyPage* { return new VTaviplaypage; }},
     {"CZiModal", [](int) -> CPropertyPage* { return new CZiModal; }},
+    {"CTxt2Page", [](int) -> CPropertyPage* { return new CTxt2Page; }},
+    {"CColorPage", [](int) -> CPropertyPage* { return new CColorPage; }},
+    {"CVarPage", [](int) -> CPropertyPage* { return new CVarPage; }},
+    {"C2DPage", [](int) -> CPropertyPage* { return new C2DPage; }},
+    {"CTexturePage", [](int) -> CPropertyPage* { return new CTexturePage; }},
+    {"CRandomPage", [](int) -> CPropertyPage* { return new CRandomPage; }},
+    {"CMobanPage", [](int) -> CPropertyPage* { return new CMobanPage; }},
 };
 
 std::vector<PageClass>& RegisteredClasses() {

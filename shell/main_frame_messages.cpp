@@ -7,6 +7,8 @@
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "pages/text_page.h"
+#include "pages/two_d_page.h"
 #include "playout/ani_set_dlg.h"
 #include "playout/wipe_time_dlg.h"
 #include "shell/main_frame.h"
@@ -125,9 +127,14 @@ void CMainFrame::ApplyAttributesToUnit() {
     if (window) g_titleWnd->SelectUnit(index);
 }
 
-// The 2D effects page writes the unit when the panel shows it, else the text page; the frame
-// holds neither page.
-void CMainFrame::ApplyPageToUnit() {}
+// The 2D effects page writes the unit when the panel shows it (tab 2), else the text page.
+void CMainFrame::ApplyPageToUnit() {
+    if (m_attrPanel.CurrentTab() == 2) {
+        if (auto* page = dynamic_cast<C2DPage*>(m_attrPanel.Page(2))) page->ApplyToSelectedUnit();
+        return;
+    }
+    if (auto* text = dynamic_cast<CTxt2Page*>(m_attrPanel.Page(0))) text->ApplyToSelectedUnit();
+}
 
 void CMainFrame::OnCompressor() {
     CAniSetDlg dialog(this);

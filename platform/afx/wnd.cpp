@@ -213,6 +213,7 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
     else if (!strcasecmp(cls, UPDOWN_CLASSA)) w = std::make_unique<CSpinButtonCtrl>();
     else if (!strcasecmp(cls, PROGRESS_CLASSA)) w = std::make_unique<CProgressCtrl>();
     else if (!strcasecmp(cls, WC_TREEVIEWA)) w = std::make_unique<CTreeCtrl>();
+    else if (!strcasecmp(cls, WC_LISTVIEWA)) w = std::make_unique<CListCtrl>();
     else if (!strcasecmp(cls, RICHEDIT_CLASSA) || !strcasecmp(cls, RICHEDIT_CLASS10A)) w = std::make_unique<CRichEditCtrl>();
     else w = std::make_unique<CWnd>();
     w->m_hWnd = hwnd;
