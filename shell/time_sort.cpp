@@ -5,6 +5,7 @@
 
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "model/shell_services.h"
 #include "pages/page_classes.h"
 #include "platform/afx/win_app.h"
 #include "resources/time_sort_ids.h"
