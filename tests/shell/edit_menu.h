@@ -18,6 +18,7 @@
 #include "shell/shell_globals.h"
 #include "shell/shell_messages.h"
 #include "shell/title_wnd.h"
+#include "editor_units.h"
 
 namespace editortest {
 
@@ -68,28 +69,6 @@ inline int Ink(const std::vector<uint32_t>& picture, const std::vector<uint32_t>
 }
 
 // ---- a small model ----
-
-// A text unit of 120 x 40 pixels at (x, y), laid out and rendered, not yet in the table.
-inline CTitleUnit* TextUnit(const char* text, int x, int y, int screen = 0) {
-    auto* unit = new CTitleUnit(g_titleWnd, &g_fontTemplate, x, y, x + 120, y + 40);
-    std::snprintf(unit->m_text, sizeof unit->m_text, "%s", text);
-    unit->m_screen = screen;
-    unit->Relayout();
-    unit->Render(3);
-    return unit;
-}
-
-// Every unit of the table gone, nothing selected.
-inline void ClearUnits() {
-    if (g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd)) g_titleWnd->DeselectUnit();
-    g_selectedUnit = -1;
-    g_currentUnit = g_templateUnit;
-    for (int i = 0; i < g_unitCount; ++i) {
-        delete g_unitTable[i];
-        g_unitTable[i] = nullptr;
-    }
-    g_unitCount = 0;
-}
 
 inline void Command(UINT id) { ::SendMessageA(g_mainFrame->m_hWnd, WM_COMMAND, id, 0); }
 
