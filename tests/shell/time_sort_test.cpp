@@ -65,7 +65,14 @@ void Build(int n, int frames = 100) {
 }
 
 // A press, moves and a release on the page through the display's input.
+// The timeline brought up again (an undo may show the screen's first page).
+void ShowTimeline() {
+    g_mainFrame->PageHost().SendMessage(WM_SHOW_PAGE, 3, 0);
+    cgtest::PumpPending();
+}
+
 void DragOnPage(CPoint from, CPoint to) {
+    ShowTimeline();
     cgtest::AdvanceClock(1000);  // no double click with the press before
     CPoint a = from, b = to;
     Page().ClientToScreen(&a);
@@ -214,6 +221,7 @@ TEST_F(TimeSort, AnOperatorDragsTheBarsOnTheNullDisplay) {
         EXPECT_EQ(TimesOf(), before);
 
         // a double click spans the whole screen
+        ShowTimeline();
         CPoint at(60, 36);
         Page().ClientToScreen(&at);
         cgtest::MouseMove(at.x, at.y);
@@ -223,7 +231,7 @@ TEST_F(TimeSort, AnOperatorDragsTheBarsOnTheNullDisplay) {
         Command(ID_EDIT_UNDO);
         EXPECT_EQ(TimesOf(), before);
 
-        cgtest::PumpPending();
+        ShowTimeline();
         const widgettest::Pixels shot = widgettest::Snapshot(Page().m_hWnd);
         // labels every 60 pixels on the ruler: ink just right of x - 16 for 00:00, 00:10 ...
         for (int x : {60, 120, 180}) {
