@@ -643,6 +643,7 @@ void CMainFrame::SwitchScreen(int previous, int screen) {
     }
     RefillUnitTree();
     ShowScreen(screen, 0);
+    RebuildTimeline();
 }
 
 void CMainFrame::ShowScreen(int screen, int item) {
