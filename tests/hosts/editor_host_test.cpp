@@ -218,6 +218,60 @@ bool WaitFor(F done, double seconds) {
 
 void Settle() { usleep(400000); }
 
+// The launch host run on the test's X server in a folder of its own, until its frame shows.
+struct HostOnX {
+    fs::path folder;
+    FILE* host = nullptr;
+    Window frame = 0;
+
+    bool Start(const cgtest::XvfbServer& server, XClient& client, const char* name) {
+        folder = TempFolder(name);
+        const std::string command =
+            In(folder, "env -u ZOLCG_DISPLAY DISPLAY=" + server.name + " " + hostrun::Program("editor_host") + " > '" +
+                           (folder / "host.log").string() + "' 2>&1; echo $? > '" + (folder / "status").string() + "'");
+        host = popen(command.c_str(), "r");
+        if (!host) return false;
+        if (!WaitFor([&] { return (frame = client.Find(1024, 768)) != 0; }, 60)) return false;
+        Settle();
+        return true;
+    }
+    // Waits for the host to end: its exit code, and what it printed.
+    int Finish(std::string* out) {
+        if (host) pclose(host);
+        host = nullptr;
+        std::ifstream status(folder / "status");
+        int code = -1;
+        status >> code;
+        std::ifstream in(folder / "host.log");
+        out->assign(std::istreambuf_iterator<char>(in), {});
+        return code;
+    }
+    ~HostOnX() {
+        if (host) pclose(host);
+    }
+};
+
+// Window layer: a border of 4 and a caption of 20, then the menu bar; the frame's client area
+// starts at (4, 44), the unit-tool bar at its top left.
+constexpr int kClientX = 4, kClientY = 44;
+
+void TypeTextUnit(XClient& client, const char* text) {
+    client.Click(kClientX + 37, kClientY + 15);  // the text tool, second button of the first row
+    Settle();
+    client.Click(kClientX + 80 + 200, kClientY + 30 + 200);  // into the title window
+    Settle();
+    client.Type(text);
+    client.Key(XK_Return);
+    Settle();
+}
+
+void SaveAs(XClient& client, const char* name) {
+    client.Key(XK_s, true);
+    Settle();
+    client.Type(name);
+    client.Key(XK_Return);
+}
+
 // The operator's road on a real display: the frame shows at 1024 x 768, the text tool, a click
 // into the title window, "Hello" and Enter, Ctrl+S, the project's name typed into the save
 // dialog, the close box. The project holds the text unit and is named in the window's title,
@@ -232,51 +286,70 @@ TEST(EditorHost, OnAnXServerTheOperatorSavesAProjectAndClosesTheEditor) {
     if (!XTestQueryExtension(client.x, &event, &error, &major, &minor))
         GTEST_SKIP() << "the X server has no XTest extension";
 
-    const fs::path folder = TempFolder("x11");
-    const std::string log = (folder / "host.log").string();
-    const std::string command = In(folder, "env -u ZOLCG_DISPLAY DISPLAY=" + server.name + " " +
-                                               hostrun::Program("editor_host") + " > '" + log + "' 2>&1; echo $? > '" +
-                                               (folder / "status").string() + "'");
-    FILE* host = popen(command.c_str(), "r");
-    ASSERT_TRUE(host);
-    Window frame = 0;
-    const bool shown = WaitFor([&] { return (frame = client.Find(1024, 768)) != 0; }, 60);
-    if (!shown) {
-        pclose(host);
-        FAIL() << "the frame never showed";
-    }
+    HostOnX run;
+    ASSERT_TRUE(run.Start(server, client, "x11")) << "the frame never showed";
+    TypeTextUnit(client, "Hello");
+    SaveAs(client, "show");
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(run.folder / "show.lst"); }, 20));
     Settle();
-    // window layer: a border of 4 and a caption of 20, then the menu bar; the client area
-    // starts at (4, 44), the unit-tool bar at its top left
-    client.Click(4 + 37, 44 + 15);  // the text tool, second button of the first row
-    Settle();
-    client.Click(4 + 80 + 200, 44 + 30 + 200);  // into the title window
-    Settle();
-    client.Type("Hello");
-    client.Key(XK_Return);
-    Settle();
-    client.Key(XK_s, true);
-    Settle();
-    client.Type("show");
-    client.Key(XK_Return);
-    EXPECT_TRUE(WaitFor([&] { return fs::exists(folder / "show.lst"); }, 20));
-    Settle();
-    const std::string title = client.Title(frame);
+    const std::string title = client.Title(run.frame);
     EXPECT_EQ(title.rfind(GbkToUtf8("Quib字幕 2.84") + "   ", 0), 0u) << title;
     EXPECT_NE(title.find("show.lst"), std::string::npos) << title;
     client.Click(1024 - 4 - 10, 4 + 10);  // the close box
-    pclose(host);
-    std::ifstream status(folder / "status");
-    int code = -1;
-    status >> code;
-    std::ifstream in(log);
-    const std::string out((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(code, 0) << out;
+    std::string out;
+    EXPECT_EQ(run.Finish(&out), 0) << out;
     EXPECT_NE(out.find("LaunchCG returned 1"), std::string::npos) << out;
-    ASSERT_EQ(LoadProject(WindowsNameForPath((folder / "show.lst").string()).c_str()), 1);
+    ASSERT_EQ(LoadProject(WindowsNameForPath((run.folder / "show.lst").string()).c_str()), 1);
     ASSERT_EQ(g_unitCount, 1);
     EXPECT_EQ(g_unitTable[0]->m_kind, 1);
     EXPECT_STREQ(g_unitTable[0]->m_text, "Hello");
+    for (int i = 0; i < g_unitCount; ++i) {
+        delete g_unitTable[i];
+        g_unitTable[i] = nullptr;
+    }
+    g_unitCount = 0;
+}
+
+// The text page on a real display: a unit typed in place and selected, 120 typed into the
+// page's height field over its text and entered; the saved project's unit is 120 high.
+TEST(EditorHost, OnAnXServerTheHeightTypedIntoTheTextPageReachesTheSavedUnit) {
+    cgtest::XvfbServer server;
+    if (server.name.empty()) GTEST_SKIP() << "no X server for the end-to-end test: " << server.why;
+    XClient client;
+    client.x = XOpenDisplay(server.name.c_str());
+    ASSERT_TRUE(client.x);
+    int event, error, major, minor;
+    if (!XTestQueryExtension(client.x, &event, &error, &major, &minor))
+        GTEST_SKIP() << "the X server has no XTest extension";
+
+    HostOnX run;
+    ASSERT_TRUE(run.Start(server, client, "x11-text-page")) << "the frame never showed";
+    TypeTextUnit(client, "Tall");
+    client.Click(kClientX + 13, kClientY + 15);  // the select tool, first button
+    Settle();
+    client.Click(kClientX + 80 + 215, kClientY + 30 + 215);  // on the unit
+    Settle();
+    // the panel at (802, 30) of the client, its page 30 below its top; the height field at
+    // (172, 347) of the page
+    client.Click(kClientX + 802 + 172 + 20, kClientY + 30 + 30 + 347 + 10);
+    Settle();
+    client.Key(XK_End);
+    for (int i = 0; i < 3; ++i) client.Key(XK_BackSpace);  // an emptied field is no error
+    client.Type("120");
+    client.Key(XK_Return);
+    Settle();
+    SaveAs(client, "tall");  // Ctrl+S with the focus still in the page's field
+    const bool saved = WaitFor([&] { return fs::exists(run.folder / "tall.lst"); }, 20);
+    Settle();
+    client.Click(1024 - 4 - 10, 4 + 10);  // the close box
+    std::string out;
+    EXPECT_EQ(run.Finish(&out), 0) << out;
+    ASSERT_TRUE(saved) << out;
+    EXPECT_EQ(out.find("Please enter"), std::string::npos) << out;
+    ASSERT_EQ(LoadProject(WindowsNameForPath((run.folder / "tall.lst").string()).c_str()), 1);
+    ASSERT_EQ(g_unitCount, 1);
+    EXPECT_STREQ(g_unitTable[0]->m_text, "Tall");
+    EXPECT_EQ(g_unitTable[0]->m_charHeight, 120);
     for (int i = 0; i < g_unitCount; ++i) {
         delete g_unitTable[i];
         g_unitTable[i] = nullptr;
