@@ -7,7 +7,7 @@
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
-#include "pages/page_colours.h"
+#include "pages/control_colour.h"
 #include "platform/afx/ddx.h"
 #include "resources/text_page_ids.h"
 
@@ -374,5 +374,5 @@ void CTxt2Page::OnSize(UINT type, int cx, int cy) {
 }
 
 HBRUSH CTxt2Page::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
-    return PageCtlColor(CPropertyPage::OnCtlColor(dc, wnd, kind), kind);
+    return PageCtlColor(dc, kind, CPropertyPage::OnCtlColor(dc, wnd, kind));
 }

@@ -299,6 +299,25 @@ LRESULT CALLBACK ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             t.images += n;
             return first;
         }
+        case TB_REPLACEBITMAP: {
+            auto* r = reinterpret_cast<const TBREPLACEBITMAP*>(lParam);
+            if (!r || r->nButtons < 0) return FALSE;
+            for (size_t i = 0; i < t.strips.size(); ++i) {
+                Strip& s = t.strips[i];
+                if (s.owned || r->hInstOld || s.bitmap != reinterpret_cast<HBITMAP>(r->nIDOld)) continue;
+                HBITMAP bmp = r->hInstNew ? LoadBitmapA(r->hInstNew, MAKEINTRESOURCEA(r->nIDNew))
+                                          : reinterpret_cast<HBITMAP>(r->nIDNew);
+                if (!bmp) return FALSE;
+                s = Strip{bmp, s.first, r->nButtons, r->hInstNew != nullptr};
+                // the strips after it move to follow its new count
+                int first = 0;
+                for (Strip& k : t.strips) k.first = first, first += k.count;
+                t.images = first;
+                InvalidateRect(hwnd, nullptr, TRUE);
+                return TRUE;
+            }
+            return FALSE;
+        }
         case TB_ADDBUTTONSA: {
             auto* b = reinterpret_cast<const TBBUTTON*>(lParam);
             if (!b || wParam > 4096) return FALSE;

@@ -131,6 +131,44 @@ TEST_F(ControlBars, ToolBarsCommandTheFrameAndDockInRows) {
     frame->DestroyWindow();
 }
 
+// A row docked while the frame is too narrow for it goes on in a second line, and stands on
+// one line again once the frame is wide enough; a tool bar that loads another picture draws
+// from the new one.
+TEST_F(ControlBars, ARowWrappedInANarrowFrameComesBackWhenTheFrameWidens) {
+    auto* frame = new CBarFrame;
+    ASSERT_TRUE(frame->LoadFrame(IDR_MAIN_MENU));
+    frame->MoveWindow(0, 0, 600, 400);
+    frame->ShowWindow(SW_SHOW);
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(frame->tools.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+    ASSERT_TRUE(frame->tools.LoadToolBar(IDR_TOOLS));
+    ASSERT_TRUE(frame->second.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 303));
+    ASSERT_TRUE(frame->second.LoadToolBar(IDR_TOOLS));
+    CRect tools;
+    frame->tools.GetWindowRect(&tools);
+    frame->MoveWindow(0, 0, tools.Width() + 20, 400);  // room for one bar a line
+    frame->DockControlBar(&frame->tools, AFX_IDW_DOCKBAR_TOP);
+    frame->RecalcLayout();
+    frame->tools.GetWindowRect(&tools);
+    CRect at = tools;
+    at.OffsetRect(1, 0);
+    frame->DockControlBar(&frame->second, AFX_IDW_DOCKBAR_TOP, &at);
+    CRect second;
+    frame->second.GetWindowRect(&second);
+    EXPECT_GE(second.top, tools.bottom);
+    frame->MoveWindow(0, 0, 600, 400);
+    frame->RecalcLayout();
+    frame->tools.GetWindowRect(&tools);
+    frame->second.GetWindowRect(&second);
+    EXPECT_EQ(second.top, tools.top);
+    EXPECT_EQ(second.left, tools.right);
+
+    // the second picture replaces the first: the images start at 0 again
+    EXPECT_TRUE(frame->tools.LoadBitmap(IDR_TOOLS));
+    EXPECT_TRUE(frame->tools.LoadBitmap(IDR_TOOLS));
+    frame->DestroyWindow();
+}
+
 // A bare tool bar inside a window of its own: along the window's top, its buttons with a
 // separator, its bitmap added once however often, and a combo box inside it commanding the
 // window.

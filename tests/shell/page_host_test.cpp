@@ -14,6 +14,7 @@
 #include "resources/attr_panel_ids.h"
 #include "shell/attr_panel.h"
 #include "shell/page_host.h"
+#include "shell/tree_page.h"
 
 namespace {
 
@@ -72,7 +73,8 @@ protected:
         if (auto* p = dynamic_cast<CPlaceholderPage*>(page)) {
             return p->Argument() ? p->Name() + " " + std::to_string(p->Argument()) : p->Name();
         }
-        return dynamic_cast<VTaviplaypage*>(page) ? "VTaviplaypage" : "?";
+        if (dynamic_cast<VTaviplaypage*>(page)) return "VTaviplaypage";
+        return page ? page->GetRuntimeClass()->m_lpszClassName : "?";
     }
 
     CTestFrame frame;
@@ -226,6 +228,8 @@ TEST_F(AttrPanelTest, TabsShowTheirPages) {
         if (auto* placeholder = dynamic_cast<CPlaceholderPage*>(page)) {
             EXPECT_EQ(placeholder->Name(), names[i]);
             EXPECT_EQ(placeholder->TemplateId(), templates[i]);
+        } else if (i == 3) {
+            EXPECT_NE(dynamic_cast<CTreePage*>(page), nullptr);
         } else {
             // the pages built so far are their own classes
             EXPECT_STREQ(page->GetRuntimeClass()->m_lpszClassName, names[i]);
