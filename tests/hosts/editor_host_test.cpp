@@ -437,4 +437,67 @@ TEST(EditorHost, OnAnXServerTheOperatorDrawsAStarAndSavesIt) {
     g_unitCount = 0;
 }
 
+// The text page on a real display: a unit typed in place and selected, 120 typed into the
+// page's height field over its text and entered; the saved project's unit is 120 high.
+TEST(EditorHost, OnAnXServerTheHeightTypedIntoTheTextPageReachesTheSavedUnit) {
+    cgtest::XvfbServer server;
+    if (server.name.empty()) GTEST_SKIP() << "no X server for the end-to-end test: " << server.why;
+    XClient client;
+    client.x = XOpenDisplay(server.name.c_str());
+    ASSERT_TRUE(client.x);
+    int event, error, major, minor;
+    if (!XTestQueryExtension(client.x, &event, &error, &major, &minor))
+        GTEST_SKIP() << "the X server has no XTest extension";
+
+    const fs::path folder = TempFolder("x11-text-page");
+    Window frame = 0;
+    FILE* host = StartEditorHost(server.name, client, folder, frame);
+    ASSERT_TRUE(host) << "the frame never showed";
+    client.Click(kUnitToolColumn, kUnitToolFirstRow);  // the text tool
+    Settle();
+    client.Click(4 + 80 + 200, 44 + 30 + 200);  // into the title window
+    Settle();
+    client.Type("Tall");
+    client.Key(XK_Return);
+    Settle();
+    client.Click(kUnitToolColumn - 23, kUnitToolFirstRow);  // the select tool, first button
+    Settle();
+    client.Click(4 + 80 + 215, 44 + 30 + 215);  // on the unit
+    Settle();
+    // the panel at (802, 30) of the client, its page 30 below its top; the height field at
+    // (172, 347) of the page
+    client.Click(4 + 802 + 172 + 20, 44 + 30 + 30 + 347 + 10);
+    Settle();
+    client.Key(XK_End);
+    for (int i = 0; i < 3; ++i) client.Key(XK_BackSpace);  // an emptied field is no error
+    client.Type("120");
+    client.Key(XK_Return);
+    Settle();
+    client.Key(XK_s, true);  // Ctrl+S with the focus still in the page's field
+    Settle();
+    client.Type("tall");
+    client.Key(XK_Return);
+    const bool saved = WaitFor([&] { return fs::exists(folder / "tall.lst"); }, 20);
+    Settle();
+    client.Click(1024 - 4 - 10, 4 + 10);  // the close box
+    pclose(host);
+    std::ifstream status(folder / "status");
+    int code = -1;
+    status >> code;
+    std::ifstream in(folder / "host.log");
+    const std::string out((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(code, 0) << out;
+    ASSERT_TRUE(saved) << out;
+    EXPECT_EQ(out.find("Please enter"), std::string::npos) << out;
+    ASSERT_EQ(LoadProject(WindowsNameForPath((folder / "tall.lst").string()).c_str()), 1);
+    ASSERT_EQ(g_unitCount, 1);
+    EXPECT_STREQ(g_unitTable[0]->m_text, "Tall");
+    EXPECT_EQ(g_unitTable[0]->m_charHeight, 120);
+    for (int i = 0; i < g_unitCount; ++i) {
+        delete g_unitTable[i];
+        g_unitTable[i] = nullptr;
+    }
+    g_unitCount = 0;
+}
+
 }  // namespace
