@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "app/launch.h"
+#include "editor_bench_run.h"
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
@@ -26,20 +26,9 @@ double Seconds() {
 }
 
 void BM_UndoGroupOf1000UnitChanges(benchmark::State& state) {
-    bool ran = false;
-    cgtest::SetIdleHandler([&] {
-        if (ran || !g_mainFrame || !::IsWindowVisible(g_mainFrame->m_hWnd) || ::IsIconic(g_mainFrame->m_hWnd)) return;
-        ran = true;
-        HWND frame = g_mainFrame->m_hWnd;
+    RunInEditor(state, [&](HWND frame) {
         constexpr int kUnits = 1000;
-        for (int i = 0; i < kUnits; ++i) {
-            const int x = 8 + (i % 25) * 28, y = 10 + (i / 25) * 14;
-            auto* unit = new CTitleUnit(g_titleWnd, &g_fontTemplate, x, y, x + 26, y + 12);
-            std::snprintf(unit->m_text, sizeof unit->m_text, "%03d", i);
-            unit->Relayout();
-            unit->Render(3);
-            g_unitTable[g_unitCount++] = unit;
-        }
+        AddTextGrid(kUnits);
         ::SendMessageA(frame, WM_RECORD_UNDO, UNDO_GROUP_BEGIN, 0);
         for (int i = 0; i < kUnits; ++i) {
             ::SendMessageA(frame, WM_RECORD_UNDO, UNDO_UNIT_CHANGED, i);
@@ -60,11 +49,7 @@ void BM_UndoGroupOf1000UnitChanges(benchmark::State& state) {
             ::SendMessageA(frame, WM_COMMAND, ID_EDIT_REDO, 0);
         }
         state.counters["units"] = g_unitCount;
-        ::PostMessageA(frame, WM_CLOSE, 0, 0);
     });
-    const int result = LaunchEditor(0, nullptr, 0, kHostIdentity, 0, 0);
-    cgtest::SetIdleHandler(nullptr);
-    if (result != 1 || !ran) state.SkipWithError("the editor did not run");
 }
 BENCHMARK(BM_UndoGroupOf1000UnitChanges)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -21,6 +21,14 @@
 #include "widgets/bmp_button.h"
 
 struct FrameOutput;
+class CMainToolBar;
+class CFontBar;
+class CToolOptionBar;
+class CParamBar;
+
+// Whether a titling-card command (or the time correction) is enabled: by the card's existence
+// and readiness, the output mode and the card type that xom_card_type reports.
+int CardCommandEnabled(UINT id, bool cardExists, bool cardReady, int outputMode, int cardType);
 
 class CMainFrame : public CFrameWnd {
 public:
@@ -38,8 +46,16 @@ public:
     // current screen and item).
     void UpdatePersonButtons();
     void InitHostState();
-    // The drawing tool of the title window (0 select, 1 text ...).
+    // The drawing tool of the title window (0 select, 1 text ...): an open text box is
+    // committed (else the selection goes), the option bar shows the tool's layout and the
+    // parameter bar stands for tools 6-8 only.
     void SetTool(int tool);
+    // Docks bar on the row of neighbour, right of it.
+    void DockLeftOf(CControlBar* bar, CControlBar* neighbour);
+    // Glyph sample `sample` of the sample library onto the unit, which keeps its faces, its text
+    // direction and its karaoke state (mode 0; on karaoke screens 1 styles the unsung part, 2 the
+    // sung part). 1 applied; 0, the unit unchanged, when there is no such unit or sample.
+    int ApplyGlyphSample(int unit, int sample, int mode);
 
     // ---- project ----
     // The window title (ini title, three spaces, project file); keepView 0 also resets the view.
@@ -78,6 +94,27 @@ public:
     // The current attribute page onto the selected unit, or else the last selected one.
     void ApplyAttributesToUnit();
     CScreenStrip& ScreenStrip() { return m_screenStrip; }
+    // What a play mode given to the unit still needs: the light-effect string of the modes
+    // that use one, the handwriting editor for mode 207. False when refused (the light-effect
+    // path does not fit), the play mode then set back to previousMode when that is given.
+    bool ApplyPlayModeSettings(int index, int previousMode = -1);
+
+    // ---- unit edit commands ----
+    // Whether a command of the Edit menu or the title window's context menu may run now.
+    bool IsEditCommandEnabled(UINT id) const;
+    // The clipboard unit's size onto a unit, keeping the unit's centre.
+    void ApplyClipboardSize(CTitleUnit& unit);
+    // The attribute pages follow the selected unit.
+    void LoadPagesFromUnit();
+    // A new group forms: a clipboard that holds the old group is emptied.
+    void ForgetGroupClipboard();
+    int ClipboardIndex() const { return m_clipboardIndex; }
+    // True when `more` units still fit the unit table; else a message says it is full.
+    bool UnitsFit(int more);
+    // ---- screen kinds ----
+    // The bit of the mode mask that enables a kind command (0 for other ids).
+    static int KindMaskBit(UINT id);
+    int ModeMask() const { return m_modeMask; }
 
     // Frees what the creation made and, when a host runs the editor, hands the loop back to
     // the host dialog. Runs once; the frame window still exists.
@@ -95,6 +132,7 @@ public:
     int MakerStop() const { return m_makerStop; }
     void SetMakerStop(int stop) { m_makerStop = stop; }
     BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
 
     // ---- what creation made, for those who look ----
     const CRect& TitleRect() const { return m_titleRect; }
@@ -102,6 +140,10 @@ public:
     const CRect& StripRect() const { return m_stripRect; }
     const CardRecord& CardRecordCopy() const { return m_cardRecord; }
     CToolBar* UnitToolBar() const { return m_unitToolBar; }
+    CMainToolBar* MainToolBar() const { return m_mainToolBar; }
+    CFontBar* FontBar() const { return m_fontBar; }
+    CToolOptionBar* ToolOptionBar() const { return m_toolOptionBar; }
+    CParamBar* ParamBar() const { return m_paramBar; }
     CBmpButton& ModeButton(int page) { return m_modeButtons[page]; }
     CBmpButton* ModePicture(int index) const { return m_modePictures[index]; }
     CPageHost& PageHost() { return m_pageHost; }
@@ -113,6 +155,10 @@ public:
     const BITMAPINFOHEADER* FramePicture() const {
         return m_framePicture.empty() ? nullptr : reinterpret_cast<const BITMAPINFOHEADER*>(m_framePicture.data());
     }
+
+    // ---- host services ----
+    int LiveBypass() const { return m_liveBypass; }
+    int HostScreen() const { return m_hostScreen; }
 
     // The mode buttons' control ids by page 0..5.
     static const UINT kModeButtonIds[6];
@@ -147,18 +193,125 @@ protected:
     afx_msg void OnModePage5();
     afx_msg void OnToolSelect();
     afx_msg void OnToolText();
+    afx_msg void OnToolChord();
+    afx_msg void OnToolLine();
+    afx_msg void OnToolRectangle();
+    afx_msg void OnToolEllipse();
+    afx_msg void OnToolPolygon();
+    afx_msg void OnToolStar();
+    afx_msg void OnToolMotionTrack();
+    afx_msg void OnToolNlePlugins();
+    afx_msg void OnToolCardSet();
+    afx_msg void OnToolProjectChoice();
     afx_msg void OnUpdateTool(CCmdUI* ui);
+    afx_msg void OnChineseFontChange();
+    afx_msg void OnWesternFontChange();
+    afx_msg void OnProjectModeChange();
+    afx_msg void OnParamBarSpin1(NMHDR* header, LRESULT* result);
+    afx_msg void OnParamBarSpin2(NMHDR* header, LRESULT* result);
+    afx_msg void OnParamBarEdit1();
+    afx_msg void OnParamBarEdit2();
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
     afx_msg void OnFileSave();
     afx_msg void OnFileSaveAs();
     afx_msg void OnSaveImage();
     afx_msg void OnExit();
+    // unit flags, view toggles, About
+    afx_msg void OnThroughLayer();
+    afx_msg void OnUpdateThroughLayer(CCmdUI* ui);
+    afx_msg void OnVerticalText();
+    afx_msg void OnUpdateVerticalText(CCmdUI* ui);
+    afx_msg void OnReverseText();
+    afx_msg void OnCloudBackground();
+    afx_msg void OnUpdateCloudBackground(CCmdUI* ui);
+    afx_msg void OnSafeFrame();
+    afx_msg void OnUpdateSafeFrame(CCmdUI* ui);
+    afx_msg void OnRollViewport();
+    afx_msg void OnUpdateRollViewport(CCmdUI* ui);
+    afx_msg void OnAppAbout();
+    afx_msg void OnTgaToFlt();
+    afx_msg void OnDeleteUnit();
+    afx_msg void OnDuplicateUnit();
+    afx_msg void OnEditCopy();
+    afx_msg void OnEditCut();
+    afx_msg void OnEditPaste();
+    afx_msg void OnPasteUnit();
+    afx_msg void OnPastePath();
+    afx_msg void OnPasteStyle();
+    afx_msg void OnPasteSize();
+    afx_msg void OnOrderFront();
+    afx_msg void OnOrderUp();
+    afx_msg void OnOrderDown();
+    afx_msg void OnOrderBack();
+    afx_msg void OnAddToGlyphLibrary();
+    afx_msg void OnLyricBackground();
+    afx_msg void OnUpdateEditCommand(CCmdUI* ui);
+    afx_msg void OnUpdateLyricBackground(CCmdUI* ui);
+    afx_msg void OnTitleWndNotify();
+    afx_msg void OnApplyAttributes();
+    afx_msg void OnKindTitle();
+    afx_msg void OnKindCrawl();
+    afx_msg void OnKindRightCrawl();
+    afx_msg void OnKindRoll();
+    afx_msg void OnKindLyrics();
+    afx_msg void OnKindAnimation();
+    afx_msg void OnKindKaraoke();
+    afx_msg void OnKindMatch();
+    afx_msg void OnUpdateKind(CCmdUI* ui);
+    afx_msg void OnStockPlay();
+    afx_msg void OnPosLeft();
+    afx_msg void OnPosMiddle();
+    afx_msg void OnPosRight();
+    afx_msg void OnAlignLeft();
+    afx_msg void OnAllMiddle();
+    afx_msg void OnAlignRight();
+    afx_msg void OnAllParamCopy();
+    afx_msg void OnAutoArrange();
+    afx_msg void OnAlignSpace();
+    afx_msg void OnParamCopy();
+    afx_msg void OnStackUnits();
+    afx_msg void OnUpdateUnitCommand(CCmdUI* ui);
+    // ---- host services (the Tools menu) and the host's messages ----
+    afx_msg void OnAddToGallery();
+    afx_msg void OnDeleteFromGallery();
+    afx_msg void OnGetHostBackground();
+    afx_msg void OnPlayTimeline();
+    afx_msg void OnStopTimeline();
+    afx_msg void OnPlaySetup();
+    afx_msg void OnShowDibOnHost();
+    afx_msg void OnSwitchToHost();
+    afx_msg void OnSaveAsDps();
+    afx_msg void OnLiveBypass();
+    afx_msg void OnLiveSource();
+    afx_msg void OnHostClearBackground();
+    afx_msg void OnUpdateHostCommand(CCmdUI* ui);
+    afx_msg LRESULT OnHostSelectScreen(WPARAM, LPARAM);
+    afx_msg LRESULT OnHostReserved(WPARAM, LPARAM);
+    afx_msg LRESULT OnHostShow(WPARAM, LPARAM);
+    afx_msg LRESULT OnHostRenderStill(WPARAM, LPARAM);
+    afx_msg LRESULT OnHostRenderFrame(WPARAM, LPARAM);
+    // ---- play, preview, make and the titling card ----
+    afx_msg void OnTitlePlay();
+    afx_msg void OnShowOnTv();
+    afx_msg void OnPreview();
+    afx_msg void OnMake();
+    afx_msg void OnUpdateOutputCommand(CCmdUI* ui);
+    afx_msg void OnCardCommand(UINT id);
+    afx_msg void OnCardCapture();
+    afx_msg void OnTimeCheck();
+    afx_msg void OnUpdateCardCommand(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 private:
     void ReadSettingsFile();
     bool CreateBars();
+    void ReleaseBars();
+    // A face chosen in a combo of the font bar onto the template, the template unit and the
+    // selected unit.
+    void ApplyFace(bool chineseCombo);
+    // The parameter bar's value `which` (1 or 2) set to value, clamped to the tool's range.
+    void SetParamValue(int which, int value);
     void CollectFonts();
     void OnModePage(int page);
     // Frame size ARGB: the background without overlays and the still of every unit shown.
@@ -167,6 +320,11 @@ private:
     bool MakeFrames(const char* title, FrameOutput& output);
     void PumpMakerMessages();
     void RefreshUnitTools();
+    // The host's service; 0 without a callback.
+    static int CallHost(int selector, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4);
+    bool CardCommandAllowed(UINT id) const;
+    // "Failed!" when the host answered -1.
+    void TellWhenRefused(int answer);
     // An open in-place text box takes its text (as Enter does).
     static void CommitTextBox();
     // The title window's full redraw, and its deselection (with the on-screen frame).
@@ -191,6 +349,14 @@ private:
     int UndoOne(uint32_t& groupMask);
     int RedoOne(uint32_t& groupMask);
     void RefreshAfterReplay(int changeKind, bool keepSelection);
+    // A kind command: an empty current screen is made that kind again, else a screen of the
+    // kind is inserted after it; then the screen switch.
+    void OnKindCommand(UINT id);
+    void OnUnitCommand(UINT id);
+    // ---- the unit clipboard ----
+    void PasteClipboard();
+    template <class Apply>
+    void PastePart(UINT id, Apply apply);
     // ---- what a model change refreshes beside the made flag and the strip ----
     void RebuildTimeline();
     void RefillUnitTree();
@@ -207,13 +373,16 @@ private:
     CPageHost m_pageHost;
     int32_t m_titlePageChoice = 0;
     int32_t m_otherPageChoice = 0;
-    CWnd* m_paramBar = nullptr;
+    CParamBar* m_paramBar = nullptr;
     int32_t m_makerStop = 1;  // 0 while a maker renders
     CBmpButton m_modeButtons[6];
     CImageList m_dragImages;
     int32_t m_dragState = 0, m_dragKind = 0, m_dragItem = 0;
     CardRecord m_cardRecord{};
     CToolBar* m_unitToolBar = nullptr;
+    CMainToolBar* m_mainToolBar = nullptr;
+    CFontBar* m_fontBar = nullptr;
+    CToolOptionBar* m_toolOptionBar = nullptr;
     CBmpButton* m_modePictures[2] = {};
     CRect m_panelRect, m_titleRect, m_stripRect;
     char m_projectFile[256] = "Noname.lst";
@@ -226,6 +395,9 @@ private:
     int32_t m_undoGroupSlot = 0;
 
     std::vector<UndoRecord> m_undoRing;
+    // the copied unit (the group unit for the group) and, for the group, its members
+    UndoRecord m_clipboard;
+    std::vector<UndoRecord> m_clipboardMembers;
     bool m_undoReplaying = false;  // recordings sent while the ring replays are not kept
 
     CScreenStrip m_screenStrip;

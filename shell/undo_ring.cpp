@@ -31,10 +31,8 @@ CTitleUnit* UnitAt(int64_t index) { return index >= 0 && index < UnitLimit() ? g
 
 bool ScreenIndex(int64_t index) { return index >= 0 && index < kMaxScreens; }
 
-// A unit as every unit restored from a record is made, loaded from the slot.
 CTitleUnit* MakeUnit(const UndoRecord& slot) {
-    auto* unit = new CTitleUnit(g_templateUnit ? g_templateUnit->m_owner : nullptr, &g_fontTemplate, 0, 0, 2, 2);
-    LoadUnit(*unit, slot);
+    CTitleUnit* unit = NewUnitFrom(slot);
     unit->Render(3);
     return unit;
 }
@@ -130,6 +128,12 @@ void CaptureUnit(CTitleUnit& unit, UndoRecord& slot) {
         slot.hand[i].clear();
         if (hand > 0 && unit.m_handPoints[i]) slot.hand[i].assign(unit.m_handPoints[i], unit.m_handPoints[i] + hand);
     }
+}
+
+CTitleUnit* NewUnitFrom(const UndoRecord& slot) {
+    auto* unit = new CTitleUnit(g_templateUnit ? g_templateUnit->m_owner : nullptr, &g_fontTemplate, 0, 0, 2, 2);
+    LoadUnit(*unit, slot);
+    return unit;
 }
 
 void LoadUnit(CTitleUnit& unit, const UndoRecord& slot) {
@@ -237,15 +241,8 @@ bool CMainFrame::ReplayFits(const UndoRecord& slot, bool undo) {
     const uint32_t kind = slot.kind;
     const bool addsUnit = undo ? kind == UNDO_UNIT_DELETED : kind == UNDO_UNIT_DUPLICATED || kind == UNDO_UNIT_ADDED;
     const bool addsScreen = undo ? kind == UNDO_SCREEN_DELETED : kind == UNDO_SCREEN_INSERTED;
-    if (addsUnit && UnitLimit() >= kMaxUnits) {
-        MessageBox("图元已满, 不能再增加图元!", "图元", MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    if (addsScreen && std::clamp(g_screenCount, 0, kMaxScreens) >= kMaxScreens) {
-        MessageBox("屏已满, 不能再插入屏!", "项目", MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    return true;
+    if (addsUnit && !UnitsFit(1)) return false;
+    return !addsScreen || m_screenStrip.RoomForScreen(int(slot.index) - 1);
 }
 
 void CMainFrame::RefreshAfterReplay(int changeKind, bool keepSelection) {

@@ -45,3 +45,6 @@ struct UndoRecord {
 // A unit's whole state into a slot, and from a slot into a unit (all parts).
 void CaptureUnit(CTitleUnit& unit, UndoRecord& slot);
 void LoadUnit(CTitleUnit& unit, const UndoRecord& slot);
+// A new unit, made as every unit restored from a record is made, loaded from the state; not
+// yet rendered nor in the table.
+CTitleUnit* NewUnitFrom(const UndoRecord& slot);

@@ -149,6 +149,8 @@ BOOL WINAPI FindClose(HANDLE find);
 // NUL included.
 DWORD WINAPI GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer);
 BOOL WINAPI SetCurrentDirectoryA(LPCSTR pathName);
+// The Windows folder: the system folder (paths.h) as a Windows name, by the same length rules.
+UINT WINAPI GetWindowsDirectoryA(LPSTR buffer, UINT size);
 
 // Ini files. A file name without a folder is looked up in the system folder; others are
 // mapped as file names. A name that holds no regular file (a folder, a FIFO) or a file over

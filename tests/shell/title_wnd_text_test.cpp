@@ -182,6 +182,13 @@ TEST_F(TitleWndTextTest, ChineseTypedOnACrawlScreenAndPageDownCommits) {
     EXPECT_STREQ(g_unitTable[0]->m_text, "\xD6\xD0\xCE\xC4");
     EXPECT_GT(g_unitTable[0]->m_pieceCount, 0);
     EXPECT_EQ(Count(WM_MODEL_CHANGED, UNDO_UNIT_ADDED), 1);
+    // PgDn went on to the crawl's next item; PgUp shows the typed one again
+    EXPECT_EQ(g_currentItem, 1);
+    EXPECT_EQ(LitPixels(g_unitTable[0]->m_rect), 0);
+    ::SetFocus(title->m_hWnd);
+    cgtest::PressKey(VK_PRIOR);
+    cgtest::PumpPending();
+    EXPECT_EQ(g_currentItem, 0);
     EXPECT_GT(LitPixels(g_unitTable[0]->m_rect), 50);
 }
 

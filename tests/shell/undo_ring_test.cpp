@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "edit_menu.h"
 #include "editor_run.h"
+#include "editor_units.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "platform/win/commctrl.h"
@@ -45,37 +47,10 @@ LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam = 0) {
     return ::SendMessageA(g_mainFrame->m_hWnd, message, wParam, lParam);
 }
 void Record(int kind, int index) { Send(WM_RECORD_UNDO, WPARAM(kind), index); }
-void Command(UINT id) { Send(WM_COMMAND, id); }
 void Undo() { Command(ID_EDIT_UNDO); }
 void Redo() { Command(ID_EDIT_REDO); }
 
-// The Edit menu's Undo and Redo as the update handlers leave them before it opens.
-bool MenuEnabled(UINT id) {
-    HMENU edit = ::GetSubMenu(::GetMenu(g_mainFrame->m_hWnd), 1);
-    Send(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), 1);
-    return !(::GetMenuState(edit, id, MF_BYCOMMAND) & MF_GRAYED);
-}
-
 // ---- a small model ----
-
-CTitleUnit* TextUnit(const char* text, int x, int y, int screen = 0) {
-    auto* unit = new CTitleUnit(g_titleWnd, &g_fontTemplate, x, y, x + 120, y + 40);
-    std::snprintf(unit->m_text, sizeof unit->m_text, "%s", text);
-    unit->m_screen = screen;
-    unit->Relayout();
-    unit->Render(3);
-    return unit;
-}
-
-void ClearUnits() {
-    g_selectedUnit = -1;
-    g_currentUnit = g_templateUnit;
-    for (int i = 0; i < g_unitCount; ++i) {
-        delete g_unitTable[i];
-        g_unitTable[i] = nullptr;
-    }
-    g_unitCount = 0;
-}
 
 // Screens 0-2 in use (3 standing by), each with its own background; "A" and "B" on screen 0,
 // "C" on screen 2; screen 0 current.
@@ -387,41 +362,6 @@ TEST_F(UndoRing, AFullUnitTableRefusesTheReplayAndKeepsTheStep) {
 }
 
 // ---- the road of an operator ----
-
-// The title window's picture.
-std::vector<uint32_t> TitlePicture() {
-    int w = 0, h = 0;
-    return cgtest::WindowPixels(::GetDlgItem(g_mainFrame->m_hWnd, IDC_TITLE_WND), &w, &h);
-}
-
-// Pixels inside the rectangle that differ from the picture of the empty screen.
-int Ink(const std::vector<uint32_t>& picture, const std::vector<uint32_t>& empty, const RECT& r) {
-    int ink = 0;
-    for (int y = r.top; y <= r.bottom; ++y)
-        for (int x = r.left; x <= r.right; ++x) {
-            const size_t at = size_t(y) * 720 + size_t(x);
-            ink += at < picture.size() && at < empty.size() && (picture[at] & 0xFFFFFF) != (empty[at] & 0xFFFFFF);
-        }
-    return ink;
-}
-
-// An item of the menu bar's Edit menu chosen with the mouse.
-void ChooseFromEditMenu(UINT id) {
-    POINT client{0, 0};
-    ::ClientToScreen(g_mainFrame->m_hWnd, &client);
-    HDC dc = ::GetDC(nullptr);
-    HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
-    HGDIOBJ old = SelectObject(dc, font);
-    SIZE file{0, 0};
-    GetTextExtentPoint32A(dc, "文件(File)", int(std::strlen("文件(File)")), &file);
-    SelectObject(dc, old);
-    DeleteObject(font);
-    ::ReleaseDC(nullptr, dc);
-    const int x = client.x + 4 + file.cx + 12 + 10, y = client.y - 10;
-    cgtest::QueueMenuChoice(id);
-    cgtest::MouseButton(0, true, x, y);
-    cgtest::MouseButton(0, false, x, y);
-}
 
 TEST_F(UndoRing, TwoTypedUnitsGoWithCtrlZAndComeBackFromTheEditMenu) {
     std::vector<uint32_t> empty;
