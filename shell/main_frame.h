@@ -78,6 +78,10 @@ public:
     // The current attribute page onto the selected unit, or else the last selected one.
     void ApplyAttributesToUnit();
     CScreenStrip& ScreenStrip() { return m_screenStrip; }
+    // What a play mode given to the unit still needs: the light-effect string of the modes
+    // that use one, the handwriting editor for mode 207. False when refused (the light-effect
+    // path does not fit), the play mode then set back to previousMode when that is given.
+    bool ApplyPlayModeSettings(int index, int previousMode = -1);
 
     // ---- unit edit commands ----
     // Whether a command of the Edit menu or the title window's context menu may run now.
@@ -212,6 +216,20 @@ protected:
     afx_msg void OnParamCopy();
     afx_msg void OnStackUnits();
     afx_msg void OnUpdateUnitCommand(CCmdUI* ui);
+    // unit flags, view toggles, About
+    afx_msg void OnThroughLayer();
+    afx_msg void OnUpdateThroughLayer(CCmdUI* ui);
+    afx_msg void OnVerticalText();
+    afx_msg void OnUpdateVerticalText(CCmdUI* ui);
+    afx_msg void OnReverseText();
+    afx_msg void OnCloudBackground();
+    afx_msg void OnUpdateCloudBackground(CCmdUI* ui);
+    afx_msg void OnSafeFrame();
+    afx_msg void OnUpdateSafeFrame(CCmdUI* ui);
+    afx_msg void OnRollViewport();
+    afx_msg void OnUpdateRollViewport(CCmdUI* ui);
+    afx_msg void OnAppAbout();
+    afx_msg void OnTgaToFlt();
     DECLARE_MESSAGE_MAP()
 
 private:

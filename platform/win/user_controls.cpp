@@ -231,6 +231,8 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         }
         case WM_ERASEBKGND: return 1;
+        case WM_NCHITTEST:
+            return type == BS_GROUPBOX ? HTTRANSPARENT : DefWindowProcA(hwnd, message, wParam, lParam);
         case WM_GETDLGCODE: {
             if (type == BS_GROUPBOX) return DLGC_STATIC;
             if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) return DLGC_BUTTON | DLGC_RADIOBUTTON;

@@ -1,5 +1,6 @@
 // Painting: window surfaces, invalidation, WM_PAINT, window device contexts, the non-client
 // area of our look, rectangle helpers, DrawText and edges, window images.
+#include <strings.h>
 #include <time.h>
 
 #include <algorithm>
@@ -34,6 +35,11 @@ void GuardContext(HDC hdc, const Window& w, const RECT& vis) {
     SetSurfaceGuard(hdc, covered.data(), int(covered.size()));
 }
 
+// A group box draws only its frame and caption: what lies inside it shows through.
+bool IsGroupBox(const Window& w) {
+    return w.cls && strcasecmp(w.cls->name.c_str(), "Button") == 0 && (w.style & 0x0F) == BS_GROUPBOX;
+}
+
 }  // namespace
 
 std::vector<RECT> CoveredBySiblings(const Window& w) {
@@ -46,7 +52,7 @@ std::vector<RECT> CoveredBySiblings(const Window& w) {
         for (HWND k : p->children) {
             if (k == cur->handle) break;
             const Window* s = Find(k);
-            if (!s || !(s->style & WS_VISIBLE)) continue;
+            if (!s || !(s->style & WS_VISIBLE) || IsGroupBox(*s)) continue;
             RECT r = VisibleInSurface(*s, true);
             if (r.left < r.right && r.top < r.bottom) out.push_back(r);
         }

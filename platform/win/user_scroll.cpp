@@ -192,6 +192,7 @@ struct TrackState {
     int pageSize = 20;
     int ticFreq = 1;
     bool dragging = false;
+    bool pressed = false;  // the left button went down on the bar and is not up yet
 };
 
 TrackState& TrackOf(Window& w) {
@@ -260,6 +261,7 @@ LRESULT CALLBACK TrackBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         case WM_KILLFOCUS: InvalidateRect(hwnd, nullptr, FALSE); return 0;
         case WM_LBUTTONDOWN: {
             SetFocus(hwnd);
+            t.pressed = true;
             int p = vertical ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
             int at = PixelOf(hwnd, t, vertical);
             if (p >= at && p < at + kThumb) {
@@ -285,6 +287,13 @@ LRESULT CALLBACK TrackBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
                 if (GetCapture() == hwnd) ReleaseCapture();
                 ScrollNotify(hwnd, vertical, TB_THUMBPOSITION, t.range.pos);
                 ScrollNotify(hwnd, vertical, TB_ENDTRACK, t.range.pos);
+            }
+            if (t.pressed) {
+                // the bar lets the mouse go: its parent hears it once per press
+                t.pressed = false;
+                HWND parent = ParentOf(hwnd);
+                NMHDR n{hwnd, UINT_PTR(w->id), UINT(NM_RELEASEDCAPTURE)};
+                if (parent) Send(parent, WM_NOTIFY, WPARAM(w->id), reinterpret_cast<LPARAM>(&n));
             }
             return 0;
         case WM_KEYDOWN: {

@@ -791,15 +791,23 @@ HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName) {
 
 namespace {
 
-HWND ChildAt(Window& w, POINT surfacePt) {
+// A window answering HTTRANSPARENT (a group box, a plain static) lets the point fall through to
+// the windows beneath it, as the real hit test does, so controls inside a group box take clicks.
+bool Transparent(HWND h, POINT screenPt) {
+    return SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(screenPt.x, screenPt.y)) == HTTRANSPARENT;
+}
+
+HWND ChildAt(Window& w, POINT surfacePt, POINT screenPt) {
     for (HWND k : w.children) {
         Window* c = Find(k);
         if (!c || !(c->style & WS_VISIBLE)) continue;
         RECT r = WindowInSurface(*c);
         if (!PtInRect(&r, surfacePt)) continue;
         if (c->style & WS_DISABLED) return w.handle;
-        HWND deeper = ChildAt(*c, surfacePt);
-        return deeper ? deeper : k;
+        HWND deeper = ChildAt(*c, surfacePt, screenPt);
+        if (deeper) return deeper;
+        if (!IsWindow(k) || Transparent(k, screenPt)) continue;
+        return k;
     }
     return nullptr;
 }
@@ -811,8 +819,10 @@ HWND WINAPI WindowFromPoint(POINT point) {
         Window* w = Find(t);
         if (!w || !(w->style & WS_VISIBLE) || w->minimized || !PtInRect(&w->rect, point)) continue;
         POINT in{point.x - w->rect.left, point.y - w->rect.top};
-        HWND child = ChildAt(*w, in);
-        return child ? child : t;
+        HWND child = ChildAt(*w, in, point);
+        if (child) return child;
+        if (Transparent(t, point)) continue;
+        return t;
     }
     return nullptr;
 }

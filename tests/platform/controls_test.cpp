@@ -74,6 +74,20 @@ TEST_F(Controls, ButtonsClickCheckAndKeepRadioGroupsExclusive) {
     EXPECT_EQ(Codes(10).size(), 2u);
 }
 
+TEST_F(Controls, GroupBoxesAndPlainLabelsLetClicksThroughToWhatLiesBeneath) {
+    // the frame lies over its contents in the window list, as a template that names it first does
+    HWND frame = Make("Button", BS_GROUPBOX, 20, 5, 5, 200, 120, "框");
+    HWND label = Make("Static", SS_LEFT, 21, 15, 60, 180, 20, "说明");
+    HWND inside = Make("Button", BS_AUTOCHECKBOX, 22, 15, 30, 100, 20, "里面");
+    cgtest::Click(inside, 5, 10);
+    cgtest::PumpPending();
+    EXPECT_EQ(SendMessageA(inside, BM_GETCHECK, 0, 0), BST_CHECKED);
+    POINT p{5, 5};
+    ClientToScreen(label, &p);
+    EXPECT_NE(WindowFromPoint(p), label);
+    EXPECT_NE(WindowFromPoint(p), frame);
+}
+
 namespace {
 
 class CRedButton : public CButton {

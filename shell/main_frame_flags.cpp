@@ -1,0 +1,184 @@
+// The frame's small commands: the selected unit's flags (through layer, vertical and reversed
+// text), the view toggles, About, the light-effect conversion and what a play mode dropped on
+// a unit still needs.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "model/screen_record.h"
+#include "model/settings_record.h"
+#include "model/shell_services.h"
+#include "model/title_model.h"
+#include "model/title_unit.h"
+#include "platform/win/kernel.h"
+#include "platform/win/user.h"
+#include "playout/tga_to_flt_dlg.h"
+#include "render/frame_canvas.h"
+#include "resources/main_frame_ids.h"
+#include "shell/handwrite_dlg.h"
+#include "shell/main_frame.h"
+#include "shell/shell_globals.h"
+#include "shell/shell_messages.h"
+#include "shell/title_wnd.h"
+#include "widgets/skin_msg_box.h"
+
+namespace {
+
+CTitleUnit* SelectedUnit() {
+    const int i = g_selectedUnit;
+    if (i < 0 || i >= kUnitSlots || (i != kGroupUnitSlot && i >= g_unitCount)) return nullptr;
+    return g_unitTable[i];
+}
+
+ScreenRecord* CurrentScreen() {
+    return g_currentScreen >= 0 && g_currentScreen < kMaxScreens ? &g_screenTable[g_currentScreen] : nullptr;
+}
+
+// The light-effect file and direction digit of the play modes that use one.
+struct LightEffectMode {
+    int mode;
+    char digit;
+    const char* file;
+};
+constexpr LightEffectMode kLightEffectModes[] = {
+    {6, '0', "libs\\unitxd01.FLT"},  {24, '1', "libs\\unitxd02.FLT"}, {12, '2', "libs\\unitxd01.FLT"},
+    {18, '3', "libs\\unitxd02.FLT"}, {7, '4', "libs\\unitgg01.FLT"},  {25, '5', "libs\\unitgg02.FLT"},
+    {13, '6', "libs\\unitgg01.FLT"}, {19, '7', "libs\\unitgg02.FLT"},
+};
+
+}  // namespace
+
+// Reverses the characters of a GBK text, each double-byte character kept in its byte order.
+std::string ReverseGbkText(const std::string& text) {
+    std::string out(text.size(), '\0');
+    size_t at = text.size();
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t n = c >= 0x81 && c <= 0xFE && i + 1 < text.size() ? 2 : 1;
+        at -= n;
+        out.replace(at, n, text, i, n);
+        i += n;
+    }
+    return out;
+}
+
+void CMainFrame::OnThroughLayer() {
+    CTitleUnit* unit = SelectedUnit();
+    if (!unit) return;
+    // recorded and announced, so that undo, the save question and the made flag see it
+    SendMessage(WM_RECORD_UNDO, UNDO_UNIT_CHANGED, g_selectedUnit);
+    unit->m_throughLayer = !unit->m_throughLayer;
+    unit->Render(3);
+    RedrawTitleWindow();
+    SendMessage(WM_MODEL_CHANGED, 1);
+}
+
+void CMainFrame::OnUpdateThroughLayer(CCmdUI* ui) {
+    const CTitleUnit* unit = SelectedUnit();
+    ui->Enable(unit != nullptr);
+    ui->SetCheck(unit && unit->m_throughLayer ? 1 : 0);
+}
+
+void CMainFrame::OnVerticalText() {
+    CTitleUnit* unit = SelectedUnit();
+    if (!unit) return;
+    SendMessage(WM_RECORD_UNDO, UNDO_UNIT_CHANGED, g_selectedUnit);
+    unit->m_horizontal = unit->m_horizontal ? 0 : 1;
+    unit->Relayout();
+    unit->Render(3);
+    RedrawTitleWindow();
+    SendMessage(WM_MODEL_CHANGED, 1);
+}
+
+void CMainFrame::OnUpdateVerticalText(CCmdUI* ui) {
+    const CTitleUnit* unit = SelectedUnit();
+    ui->Enable(unit != nullptr);
+    ui->SetCheck(unit && unit->m_horizontal == 0 ? 1 : 0);
+}
+
+void CMainFrame::OnReverseText() {
+    CTitleUnit* unit = SelectedUnit();
+    if (!unit) return;
+    SendMessage(WM_RECORD_UNDO, UNDO_UNIT_CHANGED, g_selectedUnit);
+    const std::string reversed = ReverseGbkText(std::string(unit->m_text, strnlen(unit->m_text, sizeof unit->m_text - 1)));
+    std::memset(unit->m_text, 0, sizeof unit->m_text);
+    std::memcpy(unit->m_text, reversed.data(), reversed.size());
+    unit->Relayout();
+    unit->Render(3);
+    RedrawTitleWindow();
+    SendMessage(WM_MODEL_CHANGED, 1);
+}
+
+void CMainFrame::OnCloudBackground() {
+    g_cloudBackground = !g_cloudBackground;
+    if (g_frameCanvas) g_frameCanvas->SetTexture(g_cloudBackground, nullptr, g_frameWidth, g_frameHeight);
+    RedrawTitleWindow();
+}
+
+void CMainFrame::OnUpdateCloudBackground(CCmdUI* ui) { ui->SetCheck(g_cloudBackground ? 1 : 0); }
+
+// The title window renders its background again when the flags it was rendered with differ.
+void CMainFrame::OnSafeFrame() {
+    g_settings.safeFrame = !g_settings.safeFrame;
+    RedrawTitleWindow();
+}
+
+void CMainFrame::OnUpdateSafeFrame(CCmdUI* ui) { ui->SetCheck(g_settings.safeFrame ? 1 : 0); }
+
+void CMainFrame::OnRollViewport() {
+    ScreenRecord* screen = CurrentScreen();
+    if (!screen || screen->kind != SK_ROLL) return;
+    screen->crawlDirection = !screen->crawlDirection;
+    RedrawTitleWindow();
+}
+
+void CMainFrame::OnUpdateRollViewport(CCmdUI* ui) {
+    const ScreenRecord* screen = CurrentScreen();
+    const bool roll = screen && screen->kind == SK_ROLL;
+    ui->Enable(roll);
+    ui->SetCheck(roll && screen->crawlDirection ? 1 : 0);
+}
+
+void CMainFrame::OnAppAbout() {
+    char text[257] = {};
+    char title[65] = {};
+    GetPrivateProfileStringA("Zol_CG", "OEM_Display_Text", "", text, sizeof text, "Zol_CG.ini");
+    GetPrivateProfileStringA("Zol_CG", "OEM_Display_Title", "关于Quib字幕系统", title, sizeof title, "Zol_CG.ini");
+    int result = 0;
+    CSkinMsgBox box(nullptr, text, title, 10, &result);
+    box.DoModal();
+}
+
+void CMainFrame::OnTgaToFlt() {
+    CTgaToFltDlg dialog(this);
+    dialog.DoModal();
+}
+
+bool CMainFrame::ApplyPlayModeSettings(int index, int previousMode) {
+    if (index < 0 || index >= kUnitSlots || !g_unitTable[index]) return false;
+    CTitleUnit* unit = g_unitTable[index];
+    for (const LightEffectMode& m : kLightEffectModes) {
+        if (unit->m_playMode != m.mode) continue;
+        char effect[sizeof unit->m_effectFile + 1];
+        const int n = std::snprintf(effect, sizeof effect, "%c%s\\%s", m.digit, g_programDir, m.file);
+        if (n < 0 || size_t(n) >= sizeof unit->m_effectFile) {
+            // a cut path would name another file: the unit keeps its old play mode
+            ::MessageBoxA(m_hWnd, "程序目录太长, 光效文件的路径放不下, 未设置该播放方式。", "播放方式",
+                          MB_OK | MB_ICONWARNING);
+            if (previousMode >= 0) unit->m_playMode = decltype(unit->m_playMode)(previousMode);
+            return false;
+        }
+        std::memset(unit->m_effectFile, 0, sizeof unit->m_effectFile);
+        std::memcpy(unit->m_effectFile, effect, size_t(n));
+        return true;
+    }
+    if (unit->m_playMode == PM_HANDWRITING) {
+        SendMessage(WM_RECORD_UNDO, UNDO_UNIT_CHANGED, index);
+        CHandwriteDlg dialog(this, unit);
+        // stored strokes change what plays: the pack is made again
+        if (dialog.DoModal() == IDOK) SendMessage(WM_MODEL_CHANGED, 1);
+        RedrawTitleWindow();
+    }
+    // the effect pages write their own settings into units of modes 200 to 203
+    return true;
+}
