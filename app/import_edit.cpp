@@ -34,10 +34,10 @@ bool SetImportPrivate(const char* text, int width, int height, int frames) {
 }
 
 void ImportRunEditor() {
-    // Only a title the editor hands back is reported: a new title starts with no name, and an
-    // existing file with no length, until the editor sets both.
+    // Only a title the editor hands back is reported: a new title starts with no name, and
+    // every edit with no length, until the editor sets both (a title of 0 frames included).
     if (g_hostNewTitle == 1) g_hostFilePath[0] = 0;
-    g_hostFrameCount = g_hostNewTitle == 1 ? 0 : -1;
+    g_hostFrameCount = -1;
     HINSTANCE saved = AfxGetResourceHandle();
     AfxSetResourceHandle(ModuleFromAddress(reinterpret_cast<const void*>(&ImportRunEditor)));
     g_hostCallback = nullptr;
@@ -70,7 +70,7 @@ int32_t ImportEdit(ImportStdParms* stdParms, ImportFileRecord* file, ImportPrefs
     if (placeholder && file->file == INVALID_HANDLE_VALUE) {
         g_hostNewTitle = 1;
         ImportRunEditor();
-        if (g_hostFrameCount > 0 && g_hostFilePath[0]) {
+        if (g_hostFrameCount >= 0 && g_hostFilePath[0]) {
             CopyBounded(file->path, sizeof file->path, g_hostFilePath);
             SetImportPrivate(g_hostFilePath, kImportFrameWidth, kImportFrameHeight, g_hostFrameCount);
             return IMPORT_FILE_CHANGED;

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "model/screen_record.h"
+#include "model/shell_services.h"
 #include "model/title_model.h"
 #include "platform/host/importer_records.h"
 #include "platform/win/win_types.h"
@@ -94,8 +95,7 @@ int32_t ImportGetFormat(intptr_t index, ImportFormatRecord* format);
 bool SetImportPrivate(const char* text, int width, int height, int frames);
 // Runs the editor modally on g_hostFilePath, or on a new title when g_hostNewTitle is 1.
 void ImportRunEditor();
-// Draws the host's timeline frame at time t (-1: the current position) into the rectangle.
-bool DrawHostFrame(HDC dc, int t, const RECT* destination);
+// DrawHostFrame, which the editor's host services call, is declared in model/shell_services.h.
 
 // The file handle the entry opens for a host (for reading), and the close of a host's handle.
 HANDLE OpenImportHandle(const char* path);

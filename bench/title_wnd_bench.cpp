@@ -1,5 +1,6 @@
 // The title window on the null display: its full redraw, which every editor calls after a
-// change, one mouse-move step of a unit drag, and a character typed into the in-place box.
+// change, one mouse-move step of a unit drag, a character typed into the in-place box, one
+// mouse move of the drawing tools' feedback and a finished shape.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "model/title_unit.h"
 #include "platform/win/user.h"
 #include "shell/inplace_edit.h"
+#include "shell/shell_globals.h"
 #include "shell/title_wnd.h"
 
 namespace {
@@ -139,5 +141,113 @@ void BM_InplaceEditTypeCharacter(benchmark::State& state) {
     open->Close();
 }
 BENCHMARK(BM_InplaceEditTypeCharacter)->Unit(benchmark::kMicrosecond);
+
+// ---- the drawing tools ----
+
+LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+
+// One mouse move while a 64-pointed star is dragged out: its outline taken off and drawn again.
+void BM_StarFeedbackMove64Points(benchmark::State& state) {
+    BenchTitle bench;
+    if (!bench.made) {
+        state.SkipWithError("the title window was not made");
+        return;
+    }
+    g_currentTool = 7;
+    g_toolSubMode = 0;
+    g_starVertexCount = 64;
+    const HWND hwnd = bench.title->m_hWnd;
+    SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, At(360, 288));
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        SendMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, step & 1 ? At(600, 300) : At(590, 420));
+    }
+    bench.title->SendMessage(WM_CAPTURECHANGED, 0, 0);  // the gesture goes without a unit
+    g_starVertexCount = 5;
+}
+BENCHMARK(BM_StarFeedbackMove64Points)->Unit(benchmark::kMillisecond);
+
+// One mouse move with 3,000 points held by the line tool: the rubber segment follows.
+void BM_PolylineFeedbackMove3000Points(benchmark::State& state) {
+    BenchTitle bench;
+    if (!bench.made) {
+        state.SkipWithError("the title window was not made");
+        return;
+    }
+    g_currentTool = 3;
+    g_toolSubMode = 0;
+    const HWND hwnd = bench.title->m_hWnd;
+    SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, At(10, 10));
+    for (int i = 1; i < 3000; ++i) SendMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, At(10 + i % 700, 10 + i / 6));
+    SendMessageA(hwnd, WM_LBUTTONUP, 0, At(10, 510));
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        SendMessageA(hwnd, WM_MOUSEMOVE, 0, step & 1 ? At(400, 300) : At(420, 330));
+    }
+    bench.title->SendMessage(WM_CAPTURECHANGED, 0, 0);
+}
+BENCHMARK(BM_PolylineFeedbackMove3000Points)->Unit(benchmark::kMillisecond);
+
+// One mouse move of a point of a 3,000-point line unit being edited.
+void BM_PolylinePointEditMove3000Points(benchmark::State& state) {
+    BenchTitle bench;
+    if (!bench.made) {
+        state.SkipWithError("the title window was not made");
+        return;
+    }
+    static POINT points[3000];
+    for (int i = 0; i < 3000; ++i) points[i] = POINT{10 + i % 700, 300 + (i / 700) * 40 + (i % 2) * 9};
+    auto* line = new CTitleUnit(bench.title, points, 3000, 0);
+    line->Render(3);
+    g_unitTable[g_unitCount++] = line;
+    bench.title->Redraw(0);
+    g_currentTool = 3;
+    g_toolSubMode = 5;
+    const HWND hwnd = bench.title->m_hWnd;
+    const POINT grab = points[1500];
+    SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, At(grab.x, grab.y));  // the unit's points show
+    SendMessageA(hwnd, WM_LBUTTONUP, 0, At(grab.x, grab.y));
+    SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, At(grab.x, grab.y));  // one of them is taken
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        SendMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, step & 1 ? At(grab.x + 5, grab.y - 30) : At(grab.x, grab.y - 40));
+    }
+    SendMessageA(hwnd, WM_LBUTTONUP, 0, At(grab.x, grab.y));
+    bench.title->SendMessage(WM_CAPTURECHANGED, 0, 0);
+}
+BENCHMARK(BM_PolylinePointEditMove3000Points)->Unit(benchmark::kMillisecond);
+
+// A rectangle finished among 200 units: the unit made in the current style, rendered, and
+// the window redrawn. The unit goes again outside the timing.
+void BM_FinishRectangle200Units(benchmark::State& state) {
+    BenchTitle bench;
+    if (!bench.made) {
+        state.SkipWithError("the title window was not made");
+        return;
+    }
+    g_currentTool = 4;
+    g_toolSubMode = 0;
+    const HWND hwnd = bench.title->m_hWnd;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, At(200, 150));
+        SendMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, At(420, 330));
+        state.ResumeTiming();
+        SendMessageA(hwnd, WM_LBUTTONUP, 0, At(420, 330));
+        state.PauseTiming();
+        if (g_unitCount != 201) {
+            state.SkipWithError("no unit was made");
+            break;
+        }
+        delete g_unitTable[--g_unitCount];
+        g_unitTable[g_unitCount] = nullptr;
+        state.ResumeTiming();
+    }
+    state.counters["units"] = g_unitCount;
+}
+BENCHMARK(BM_FinishRectangle200Units)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,16 @@
 #include "pages/page_classes.h"
 
 #include <cstring>
+#include <vector>
 
+#include "pages/color_page.h"
+#include "pages/moban_page.h"
 #include "pages/placeholder_page.h"
+#include "pages/text_page.h"
+#include "pages/var_page.h"
+#include "pages/random_page.h"
+#include "pages/texture_page.h"
+#include "pages/two_d_page.h"
 #include "pages/zi_modal.h"
 #include "playout/avi_play_page.h"
 
@@ -17,13 +25,35 @@ struct PageClass {
 constexpr PageClass kPageClasses[] = {
     {"VTaviplaypage", [](int) -> CPropertyPage* { return new VTaviplaypage; }},
     {"CZiModal", [](int) -> CPropertyPage* { return new CZiModal; }},
+    {"CTxt2Page", [](int) -> CPropertyPage* { return new CTxt2Page; }},
+    {"CColorPage", [](int) -> CPropertyPage* { return new CColorPage; }},
+    {"CVarPage", [](int) -> CPropertyPage* { return new CVarPage; }},
+    {"C2DPage", [](int) -> CPropertyPage* { return new C2DPage; }},
+    {"CTexturePage", [](int) -> CPropertyPage* { return new CTexturePage; }},
+    {"CRandomPage", [](int) -> CPropertyPage* { return new CRandomPage; }},
+    {"CMobanPage", [](int) -> CPropertyPage* { return new CMobanPage; }},
 };
 
+std::vector<PageClass>& RegisteredClasses() {
+    static std::vector<PageClass> classes;
+    return classes;
+}
+
 }  // namespace
+
+bool RegisterAttributePage(const char* className, CPropertyPage* (*create)(int argument)) {
+    if (!className || !create) return false;
+    for (const PageClass& c : RegisteredClasses())
+        if (!std::strcmp(c.name, className)) return true;
+    RegisteredClasses().push_back(PageClass{className, create});
+    return true;
+}
 
 CPropertyPage* CreateAttributePage(const char* className, int argument) {
     if (!className) return nullptr;
     for (const PageClass& c : kPageClasses)
         if (c.name && !std::strcmp(c.name, className)) return c.create(argument);
+    for (const PageClass& c : RegisteredClasses())
+        if (!std::strcmp(c.name, className)) return c.create(argument);
     return new CPlaceholderPage(className, argument);
 }

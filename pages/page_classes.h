@@ -9,3 +9,7 @@
 // class takes (the wipe-mode page its category; 0 for the others); its window is made by the
 // host with Create(template id, host).
 CPropertyPage* CreateAttributePage(const char* className, int argument);
+
+// A page class that lives above this folder, made by name like the ones above; true when
+// the name is taken (a name already in the table keeps its first maker).
+bool RegisterAttributePage(const char* className, CPropertyPage* (*create)(int argument));

@@ -261,6 +261,12 @@ int ApplyProjModeFrom(const char* path, int i, HWND owner) {
         ReportProjModeProblem(owner, status, path);
         return 0;
     }
+    PlaceProjMode(mode, screen);
+    return 1;
+}
+
+void PlaceProjMode(ProjMode& mode, int screen) {
+    if (screen < 0 || screen >= kMaxScreens) return;
     ScreenRecord& target = g_screenTable[screen];
     const int32_t kind = target.kind, id = target.screenId;
     target = mode.screen;
@@ -268,6 +274,7 @@ int ApplyProjModeFrom(const char* path, int i, HWND owner) {
     target.screenId = id;
     const int32_t ownKaraoke = g_currentScreenKind == SK_KARAOKE ? 1 : 0;
     for (StagedUnit& staged : mode.units) {
+        if (g_unitCount < 0 || g_unitCount >= kMaxUnits) break;
         staged.record.karaokeSinger = ownKaraoke;
         const int index = g_unitCount;
         PlaceStagedUnit(staged, index, screen);
@@ -275,7 +282,6 @@ int ApplyProjModeFrom(const char* path, int i, HWND owner) {
         g_unitTable[index]->Render(3);
     }
     if (screen + 1 > g_screenCount) g_screenCount = screen + 1;
-    return 1;
 }
 
 void ReportProjModeProblem(HWND owner, int status, const char* path) {

@@ -109,6 +109,9 @@ int ReadProjMode(const char* path, int i, int screen, int maxUnits, ProjMode& ou
 int ApplyProjMode(int i, HWND owner);
 // The same from the library at path.
 int ApplyProjModeFrom(const char* path, int i, HWND owner);
+// A mode read for that screen, placed on it: the screen takes the mode's settings but keeps its
+// kind and id, and the units are appended and rendered. The caller checked that they fit.
+void PlaceProjMode(ProjMode& mode, int screen);
 
 // The message box for a status other than PMS_READ (caption "模式"), naming the library.
 void ReportProjModeProblem(HWND owner, int status, const char* path);

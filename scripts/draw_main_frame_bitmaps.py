@@ -180,7 +180,8 @@ def mode_buttons():
                 p.save("mode_%s%d_%s.bmp" % (kind, page, state))
 
 
-unit_tools()
-drag_images()
-mode_pictures()
-mode_buttons()
+if __name__ == "__main__":
+    unit_tools()
+    drag_images()
+    mode_pictures()
+    mode_buttons()

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the title window's cursors (32 x 32, two colours) into resources/.
 
-Each picture is a grid of characters: '#' black, '.' white, anything else transparent; 'X'
+The drawing tools' cursors are a pencil whose tip is the hot spot, over a picture of
+what the tool draws. Each picture is a grid of characters: '#' black, '.' white, anything else transparent; 'X'
 is a black hot spot. Run it again after changing a picture."""
 import os
 import struct
@@ -148,6 +149,158 @@ X#
 X
 """,
 
+    # 4098: the line tool, a pencil over a broken line
+    "title_line.cur": """
+X
+##
+#.#
+ #..#
+  #..#
+   #..#
+    #..#
+     #..#
+      #..#
+       #..#
+        #.##
+         ##
+
+
+            #
+             #      #
+              #    # #
+               #  #   #
+                ##     #
+""",
+    # 4099: the arc tool, a pencil over an arc about its centre
+    "title_arc.cur": """
+X
+##
+#.#
+ #..#
+  #..#
+   #..#
+    #..#
+     #..#
+      #..#
+       #..#
+        #.##
+         ##
+
+
+               #####
+             ##     ##
+            #         #
+            #    #    #
+""",
+    # 4100: the curve tool, a pencil over a curve and its handles
+    "title_curve.cur": """
+X
+##
+#.#
+ #..#
+  #..#
+   #..#
+    #..#
+     #..#
+      #..#
+       #..#
+        #.##
+         ##
+
+
+            ##       ##
+            ##  ###  ##
+             # #   # #
+              #     #
+""",
+    # 7008: the rectangle tool, a pencil over a rectangle
+    "title_rectangle.cur": """
+X
+##
+#.#
+ #..#
+  #..#
+   #..#
+    #..#
+     #..#
+      #..#
+       #..#
+        #.##
+         ##
+
+
+            ##########
+            #        #
+            #        #
+            #        #
+            ##########
+""",
+    # 7009: the ellipse tool, a pencil over an ellipse
+    "title_ellipse.cur": """
+X
+##
+#.#
+ #..#
+  #..#
+   #..#
+    #..#
+     #..#
+      #..#
+       #..#
+        #.##
+         ##
+
+
+               ####
+             ##    ##
+            #        #
+             ##    ##
+               ####
+""",
+    # 7010: the polygon tool, a pencil over a hexagon
+    "title_polygon.cur": """
+X
+##
+#.#
+ #..#
+  #..#
+   #..#
+    #..#
+     #..#
+      #..#
+       #..#
+        #.##
+         ##
+
+
+              #####
+             #     #
+            #       #
+             #     #
+              #####
+""",
+    # 7011: the star tool, a pencil over a star
+    "title_star.cur": """
+X
+##
+#.#
+ #..#
+  #..#
+   #..#
+    #..#
+     #..#
+      #..#
+       #..#
+        #.##
+         ##
+
+
+                #
+                #
+            #########
+              #   #
+             #     #
+""",
 }
 
 

@@ -17,6 +17,7 @@
 #include "playout/output_sink.h"
 #include "playout/play_state.h"
 #include "render/raster_surface.h"
+#include "resources/bars_ids.h"
 #include "resources/main_frame_ids.h"
 #include "shell/shell_messages.h"
 #include "shell/host_dialog.h"
@@ -152,14 +153,43 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_BN_CLICKED(IDC_MODE_PAGE5, OnModePage5)
     ON_COMMAND(ID_TOOL_SELECT, OnToolSelect)
     ON_COMMAND(ID_TOOL_TEXT, OnToolText)
-    ON_UPDATE_COMMAND_UI(ID_TOOL_SELECT, OnUpdateTool)
-    ON_UPDATE_COMMAND_UI(ID_TOOL_TEXT, OnUpdateTool)
+    ON_COMMAND(ID_TOOL_CHORD, OnToolChord)
+    ON_COMMAND(ID_TOOL_LINE, OnToolLine)
+    ON_COMMAND(ID_TOOL_RECTANGLE, OnToolRectangle)
+    ON_COMMAND(ID_TOOL_ELLIPSE, OnToolEllipse)
+    ON_COMMAND(ID_TOOL_POLYGON, OnToolPolygon)
+    ON_COMMAND(ID_TOOL_STAR, OnToolStar)
+    ON_COMMAND(ID_TOOL_MOTION_TRACK, OnToolMotionTrack)
+    ON_COMMAND(ID_TOOL_NLE_PLUGINS, OnToolNlePlugins)
+    ON_COMMAND(ID_TOOL_CARD_SET, OnToolCardSet)
+    ON_COMMAND(ID_TOOL_PROJECT_CHOICE, OnToolProjectChoice)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_SELECT, ID_TOOL_CARD_SET, OnUpdateTool)
+    ON_CONTROL(CBN_SELCHANGE, IDC_CHINESE_FACE, OnChineseFontChange)
+    ON_CONTROL(CBN_SELCHANGE, IDC_WESTERN_FACE, OnWesternFontChange)
+    ON_CONTROL(CBN_SELCHANGE, IDC_PROJECT_MODE, OnProjectModeChange)
+    ON_NOTIFY(UDN_DELTAPOS, IDC_PARAM_SPIN1, OnParamBarSpin1)
+    ON_NOTIFY(UDN_DELTAPOS, IDC_PARAM_SPIN2, OnParamBarSpin2)
+    ON_EN_CHANGE(IDC_PARAM_EDIT1, OnParamBarEdit1)
+    ON_EN_CHANGE(IDC_PARAM_EDIT2, OnParamBarEdit2)
     ON_COMMAND(ID_FILE_NEW, OnFileNew)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_FILE_SAVE, OnFileSave)
     ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
     ON_COMMAND(ID_SAVE_IMAGE, OnSaveImage)
     ON_COMMAND(ID_EXIT, OnExit)
+    ON_COMMAND(ID_THROUGH_LAYER, OnThroughLayer)
+    ON_UPDATE_COMMAND_UI(ID_THROUGH_LAYER, OnUpdateThroughLayer)
+    ON_COMMAND(ID_VERTICAL_TEXT, OnVerticalText)
+    ON_UPDATE_COMMAND_UI(ID_VERTICAL_TEXT, OnUpdateVerticalText)
+    ON_COMMAND(ID_REVERSE_TEXT, OnReverseText)
+    ON_COMMAND(ID_CLOUD_BACKGROUND, OnCloudBackground)
+    ON_UPDATE_COMMAND_UI(ID_CLOUD_BACKGROUND, OnUpdateCloudBackground)
+    ON_COMMAND(ID_SAFE_FRAME, OnSafeFrame)
+    ON_UPDATE_COMMAND_UI(ID_SAFE_FRAME, OnUpdateSafeFrame)
+    ON_COMMAND(ID_ROLL_VIEWPORT, OnRollViewport)
+    ON_UPDATE_COMMAND_UI(ID_ROLL_VIEWPORT, OnUpdateRollViewport)
+    ON_COMMAND(ID_APP_ABOUT_ZOLCG, OnAppAbout)
+    ON_COMMAND(ID_TGA_TO_FLT, OnTgaToFlt)
     ON_COMMAND(ID_DELETE_UNIT, OnDeleteUnit)
     ON_COMMAND(ID_DUPLICATE_UNIT, OnDuplicateUnit)
     ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
@@ -231,19 +261,45 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_AUTO_ARRANGE, OnUpdateUnitCommand)
     ON_UPDATE_COMMAND_UI(ID_ALIGN_SPACE, OnUpdateUnitCommand)
     ON_UPDATE_COMMAND_UI(ID_PARAM_COPY, OnUpdateUnitCommand)
-    ON_COMMAND(ID_THROUGH_LAYER, OnThroughLayer)
-    ON_UPDATE_COMMAND_UI(ID_THROUGH_LAYER, OnUpdateThroughLayer)
-    ON_COMMAND(ID_VERTICAL_TEXT, OnVerticalText)
-    ON_UPDATE_COMMAND_UI(ID_VERTICAL_TEXT, OnUpdateVerticalText)
-    ON_COMMAND(ID_REVERSE_TEXT, OnReverseText)
-    ON_COMMAND(ID_CLOUD_BACKGROUND, OnCloudBackground)
-    ON_UPDATE_COMMAND_UI(ID_CLOUD_BACKGROUND, OnUpdateCloudBackground)
-    ON_COMMAND(ID_SAFE_FRAME, OnSafeFrame)
-    ON_UPDATE_COMMAND_UI(ID_SAFE_FRAME, OnUpdateSafeFrame)
-    ON_COMMAND(ID_ROLL_VIEWPORT, OnRollViewport)
-    ON_UPDATE_COMMAND_UI(ID_ROLL_VIEWPORT, OnUpdateRollViewport)
-    ON_COMMAND(ID_APP_ABOUT_ZOLCG, OnAppAbout)
-    ON_COMMAND(ID_TGA_TO_FLT, OnTgaToFlt)
+    ON_COMMAND(ID_ADD_TO_GALLERY, OnAddToGallery)
+    ON_COMMAND(ID_DELETE_FROM_GALLERY, OnDeleteFromGallery)
+    ON_COMMAND(ID_GET_HOST_BACKGROUND, OnGetHostBackground)
+    ON_COMMAND(ID_PLAY_TIMELINE, OnPlayTimeline)
+    ON_COMMAND(ID_STOP_TIMELINE, OnStopTimeline)
+    ON_COMMAND(ID_PLAY_SETUP, OnPlaySetup)
+    ON_COMMAND(ID_SHOW_DIB_ON_HOST, OnShowDibOnHost)
+    ON_COMMAND(ID_SWITCH_TO_HOST, OnSwitchToHost)
+    ON_COMMAND(ID_SAVE_AS_DPS, OnSaveAsDps)
+    ON_COMMAND(ID_LIVE_BYPASS, OnLiveBypass)
+    ON_COMMAND(ID_LIVE_SOURCE, OnLiveSource)
+    ON_COMMAND(ID_HOST_CLEAR_BACKGROUND, OnHostClearBackground)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_ADD_TO_GALLERY, ID_SWITCH_TO_HOST, OnUpdateHostCommand)
+    ON_UPDATE_COMMAND_UI(ID_SAVE_AS_DPS, OnUpdateHostCommand)
+    ON_UPDATE_COMMAND_UI(ID_LIVE_BYPASS, OnUpdateHostCommand)
+    ON_UPDATE_COMMAND_UI(ID_LIVE_SOURCE, OnUpdateHostCommand)
+    ON_UPDATE_COMMAND_UI(ID_HOST_CLEAR_BACKGROUND, OnUpdateHostCommand)
+    ON_MESSAGE(WM_HOST_SELECT_SCREEN, OnHostSelectScreen)
+    ON_MESSAGE(WM_HOST_RESERVED_2, OnHostReserved)
+    ON_MESSAGE(WM_HOST_RESERVED_3, OnHostReserved)
+    ON_MESSAGE(WM_HOST_RESERVED_4, OnHostReserved)
+    ON_MESSAGE(WM_HOST_SHOW, OnHostShow)
+    ON_MESSAGE(WM_HOST_RENDER_STILL, OnHostRenderStill)
+    ON_MESSAGE(WM_HOST_RESERVED_7, OnHostReserved)
+    ON_MESSAGE(WM_HOST_RENDER_FRAME, OnHostRenderFrame)
+    ON_COMMAND(ID_TITLE_PLAY, OnTitlePlay)
+    ON_COMMAND(ID_SHOW_ON_TV, OnShowOnTv)
+    ON_COMMAND(ID_PREVIEW, OnPreview)
+    ON_COMMAND(ID_MAKE, OnMake)
+    ON_UPDATE_COMMAND_UI(ID_TITLE_PLAY, OnUpdateOutputCommand)
+    ON_UPDATE_COMMAND_UI(ID_SHOW_ON_TV, OnUpdateOutputCommand)
+    ON_COMMAND_RANGE(ID_CARD_INIT, ID_CARD_SETTINGS, OnCardCommand)
+    ON_COMMAND_RANGE(ID_CARD_TRANSPARENCY, ID_CARD_TRANSPARENCY, OnCardCommand)
+    ON_COMMAND(ID_CARD_CAPTURE, OnCardCapture)
+    ON_COMMAND(ID_TIME_CHECK, OnTimeCheck)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_CARD_INIT, ID_CARD_SETTINGS, OnUpdateCardCommand)
+    ON_UPDATE_COMMAND_UI(ID_CARD_CAPTURE, OnUpdateCardCommand)
+    ON_UPDATE_COMMAND_UI(ID_CARD_TRANSPARENCY, OnUpdateCardCommand)
+    ON_UPDATE_COMMAND_UI(ID_TIME_CHECK, OnUpdateCardCommand)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() : m_undoRing(kUndoSlots) {
@@ -490,12 +546,18 @@ void CMainFrame::OnModePage3() { OnModePage(3); }
 void CMainFrame::OnModePage4() { OnModePage(4); }
 void CMainFrame::OnModePage5() { OnModePage(5); }
 
-void CMainFrame::SwitchScreen(int, int screen) {
+void CMainFrame::SwitchScreen(int previous, int screen) {
     CommitTextBox();
     if (screen < 0 || screen >= kMaxScreens) return;
     g_currentScreen = screen;
     g_currentScreenKind = g_screenTable[screen].kind;
     DeselectInTitleWindow();
+    // the screen left behind loses its lit frame; the shown one gets it with the redraw
+    if (previous != screen) {
+        m_screenStrip.RenderThumbnail(previous);
+        m_screenStrip.RefreshScreen(previous);
+    }
+    RefillUnitTree();
     ShowScreen(screen, 0);
 }
 

@@ -21,6 +21,14 @@
 #include "widgets/bmp_button.h"
 
 struct FrameOutput;
+class CMainToolBar;
+class CFontBar;
+class CToolOptionBar;
+class CParamBar;
+
+// Whether a titling-card command (or the time correction) is enabled: by the card's existence
+// and readiness, the output mode and the card type that xom_card_type reports.
+int CardCommandEnabled(UINT id, bool cardExists, bool cardReady, int outputMode, int cardType);
 
 class CMainFrame : public CFrameWnd {
 public:
@@ -38,8 +46,16 @@ public:
     // current screen and item).
     void UpdatePersonButtons();
     void InitHostState();
-    // The drawing tool of the title window (0 select, 1 text ...).
+    // The drawing tool of the title window (0 select, 1 text ...): an open text box is
+    // committed (else the selection goes), the option bar shows the tool's layout and the
+    // parameter bar stands for tools 6-8 only.
     void SetTool(int tool);
+    // Docks bar on the row of neighbour, right of it.
+    void DockLeftOf(CControlBar* bar, CControlBar* neighbour);
+    // Glyph sample `sample` of the sample library onto the unit, which keeps its faces, its text
+    // direction and its karaoke state (mode 0; on karaoke screens 1 styles the unsung part, 2 the
+    // sung part). 1 applied; 0, the unit unchanged, when there is no such unit or sample.
+    int ApplyGlyphSample(int unit, int sample, int mode);
 
     // ---- project ----
     // The window title (ini title, three spaces, project file); keepView 0 also resets the view.
@@ -116,6 +132,7 @@ public:
     int MakerStop() const { return m_makerStop; }
     void SetMakerStop(int stop) { m_makerStop = stop; }
     BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
 
     // ---- what creation made, for those who look ----
     const CRect& TitleRect() const { return m_titleRect; }
@@ -123,6 +140,10 @@ public:
     const CRect& StripRect() const { return m_stripRect; }
     const CardRecord& CardRecordCopy() const { return m_cardRecord; }
     CToolBar* UnitToolBar() const { return m_unitToolBar; }
+    CMainToolBar* MainToolBar() const { return m_mainToolBar; }
+    CFontBar* FontBar() const { return m_fontBar; }
+    CToolOptionBar* ToolOptionBar() const { return m_toolOptionBar; }
+    CParamBar* ParamBar() const { return m_paramBar; }
     CBmpButton& ModeButton(int page) { return m_modeButtons[page]; }
     CBmpButton* ModePicture(int index) const { return m_modePictures[index]; }
     CPageHost& PageHost() { return m_pageHost; }
@@ -134,6 +155,10 @@ public:
     const BITMAPINFOHEADER* FramePicture() const {
         return m_framePicture.empty() ? nullptr : reinterpret_cast<const BITMAPINFOHEADER*>(m_framePicture.data());
     }
+
+    // ---- host services ----
+    int LiveBypass() const { return m_liveBypass; }
+    int HostScreen() const { return m_hostScreen; }
 
     // The mode buttons' control ids by page 0..5.
     static const UINT kModeButtonIds[6];
@@ -168,13 +193,44 @@ protected:
     afx_msg void OnModePage5();
     afx_msg void OnToolSelect();
     afx_msg void OnToolText();
+    afx_msg void OnToolChord();
+    afx_msg void OnToolLine();
+    afx_msg void OnToolRectangle();
+    afx_msg void OnToolEllipse();
+    afx_msg void OnToolPolygon();
+    afx_msg void OnToolStar();
+    afx_msg void OnToolMotionTrack();
+    afx_msg void OnToolNlePlugins();
+    afx_msg void OnToolCardSet();
+    afx_msg void OnToolProjectChoice();
     afx_msg void OnUpdateTool(CCmdUI* ui);
+    afx_msg void OnChineseFontChange();
+    afx_msg void OnWesternFontChange();
+    afx_msg void OnProjectModeChange();
+    afx_msg void OnParamBarSpin1(NMHDR* header, LRESULT* result);
+    afx_msg void OnParamBarSpin2(NMHDR* header, LRESULT* result);
+    afx_msg void OnParamBarEdit1();
+    afx_msg void OnParamBarEdit2();
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
     afx_msg void OnFileSave();
     afx_msg void OnFileSaveAs();
     afx_msg void OnSaveImage();
     afx_msg void OnExit();
+    // unit flags, view toggles, About
+    afx_msg void OnThroughLayer();
+    afx_msg void OnUpdateThroughLayer(CCmdUI* ui);
+    afx_msg void OnVerticalText();
+    afx_msg void OnUpdateVerticalText(CCmdUI* ui);
+    afx_msg void OnReverseText();
+    afx_msg void OnCloudBackground();
+    afx_msg void OnUpdateCloudBackground(CCmdUI* ui);
+    afx_msg void OnSafeFrame();
+    afx_msg void OnUpdateSafeFrame(CCmdUI* ui);
+    afx_msg void OnRollViewport();
+    afx_msg void OnUpdateRollViewport(CCmdUI* ui);
+    afx_msg void OnAppAbout();
+    afx_msg void OnTgaToFlt();
     afx_msg void OnDeleteUnit();
     afx_msg void OnDuplicateUnit();
     afx_msg void OnEditCopy();
@@ -216,25 +272,46 @@ protected:
     afx_msg void OnParamCopy();
     afx_msg void OnStackUnits();
     afx_msg void OnUpdateUnitCommand(CCmdUI* ui);
-    // unit flags, view toggles, About
-    afx_msg void OnThroughLayer();
-    afx_msg void OnUpdateThroughLayer(CCmdUI* ui);
-    afx_msg void OnVerticalText();
-    afx_msg void OnUpdateVerticalText(CCmdUI* ui);
-    afx_msg void OnReverseText();
-    afx_msg void OnCloudBackground();
-    afx_msg void OnUpdateCloudBackground(CCmdUI* ui);
-    afx_msg void OnSafeFrame();
-    afx_msg void OnUpdateSafeFrame(CCmdUI* ui);
-    afx_msg void OnRollViewport();
-    afx_msg void OnUpdateRollViewport(CCmdUI* ui);
-    afx_msg void OnAppAbout();
-    afx_msg void OnTgaToFlt();
+    // ---- host services (the Tools menu) and the host's messages ----
+    afx_msg void OnAddToGallery();
+    afx_msg void OnDeleteFromGallery();
+    afx_msg void OnGetHostBackground();
+    afx_msg void OnPlayTimeline();
+    afx_msg void OnStopTimeline();
+    afx_msg void OnPlaySetup();
+    afx_msg void OnShowDibOnHost();
+    afx_msg void OnSwitchToHost();
+    afx_msg void OnSaveAsDps();
+    afx_msg void OnLiveBypass();
+    afx_msg void OnLiveSource();
+    afx_msg void OnHostClearBackground();
+    afx_msg void OnUpdateHostCommand(CCmdUI* ui);
+    afx_msg LRESULT OnHostSelectScreen(WPARAM, LPARAM);
+    afx_msg LRESULT OnHostReserved(WPARAM, LPARAM);
+    afx_msg LRESULT OnHostShow(WPARAM, LPARAM);
+    afx_msg LRESULT OnHostRenderStill(WPARAM, LPARAM);
+    afx_msg LRESULT OnHostRenderFrame(WPARAM, LPARAM);
+    // ---- play, preview, make and the titling card ----
+    afx_msg void OnTitlePlay();
+    afx_msg void OnShowOnTv();
+    afx_msg void OnPreview();
+    afx_msg void OnMake();
+    afx_msg void OnUpdateOutputCommand(CCmdUI* ui);
+    afx_msg void OnCardCommand(UINT id);
+    afx_msg void OnCardCapture();
+    afx_msg void OnTimeCheck();
+    afx_msg void OnUpdateCardCommand(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 private:
     void ReadSettingsFile();
     bool CreateBars();
+    void ReleaseBars();
+    // A face chosen in a combo of the font bar onto the template, the template unit and the
+    // selected unit.
+    void ApplyFace(bool chineseCombo);
+    // The parameter bar's value `which` (1 or 2) set to value, clamped to the tool's range.
+    void SetParamValue(int which, int value);
     void CollectFonts();
     void OnModePage(int page);
     // Frame size ARGB: the background without overlays and the still of every unit shown.
@@ -243,6 +320,11 @@ private:
     bool MakeFrames(const char* title, FrameOutput& output);
     void PumpMakerMessages();
     void RefreshUnitTools();
+    // The host's service; 0 without a callback.
+    static int CallHost(int selector, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4);
+    bool CardCommandAllowed(UINT id) const;
+    // "Failed!" when the host answered -1.
+    void TellWhenRefused(int answer);
     // An open in-place text box takes its text (as Enter does).
     static void CommitTextBox();
     // The title window's full redraw, and its deselection (with the on-screen frame).
@@ -291,13 +373,16 @@ private:
     CPageHost m_pageHost;
     int32_t m_titlePageChoice = 0;
     int32_t m_otherPageChoice = 0;
-    CWnd* m_paramBar = nullptr;
+    CParamBar* m_paramBar = nullptr;
     int32_t m_makerStop = 1;  // 0 while a maker renders
     CBmpButton m_modeButtons[6];
     CImageList m_dragImages;
     int32_t m_dragState = 0, m_dragKind = 0, m_dragItem = 0;
     CardRecord m_cardRecord{};
     CToolBar* m_unitToolBar = nullptr;
+    CMainToolBar* m_mainToolBar = nullptr;
+    CFontBar* m_fontBar = nullptr;
+    CToolOptionBar* m_toolOptionBar = nullptr;
     CBmpButton* m_modePictures[2] = {};
     CRect m_panelRect, m_titleRect, m_stripRect;
     char m_projectFile[256] = "Noname.lst";

@@ -96,10 +96,8 @@ void CMainFrame::ReleaseAll() {
     // the second output device
     delete g_altDevice;
     g_altDevice = nullptr;
-    // the unit-tool bar and the control brush
-    if (m_unitToolBar) RemoveControlBar(m_unitToolBar);
-    delete m_unitToolBar;
-    m_unitToolBar = nullptr;
+    // the bars and the control brush
+    ReleaseBars();
     if (g_ctlBrush) ::DeleteObject(g_ctlBrush);
     g_ctlBrush = nullptr;
     // the card
@@ -117,14 +115,12 @@ void CMainFrame::ReleaseAll() {
     }
     g_unitCount = 0;
     g_selectedUnit = -1;
-    // the mode pictures, the strip, the parameter bar, the title window, the frame picture
+    // the mode pictures, the strip, the title window, the frame picture
     for (CBmpButton*& picture : m_modePictures) {
         delete picture;
         picture = nullptr;
     }
     if (m_screenStrip.m_hWnd) m_screenStrip.DestroyWindow();
-    delete m_paramBar;
-    m_paramBar = nullptr;
     delete g_titleWnd;
     g_titleWnd = nullptr;
     m_framePicture.clear();

@@ -7,12 +7,15 @@
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "pages/text_page.h"
+#include "pages/two_d_page.h"
 #include "playout/ani_set_dlg.h"
 #include "playout/wipe_time_dlg.h"
 #include "shell/main_frame.h"
 #include "shell/shell_globals.h"
 #include "shell/shell_messages.h"
 #include "shell/title_wnd.h"
+#include "shell/tree_page.h"
 
 namespace {
 
@@ -30,9 +33,14 @@ LRESULT CMainFrame::OnModelChanged(WPARAM wParam, LPARAM) {
     return 0;
 }
 
-// The frame has no timeline page or unit tree of its own to bring up to date beside the strip.
+// The frame has no timeline page of its own to bring up to date beside the strip.
 void CMainFrame::RebuildTimeline() {}
-void CMainFrame::RefillUnitTree() {}
+
+void CMainFrame::RefillUnitTree() {
+    constexpr int kTreeTab = 3;  // the attribute panel's fourth tab
+    if (auto* page = dynamic_cast<CTreePage*>(m_attrPanel.Page(kTreeTab)); page && page->m_hWnd)
+        page->Tree().Fill();
+}
 
 void CMainFrame::UpdateTitleScrollRange() {
     if (g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd)) g_titleWnd->UpdateScrollRange();
@@ -115,9 +123,14 @@ void CMainFrame::ApplyAttributesToUnit() {
     if (window) g_titleWnd->SelectUnit(index);
 }
 
-// The 2D effects page writes the unit when the panel shows it, else the text page; the frame
-// holds neither page.
-void CMainFrame::ApplyPageToUnit() {}
+// The 2D effects page writes the unit when the panel shows it (tab 2), else the text page.
+void CMainFrame::ApplyPageToUnit() {
+    if (m_attrPanel.CurrentTab() == 2) {
+        if (auto* page = dynamic_cast<C2DPage*>(m_attrPanel.Page(2))) page->ApplyToSelectedUnit();
+        return;
+    }
+    if (auto* text = dynamic_cast<CTxt2Page*>(m_attrPanel.Page(0))) text->ApplyToSelectedUnit();
+}
 
 void CMainFrame::OnCompressor() {
     CAniSetDlg dialog(this);

@@ -1,6 +1,7 @@
 #include "shell/page_host.h"
 
 #include "model/shell_services.h"
+#include "pages/fill_page_host.h"
 #include "pages/page_classes.h"
 
 BEGIN_MESSAGE_MAP(CPageHost, CStatic)
@@ -107,4 +108,28 @@ LRESULT CPageHost::OnShowPage(WPARAM wParam, LPARAM) {
 void CPageHost::OnPageCommand() {
     if (CWnd* parent = GetParent())
         parent->SendMessage(WM_COMMAND, kPageCommand, reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+// ---- the 2D page's host (pages/fill_page_host.h) ----
+
+CWnd* CreateFillPageHost(CWnd* page, UINT id, int first) {
+    auto* host = new CPageHost;
+    if (!page || !host->SubclassDlgItem(id, page)) {
+        delete host;
+        return nullptr;
+    }
+    host->CreateFillPages(first);
+    return host;
+}
+
+CPropertyPage* FillPageOf(CWnd* host, int index) {
+    auto* pageHost = dynamic_cast<CPageHost*>(host);
+    return pageHost ? pageHost->Page(index) : nullptr;
+}
+
+void DeleteFillPageHost(CWnd* host) {
+    auto* pageHost = dynamic_cast<CPageHost*>(host);
+    if (!pageHost) return;
+    pageHost->DeleteFillPages();
+    delete pageHost;
 }

@@ -273,7 +273,7 @@ void CMainFrame::OnFileOpen() {
     if (Holds(upper, ".AVI")) {
         OpenClip(path);
     } else if (Holds(upper, ".DXF")) {
-        Tell(m_hWnd, kNotYetOpened + path);
+        if (g_titleWnd) g_titleWnd->ImportDxf(path.c_str());
     } else if (Holds(upper, ".LST")) {
         if (MayReplaceProject("打开工程")) OpenProject(path);
     } else if (Holds(upper, ".ACG")) {

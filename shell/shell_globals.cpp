@@ -7,5 +7,4 @@ int32_t g_starVertexCount = 5;
 int32_t g_starConcavity = 46;
 int32_t g_busyMode = 0;
 int32_t g_personMask = 0;
-HBRUSH g_ctlBrush = nullptr;
 FontList g_fontList;

@@ -15,7 +15,6 @@ constexpr UINT WM_MODEL_CHANGED = 0x4D5;          // change kind
 constexpr UINT WM_SELECT_SCREEN = 0x4D6;          // screen being left, screen to show
 constexpr UINT WM_RECORD_UNDO = 0x4D7;            // undo kind, index (UNDO_GROUP_END: step count)
 constexpr UINT WM_CRAWL_SCROLL = 0x4D8;           // pixels
-constexpr UINT WM_APPLY_TEXT_ATTRIBUTES = 0x4DA;  // the text page's metric code
 constexpr UINT WM_STARTUP_PROGRESS = 0x4DB;       // 1, 2, 3, 4, 99
 constexpr UINT WM_OPEN_HOST_FILE = 0x522;
 

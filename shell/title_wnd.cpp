@@ -18,6 +18,7 @@
 #include "render/frame_canvas.h"
 #include "render/raster_surface.h"
 #include "shell/inplace_edit.h"
+#include "shell/screen_strip.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ constexpr int kScrollBarRoom = 18;    // the scroll bar of crawl and roll screen
 constexpr uint32_t kSafeFrameColour = 0xFFFFFF40u;
 constexpr uint32_t kRollAreaColour = 0xFFFF3030u;
 constexpr COLORREF kFeedbackBrush = 0x808080;
+constexpr int kKeyFrameTool = 8;
 
 // The window that answers the play engine's redraw requests.
 CTitleWnd* g_linkedWindow = nullptr;
@@ -53,6 +55,9 @@ ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_RBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_WM_CAPTURECHANGED()
 ON_MESSAGE(WM_END_TEXT_EDIT, OnEndTextEdit)
 ON_WM_CHAR()
 ON_WM_KEYDOWN()
@@ -159,6 +164,13 @@ void CTitleWnd::ReleaseObjects() {
     }
     delete g_frameCanvas;
     g_frameCanvas = nullptr;
+    if (m_stampDC) {
+        SelectObject(m_stampDC, m_stampReplaced);
+        DeleteDC(m_stampDC);
+        DeleteObject(m_stampBitmap);
+        m_stampDC = nullptr;
+        m_stampBitmap = m_stampReplaced = nullptr;
+    }
     delete m_scrollBar;
     m_scrollBar = nullptr;
     delete[] g_backgroundImage;
@@ -344,6 +356,10 @@ void CTitleWnd::Redraw(int mode) {
     canvas->Present(0);
     canvas->SetTargetDC(nullptr);
     if (canvas->m_deviceOutput == 0) CopyMemoryToWindow(canvas->m_width, canvas->m_height);
+    if (g_screenStrip) {
+        g_screenStrip->RenderThumbnail(g_currentScreen);
+        g_screenStrip->RefreshScreen(g_currentScreen);
+    }
     SelectUnit(g_selectedUnit);
     RenewTitleDC();
 }
@@ -424,6 +440,13 @@ void CTitleWnd::SelectUnit(int index) {
     g_selectedUnit = index;
     g_currentUnit = u;
     DrawSelection(index, false);
+    if (g_currentTool == kKeyFrameTool && index != kGroupUnitSlot) {
+        m_kfUnit = index;
+        LoadKeyFrames(index);
+        ShowKeyFrameUnit(index, m_kfCount - 1);
+        ShowKeyFrameFields();
+        m_modified = 0;
+    }
     RenewTitleDC();
     SendOwner(WM_COMMAND, MAKEWPARAM(kControlId, 0), reinterpret_cast<LPARAM>(m_hWnd));
 }
@@ -431,6 +454,7 @@ void CTitleWnd::SelectUnit(int index) {
 void CTitleWnd::DeselectUnit() {
     if (g_selectedUnit < 0) return;
     DrawSelection(g_selectedUnit, true);
+    if (g_currentTool == kKeyFrameTool) LeaveKeyFrames();
     RenewTitleDC();
     g_currentUnit = g_templateUnit;
     g_selectedUnit = -1;

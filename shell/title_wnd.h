@@ -27,6 +27,8 @@
 #include "platform/afx/wnd.h"
 
 class CTitleUnit;
+class CDxfReader;
+struct CDxfState;
 
 class CTitleWnd : public CWnd {
 public:
@@ -71,13 +73,38 @@ public:
     // with the mouse; the result comes back normalised in r. Every window keeps being served.
     // 1 when a rectangle was defined, 0 when the program is quitting (r untouched).
     int TrackRect(RECT& r, UINT cursorId, int moveFlag);
-    // Inverted feedback on the window DC: drawn twice, it is gone.
-    void DrawRubberBand();
+    // Inverted feedback, on the window DC unless another is given: drawn twice, it is gone.
+    // The rubber band: a rectangle, or a rounded one in sub-modes 2 and 3.
+    void DrawRubberBand(HDC dc = nullptr);
+    // The text box being dragged, its area inverted.
+    void DrawTextBoxFeedback(HDC dc = nullptr);
+    // Ellipse (sub-modes 0, 1) about the press point, or circle (2-4) of the shape radius.
+    void DrawEllipseFeedback(HDC dc = nullptr);
+    // The arc tool: the radius to the second point, then the arc from the current point.
+    void DrawArcFeedback(HDC dc = nullptr);
+    // The outline of the polygon or star from the press point to the pointer.
+    void DrawPolygonFeedback(HDC dc = nullptr);
+    void DrawStarFeedback(HDC dc = nullptr);
+    // The line tool: mode 0 the rubber segment, 1 the last segment and the rubber segment,
+    // other modes everything; curves: the curve so far (modes above 1) and the handles.
+    void DrawLineFeedback(int mode, HDC dc = nullptr);
+    // The anchor being placed, its control point and its mirror, and the segment up to it.
+    void DrawBezierHandles(HDC dc = nullptr);
+    // Points of the line unit being edited: -1 all, k the segments at point k.
+    void DrawPolylineNodes(int k, HDC dc = nullptr);
     // The shape nodes of the node-edit unit: -99 the outline displaced by the drag, -1 the
     // whole outline, k >= 0 the two edges at node k; then a circle around each node.
     void DrawNodes(int k, HDC dc = nullptr);
     // 1 on a node of `unit` (node set), 0 on its body, -1 elsewhere (scene point).
     int HitTestNode(int unit, int& node, int x, int y);
+    // The drawing tools' geometry over the point buffer, about the press point.
+    // The arc tool's current point: p, or from the second click on p moved onto the circle,
+    // where the mouse cursor follows it.
+    void SnapArcPoint(POINT p);
+    int ComputePolygonPoints(int radius, int n, double startAngle, POINT* out);
+    int ComputeStarPoints(int radius, int n, int innerPercent, double startAngle, POINT* out);
+    // Thins the point buffer's first count points (points within 4 pixels go); the new count.
+    int DropClosePoints(int count);
     // The scroll range of crawl and roll screens; returns the units' extent.
     int UpdateScrollRange();
 
@@ -142,6 +169,49 @@ public:
     void CopyStyleToAll();
     // Lyrics screens: the source's style onto the lines from firstLine on.
     void CopyStyleToLyricLines(int firstLine, int source);
+    // ---- DXF drawings ----
+    // The polylines of a DXF file's ENTITIES section as line units, in one undo group; the
+    // number made (0 also when the file cannot be opened, which records nothing).
+    int ImportDxf(const char* path);
+    // One pair: the group code, then its value as a string, an integer or a number by the
+    // code. False at the end of the file or when the pairs are out of step.
+    bool ReadDxfPair(CDxfReader& file, CDxfState& state);
+    // The point buffer as a polyline unit, when it holds two points or more.
+    bool FinishDxfPolyline();
+
+    // ---- the key-frame tool (8): the motion path of one unit ----
+    // The unit's key frames into the editor (its preset's when it has none of its own).
+    void LoadKeyFrames(int unit);
+    // Markers clipped onto the margin box, and the path interpolated over the unit's length.
+    void BuildKeyFramePath();
+    void ShowKeyFrameUnit(int unit, int k);
+    // The current key frame's layer value and transparency into the parameter bar.
+    void ShowKeyFrameFields();
+    void LeaveKeyFrames();
+    void ReloadKeyFrames();
+    void PrevKeyFrame();
+    void NextKeyFrame();
+    // A key frame at the context point, between the two it falls between.
+    void AddKeyFrame();
+    void DeleteKeyFrame();
+    void SetKeyFrameLayer(int value, int relative);
+    void SetKeyFrameAlpha(int value);
+    // Inverted on the window and on the memory copy: the path with marker k (-1 all), and
+    // the box of key frame k with its four handles.
+    void DrawKeyFramePath(int k);
+    void DrawKeyFrameBox(int k);
+    // 1-4 a handle, 5 the box, 9 + i marker i, -1 nothing, 0 without a key-frame unit.
+    int HitTestKeyFrame(int x, int y);
+    // The key frame before which a new one at (x, y) goes, with its share of the way (0-100).
+    int FindKeyFrameSlot(int x, int y, int& share);
+    bool IsInsideMargin(int x, int y) const;
+    int KeyFrameUnit() const { return m_kfUnit; }
+    int CurrentKeyFrame() const { return m_kfCurrent; }
+    int KeyFrameCount() const { return m_kfCount; }
+    const KeyFrameRecord& EditedKeyFrame(int i) const { return m_keyFrames[i]; }
+    POINT KeyFrameMarker(int i) const { return m_markers[i]; }
+    int KeyFramePathCount() const { return m_pathCount; }
+    RECT KeyFrameBox() const { return m_kfBox; }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -153,6 +223,9 @@ protected:
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
     afx_msg void OnRButtonDblClk(UINT flags, CPoint point);
+    afx_msg void OnRButtonDown(UINT flags, CPoint point);
+    afx_msg void OnRButtonUp(UINT flags, CPoint point);
+    afx_msg void OnCaptureChanged(CWnd* gaining);
     afx_msg LRESULT OnEndTextEdit(WPARAM key, LPARAM code);
     afx_msg void OnChar(UINT ch, UINT repeat, UINT flags);
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
@@ -212,7 +285,51 @@ private:
     // The text tool's steps.
     void TextToolPress(int x, int y);
     void TextToolRelease();
-    void DrawTextBoxFeedback();
+    // The drawing tools' steps (tools 2 to 7).
+    void ShapePress(int x, int y);
+    void ShapeDrag(int x, int y);
+    void ShapeHover(int x, int y);
+    void ShapeRelease(int x, int y);
+    void ArcPress(int x, int y);
+    void ArcHover(int x, int y);
+    void ArcRelease();
+    void LinePress(int x, int y);
+    void LineDrag(int x, int y);
+    void LineHover(int x, int y);
+    void LineRelease(int x, int y);
+    void CurvePress(int x, int y);
+    void CurveRelease(int x, int y);
+    void PointEditPress(int x, int y);
+    void PointEditDrag(int x, int y);
+    // The right release of the line tool: the line, curve or point editing ends.
+    void FinishLine();
+    void FinishPointEdit();
+    // What the curve shows: the curve so far and the handles.
+    void DrawCurveState(HDC dc = nullptr);
+    // A gesture of the drawing tools is open (feedback is showing).
+    bool ShapeGestureOpen() const;
+    // Takes the feedback off and forgets the open gesture.
+    void CancelShapeGesture();
+    // The press point (window) as a scene point.
+    POINT ScenePoint(int x, int y) const;
+    // false, after telling the operator, when the table can take no more units.
+    bool RoomForUnit();
+    // A finished gesture's unit: recorded, appended, styled, rendered and shown.
+    void AddDrawnUnit(CTitleUnit* unit);
+    // The key-frame tool's steps.
+    void KeyFramePress(int x, int y);
+    void KeyFrameDrag(int x, int y);
+    void KeyFrameHover(int x, int y);
+    void KeyFrameRelease();
+    CTitleUnit* KeyFrameUnitPtr() const;
+    // The editor's key frames into the unit, which then counts them as its own.
+    void CommitKeyFrames(CTitleUnit& unit);
+    // The 17 x 17 numbered stamps, made once.
+    bool MakeMarkerStamps();
+    void DrawKeyFramePathOn(HDC dc, int k);
+    void DrawKeyFrameBoxOn(HDC dc);
+    // The parameter bar's two fields, when the frame shows it.
+    void ShowKeyFrameValues(int alpha, int layer);
     void AddTextUnit(const RECT& box, UINT flags);
     void DiscardTextUnit(int index);
     COLORREF EditBackground() const;
@@ -234,6 +351,10 @@ private:
     POINT m_points[kPointBufferPoints] = {};  // node slots: nodes first, the outline from 28
     int m_pointCount = 0;
     int m_arcClicks = 0;
+    int m_shapeRadius = 0;      // circle, polygon, star and arc being drawn
+    double m_startAngle = 0.0;  // polygon and star, radians
+    int m_lineUnit = -1;        // unit whose points the line tool edits (sub-mode 5)
+    int m_grabbedPoint = -1;
     int m_modified = 0;       // a drag moved a node: committed at the release
     int m_nodeUnit = -1;      // unit whose shape nodes are edited (select sub-mode 1)
     int m_node = -1;          // the grabbed node
@@ -241,6 +362,20 @@ private:
     int m_textUnit = -1;  // the unit the in-place box edits
     int m_nextLine = 0;   // the edited new unit was placed by a click
     RECT m_groupRect{};   // the group unit's rectangle when formed or last committed
+    // the key-frame tool
+    static constexpr int kMaxKeyFrames = 16;
+    int m_kfUnit = -1, m_kfCurrent = -1, m_kfCount = 0;
+    POINT m_markers[kMaxKeyFrames] = {};
+    KeyFrameRecord m_keyFrames[kMaxKeyFrames] = {};
+    int m_pathCount = 0;  // path positions in the point buffer
+    RECT m_kfBox{};       // the current key frame's box
+    int m_pressWidth = 0, m_pressHeight = 0;
+    float m_pressScaleX = 1.0f, m_pressScaleY = 1.0f;
+    POINT m_contextPoint{-9999, 0};  // scene point of the last right press
+    bool m_dxfBatch = false;  // an import redraws once at its end
+    bool m_dxfFull = false;   // the unit table filled during an import
+    HDC m_stampDC = nullptr;
+    HBITMAP m_stampBitmap = nullptr, m_stampReplaced = nullptr;
     UINT m_trackCursor = 0;
     int m_trackState = 0;  // TrackRect: 990 before the press, 1 while a rectangle is held
     static constexpr int kNoPastePoint = -9999;

@@ -25,6 +25,8 @@ constexpr int kSelectTool = 0;
 constexpr int kTextTool = 1;
 constexpr int kArcTool = 2;
 constexpr int kLineTool = 3;
+constexpr int kFirstDrawingTool = 2, kLastDrawingTool = 7;
+constexpr int kKeyFrameTool = 8;
 constexpr int kTrackNew = 990;   // TrackRect: a rectangle is to be drawn
 constexpr int kTrackMove = 991;  // TrackRect: the given rectangle is to be moved
 constexpr int kTrackHeld = 1;    // track state while a rectangle is held
@@ -38,6 +40,8 @@ CTitleUnit* UnitAt(int index) {
     if (index == kGroupUnitSlot) return g_unitTable[index];
     return index >= 0 && index < std::clamp(g_unitCount, 0, kMaxUnits) ? g_unitTable[index] : nullptr;
 }
+
+bool IsDrawingTool(int tool) { return tool >= kFirstDrawingTool && tool <= kLastDrawingTool; }
 
 int UnitTableCount() { return std::clamp(g_unitCount, 0, kMaxUnits); }
 
@@ -68,9 +72,12 @@ void CTitleWnd::OnLButtonDown(UINT flags, CPoint point) {
         if (g_toolSubMode == 1) NodePress(x, y);
         break;
     case kTextTool: TextToolPress(x, y); break;
+    case kKeyFrameTool: KeyFramePress(x, y); break;
     case kTrackNew:
     case kTrackMove: TrackPress(x, y); break;
-    default: break;
+    default:
+        if (IsDrawingTool(g_currentTool)) ShapePress(x, y);
+        break;
     }
     (void)flags;
     RenewTitleDC();
@@ -92,11 +99,14 @@ void CTitleWnd::OnMouseMove(UINT, CPoint point) {
                 DrawTextBoxFeedback();
             }
             break;
+        case kKeyFrameTool: KeyFrameDrag(x, y); break;
         case kTrackNew:
         case kTrackMove:
             if (m_trackState == kTrackHeld) TrackDrag(x, y);
             break;
-        default: break;
+        default:
+            if (IsDrawingTool(g_currentTool)) ShapeDrag(x, y);
+            break;
         }
         RenewTitleDC();
     } else if (m_buttonState == 0) {
@@ -106,9 +116,12 @@ void CTitleWnd::OnMouseMove(UINT, CPoint point) {
             if (g_toolSubMode == 1) NodeHover(x, y);
             break;
         case kTextTool: SetResourceCursor(7014); break;
+        case kKeyFrameTool: KeyFrameHover(x, y); break;
         case kTrackNew:
         case kTrackMove: TrackHover(x, y); break;
-        default: break;
+        default:
+            if (IsDrawingTool(g_currentTool)) ShapeHover(x, y);
+            break;
         }
     }
 }
@@ -130,10 +143,14 @@ void CTitleWnd::OnLButtonUp(UINT, CPoint point) {
         }
         if (::GetCapture() == m_hWnd) ::ReleaseCapture();
         break;
+    case kKeyFrameTool: KeyFrameRelease(); break;
     case kTrackNew:
     case kTrackMove: TrackRelease(x, y); break;  // the modal loop keeps the mouse
     default:
-        if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+        if (IsDrawingTool(g_currentTool))
+            ShapeRelease(x, y);  // the arc and line tools keep the mouse between clicks
+        else if (::GetCapture() == m_hWnd)
+            ::ReleaseCapture();
         break;
     }
     if (m_dc) SetROP2(m_dc, m_savedDrawMode);
@@ -174,22 +191,6 @@ void CTitleWnd::ShowCoordinates(int x, int y) {
     }
     SetTextAlign(dc, align);
     ::ReleaseDC(m_owner, dc);
-}
-
-// The band is inverted with a hollow brush: drawn twice, it is gone.
-void CTitleWnd::DrawRubberBand() {
-    if (!m_dc) return;
-    const int sub = g_toolSubMode;
-    if (sub < 0 || sub > 5) return;
-    HGDIOBJ brush = SelectObject(m_dc, GetStockObject(NULL_BRUSH));
-    const int mode = SetBkMode(m_dc, TRANSPARENT);
-    if (sub == 2 || sub == 3)
-        RoundRect(m_dc, m_x0, m_y0, m_x1, m_y1, Fit32(int64_t(m_x0 - m_x1) * 3 / 10),
-                  Fit32(int64_t(m_y0 - m_y1) * 3 / 10));
-    else
-        Rectangle(m_dc, m_x0, m_y0, m_x1, m_y1);
-    SetBkMode(m_dc, mode);
-    SelectObject(m_dc, brush);
 }
 
 // ---- select tool, sub-mode 0: select, move and resize ----

@@ -44,12 +44,6 @@ int CTitleWnd::ScreenEditFlags(int screen) {
 
 // ---- text tool ----
 
-// The box outline is the rubber band inverted with the window DC's brush: drawn twice, it
-// is gone.
-void CTitleWnd::DrawTextBoxFeedback() {
-    if (m_dc) Rectangle(m_dc, m_x0, m_y0, m_x1, m_y1);
-}
-
 // The in-place box takes the colour under the window's top edge, read from the memory copy.
 COLORREF CTitleWnd::EditBackground() const { return g_titleMemDC ? GetPixel(g_titleMemDC, 152, 2) : 0; }
 
@@ -106,10 +100,7 @@ void CTitleWnd::TextToolRelease() {
 }
 
 void CTitleWnd::AddTextUnit(const RECT& box, UINT flags) {
-    if (g_unitCount < 0 || g_unitCount >= kMaxUnits) {
-        MessageBox("图元已满, 不能再增加图元!", "图元", MB_OK | MB_ICONWARNING);
-        return;
-    }
+    if (!RoomForUnit()) return;
     SendOwner(WM_RECORD_UNDO, UNDO_UNIT_ADDED, g_unitCount);
     const int index = g_unitCount++;
     auto* unit = new CTitleUnit(this, &g_fontTemplate, box.left, box.top, box.right, box.bottom);

@@ -242,11 +242,7 @@ bool CMainFrame::ReplayFits(const UndoRecord& slot, bool undo) {
     const bool addsUnit = undo ? kind == UNDO_UNIT_DELETED : kind == UNDO_UNIT_DUPLICATED || kind == UNDO_UNIT_ADDED;
     const bool addsScreen = undo ? kind == UNDO_SCREEN_DELETED : kind == UNDO_SCREEN_INSERTED;
     if (addsUnit && !UnitsFit(1)) return false;
-    if (addsScreen && std::clamp(g_screenCount, 0, kMaxScreens) >= kMaxScreens) {
-        MessageBox("屏已满, 不能再插入屏!", "项目", MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    return true;
+    return !addsScreen || m_screenStrip.RoomForScreen(int(slot.index) - 1);
 }
 
 void CMainFrame::RefreshAfterReplay(int changeKind, bool keepSelection) {

@@ -2,10 +2,11 @@
 // starts the editor through LaunchCG with the host's identity value and a service function
 // that logs every call, and waits until the operator closes the editor.
 //
-//   editor_host [--identity N] [--image OUT.bmp] [--plugin PATH]
+//   editor_host [--identity N] [--image OUT.bmp] [--plugin PATH] [steps]
 //
 // The editor shows on the X server of $DISPLAY; without one it runs on the null display,
-// where --image writes the frame's picture once the frame is shown and then closes it.
+// where --image writes the frame's picture once the frame is shown and then closes it, and
+// the operator's steps (hosts/operator_steps.h) run in order before the frame is closed.
 // Exit status 0 when LaunchCG returned 1, else 2 with a one-line message.
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "hosts/host_usage.h"
+#include "hosts/operator_steps.h"
 #include "hosts/shown_frame.h"
 #include "platform/host/launch.h"
 #include "platform/win/kernel.h"
@@ -34,6 +36,7 @@ struct Options {
     uint32_t identity = uint32_t(CG_HOST_IDENTITY);
     std::string image;
     std::string plugin;
+    std::vector<std::function<void(HWND)>> steps;
 };
 
 std::string ProgramFolder() {
@@ -64,11 +67,13 @@ Options ParseOptions(int argc, char** argv) {
             o.image = value();
         } else if (a == "--plugin") {
             o.plugin = value();
+        } else if (hoststeps::Parse(a, value, o.steps)) {
         } else {
             throw HostError("unknown argument " + a + " (usage: editor_host [--identity N] [--image OUT.bmp] "
-                            "[--plugin PATH])");
+                            "[--plugin PATH] [--command N] [--answer NAME] [--type TEXT])");
         }
     }
+    if (!o.image.empty() && !o.steps.empty()) throw HostError("--image and the steps do not go together");
     if (o.plugin.empty()) {
         const char* env = std::getenv("ZOLCG_PLUGIN");
         o.plugin = env && *env ? env : ProgramFolder() + "/../lib/Zol_CG.prm";
@@ -87,11 +92,14 @@ int LogCall(int selector, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4) {
 }  // namespace
 
 constexpr const char* kUsage =
-    "usage: editor_host [--identity N] [--image OUT.bmp] [--plugin PATH]\n"
+    "usage: editor_host [--identity N] [--image OUT.bmp] [--plugin PATH] [--command N] [--answer NAME]\n"
+    "                   [--type TEXT]\n"
     "Starts the titling editor as a Velocity host does, through LaunchCG with the host identity\n"
     "(N tries another), and logs every call of the host callback. With $DISPLAY set the editor\n"
     "shows on that X server; on the null display --image writes the frame's picture once shown\n"
-    "and closes it. PATH defaults to $ZOLCG_PLUGIN, else ../lib/Zol_CG.prm beside this program.\n";
+    "and closes it; the steps run there in order, then the frame closes: --command chooses a menu\n"
+    "command, --answer names the file the next file dialog takes, --type types a text unit.\n"
+    "PATH defaults to $ZOLCG_PLUGIN, else ../lib/Zol_CG.prm beside this program.\n";
 
 int main(int argc, char** argv) {
     if (hostusage::Asked(argc, argv)) return hostusage::Print(kUsage);
@@ -114,6 +122,9 @@ int main(int argc, char** argv) {
             result = launch(0, &LogCall, 0x1234, o.identity, 0, 0);
             written = picture.Written();
             imageFailed = picture.Failed();
+        } else if (!o.steps.empty()) {
+            hoststeps::StepsWhenShown steps(o.steps);
+            result = launch(0, &LogCall, 0x1234, o.identity, 0, 0);
         } else {
             result = launch(0, &LogCall, 0x1234, o.identity, 0, 0);
         }

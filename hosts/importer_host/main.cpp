@@ -5,7 +5,7 @@
 //   importer_host info FILE.acg
 //   importer_host render FILE.acg --from A --to B [--size WxH] [--out DIR] [--target buffer|dc]
 //   importer_host formats
-//   importer_host edit FILE.acg | edit --new
+//   importer_host edit FILE.acg | edit --new [--image OUT.bmp | steps]
 //
 // Options for every command: --plugin PATH (default $ZOLCG_PLUGIN, else ../lib/Zol_CG.prm
 // beside this program). Exit status 0 on success, 2 with a one-line message on failure that
@@ -25,6 +25,7 @@
 
 #include "host_tables.h"
 #include "hosts/host_usage.h"
+#include "hosts/operator_steps.h"
 #include "hosts/shown_frame.h"
 #include "hosts/title_load.h"
 #include "platform/host/importer_records.h"
@@ -155,6 +156,7 @@ struct Options {
     std::string out = ".";
     std::string target = "buffer";
     std::string image;  // edit: the frame's picture once shown
+    std::vector<std::function<void(HWND)>> steps;  // edit: what the operator does
     bool newTitle = false;
     int from = -1, to = -1;
     int width = 720, height = 576;
@@ -174,10 +176,13 @@ constexpr const char* kUsage =
     "       importer_host render FILE.acg --from A --to B [--size WxH] [--out DIR] [--target buffer|dc] [--plugin PATH]\n"
     "       importer_host formats [--plugin PATH]\n"
     "       importer_host edit FILE.acg | edit --new [--image OUT.bmp] [--plugin PATH]\n"
+    "                     [--command N] [--answer NAME] [--type TEXT]\n"
     "Drives the titling plug-in as a video editor's host does: info prints what the host learns of\n"
     "a title, render writes frames A to B as TGA pictures into DIR, formats lists the file formats,\n"
     "edit runs the editor on the title (or a new one) and prints what it handed back; on the null\n"
-    "display --image writes the editor's picture once it is shown and then closes it.\n"
+    "display --image writes the editor's picture once it is shown and then closes it, or the steps\n"
+    "run in order before it closes: --command chooses a menu command, --answer names the file the\n"
+    "next file dialog takes, --type types a text unit.\n"
     "PATH defaults to $ZOLCG_PLUGIN, else ../lib/Zol_CG.prm beside this program.\n";
 
 Options ParseOptions(int argc, char** argv) {
@@ -207,6 +212,8 @@ Options ParseOptions(int argc, char** argv) {
             o.newTitle = true;
         else if (a == "--image")
             o.image = value();
+        else if (hoststeps::Parse(a, value, o.steps))
+            continue;
         else if (a == "--size") {
             const std::string& s = value();
             size_t x = s.find('x');
@@ -227,6 +234,10 @@ Options ParseOptions(int argc, char** argv) {
     }
     if (!o.image.empty() && o.command != "edit")
         throw HostError("--image is for edit");
+    if (!o.steps.empty() && o.command != "edit")
+        throw HostError("the operator's steps are for edit");
+    if (!o.steps.empty() && !o.image.empty())
+        throw HostError("--image and the steps do not go together");
     if (o.newTitle && (o.command != "edit" || !o.file.empty()))
         throw HostError("--new is for edit, without a file");
     if (o.command != "formats" && o.file.empty() && !o.newTitle)
@@ -406,6 +417,9 @@ void Edit(const Plugin& plugin, HostTables& tables, const Options& o) {
         r = plugin.Call(kSelEdit, &tables.stdParms, &record, &prefs);
         written = picture.Written();
         pictureFailed = picture.Failed();
+    } else if (!o.steps.empty()) {
+        hoststeps::StepsWhenShown steps(o.steps);
+        r = plugin.Call(kSelEdit, &tables.stdParms, &record, &prefs);
     } else {
         r = plugin.Call(kSelEdit, &tables.stdParms, &record, &prefs);
     }

@@ -18,6 +18,7 @@
 #include "platform/afx/frame_wnd.h"
 #include "platform/afx/file_dialog.h"
 #include "platform/afx/control_bar.h"
+#include "platform/afx/tool_bar_ctrl.h"
 #include "platform/afx/win_app.h"
 
 #define ASSERT(f) ((void)0)

@@ -87,13 +87,23 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, CRect, UINT 
 }
 
 BOOL CToolBar::LoadBitmap(UINT id) {
-    m_bitmap.DeleteObject();
-    if (!m_bitmap.LoadBitmap(id)) return FALSE;
+    CBitmap next;
+    if (!next.LoadBitmap(id)) return FALSE;
     BITMAP bm{};
-    m_bitmap.GetBitmap(&bm);
+    next.GetBitmap(&bm);
     int cx = LOWORD(SendMessage(TB_GETBUTTONSIZE)) - 7;
-    TBADDBITMAP add{nullptr, reinterpret_cast<UINT_PTR>(HBITMAP(m_bitmap))};
-    SendMessage(TB_ADDBITMAP, WPARAM(std::max(1, cx > 0 ? int(bm.bmWidth) / cx : 1)), reinterpret_cast<LPARAM>(&add));
+    const int images = std::max(1, cx > 0 ? int(bm.bmWidth) / cx : 1);
+    const auto handle = reinterpret_cast<UINT_PTR>(HBITMAP(next));
+    // a bar that has a picture swaps it, so that its images start at 0 again
+    if (m_bitmap.m_hObject) {
+        TBREPLACEBITMAP replace{nullptr, reinterpret_cast<UINT_PTR>(HBITMAP(m_bitmap)), nullptr, handle, images};
+        if (!SendMessage(TB_REPLACEBITMAP, 0, reinterpret_cast<LPARAM>(&replace))) return FALSE;
+    } else {
+        TBADDBITMAP add{nullptr, handle};
+        SendMessage(TB_ADDBITMAP, WPARAM(images), reinterpret_cast<LPARAM>(&add));
+    }
+    m_bitmap.DeleteObject();
+    m_bitmap.Attach(next.Detach());
     return TRUE;
 }
 
@@ -386,15 +396,20 @@ void CFrameWnd::RecalcLayout(BOOL) {
             if (key(a) != key(b)) return inward ? key(a) < key(b) : key(a) > key(b);
             return along(a) < along(b);
         });
+        // A row that does not fit goes on in the next line, but its bars stay on their row:
+        // once the frame is wide enough they stand on one line again.
         int offset = 0, at = 0, thickness = 0;
-        LONG rowKey = 0;
+        LONG rowKey = 0;     // the row's place as the bars were docked
+        CPoint rowStart;     // where the row's first bar now stands (client)
+        int rowAt = 0, rowDepth = 0;
         bool first = true;
         int limit = horizontal ? free.Width() : free.Height();
         for (CControlBar* b : bars) {
             CSize s = b->CalcFixedLayout(FALSE, horizontal);
             int length = horizontal ? s.cx : s.cy, depth = horizontal ? s.cy : s.cx;
-            bool newRow = first || std::abs(key(b) - rowKey) >= std::max(thickness, 1) || at + length > limit;
-            if (newRow && !first) {
+            const bool sameRow = !first && std::abs(key(b) - rowKey) < std::max(rowDepth, 1);
+            const bool newLine = first || !sameRow || at + length > limit;
+            if (newLine && !first) {
                 offset += thickness;
                 at = 0;
                 thickness = 0;
@@ -405,11 +420,20 @@ void CFrameWnd::RecalcLayout(BOOL) {
             else if (dock == AFX_IDW_DOCKBAR_LEFT) x = free.left + offset, y = free.top + at;
             else x = free.right - offset - depth, y = free.top + at;
             ::SetWindowPos(b->m_hWnd, nullptr, x, y, s.cx, s.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-            // the place the bar now has keeps its row for the next layout
-            b->m_rectDock = CRect(origin.x + x, origin.y + y, origin.x + x + s.cx, origin.y + y + s.cy);
-            if (newRow) rowKey = key(b);
+            if (!sameRow) {
+                rowKey = key(b);
+                rowStart = CPoint(x, y);
+                rowAt = 0;
+                rowDepth = 0;
+            }
+            // the bar's place in its row, unwrapped, keeps the row for the next layout
+            const int rx = horizontal ? rowStart.x + rowAt : rowStart.x;
+            const int ry = horizontal ? rowStart.y : rowStart.y + rowAt;
+            b->m_rectDock = CRect(origin.x + rx, origin.y + ry, origin.x + rx + s.cx, origin.y + ry + s.cy);
             first = false;
             at += length;
+            rowAt += length;
+            rowDepth = std::max(rowDepth, depth);
             thickness = std::max(thickness, depth);
         }
         offset += thickness;

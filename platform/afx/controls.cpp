@@ -12,6 +12,7 @@ IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CRichEditCtrl, CWnd)
 
 namespace {
@@ -97,6 +98,14 @@ CImageList* CTreeCtrl::CreateDragImage(HTREEITEM item) {
     auto* images = new CImageList;
     images->Attach(list);
     return images;
+}
+
+CString CListCtrl::GetItemText(int item, int subItem) const {
+    char text[1024];
+    LVITEMA it{LVIF_TEXT, item, subItem, 0, 0, text, int(sizeof text), 0, 0};
+    text[0] = 0;
+    SendMessage(LVM_GETITEMTEXTA, WPARAM(item), reinterpret_cast<LPARAM>(&it));
+    return CString(text);
 }
 
 CString CTreeCtrl::GetItemText(HTREEITEM item) const {

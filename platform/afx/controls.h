@@ -313,6 +313,61 @@ public:
     }
 };
 
+// CListCtrl: the list view (report mode) of platform/win/commctrl.h.
+class CListCtrl : public CWnd {
+    DECLARE_DYNAMIC(CListCtrl)
+
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+        return CreateEx(0, WC_LISTVIEWA, "", style | WS_CHILD, rect, parent, id);
+    }
+    int InsertColumn(int column, LPCSTR heading, int format = LVCFMT_LEFT, int width = -1, int subItem = -1) {
+        LVCOLUMNA c{LVCF_TEXT | LVCF_FMT | (width >= 0 ? UINT(LVCF_WIDTH) : 0u) | (subItem >= 0 ? UINT(LVCF_SUBITEM) : 0u),
+                    format, width, const_cast<LPSTR>(heading), 0, subItem};
+        return int(SendMessage(LVM_INSERTCOLUMNA, WPARAM(column), reinterpret_cast<LPARAM>(&c)));
+    }
+    int GetColumnWidth(int column) const { return int(SendMessage(LVM_GETCOLUMNWIDTH, WPARAM(column))); }
+    int InsertItem(int item, LPCSTR text) {
+        LVITEMA it{LVIF_TEXT, item, 0, 0, 0, const_cast<LPSTR>(text), 0, 0, 0};
+        return int(SendMessage(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&it)));
+    }
+    BOOL SetItemText(int item, int subItem, LPCSTR text) {
+        LVITEMA it{LVIF_TEXT, item, subItem, 0, 0, const_cast<LPSTR>(text), 0, 0, 0};
+        return BOOL(SendMessage(LVM_SETITEMTEXTA, WPARAM(item), reinterpret_cast<LPARAM>(&it)));
+    }
+    CString GetItemText(int item, int subItem) const;
+    BOOL SetItemData(int item, DWORD_PTR data) {
+        LVITEMA it{LVIF_PARAM, item, 0, 0, 0, nullptr, 0, 0, LPARAM(data)};
+        return BOOL(SendMessage(LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&it)));
+    }
+    DWORD_PTR GetItemData(int item) const {
+        LVITEMA it{LVIF_PARAM, item, 0, 0, 0, nullptr, 0, 0, 0};
+        SendMessage(LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&it));
+        return DWORD_PTR(it.lParam);
+    }
+    BOOL DeleteItem(int item) { return BOOL(SendMessage(LVM_DELETEITEM, WPARAM(item))); }
+    BOOL DeleteAllItems() { return BOOL(SendMessage(LVM_DELETEALLITEMS)); }
+    int GetItemCount() const { return int(SendMessage(LVM_GETITEMCOUNT)); }
+    int GetNextItem(int item, int flags) const { return int(SendMessage(LVM_GETNEXTITEM, WPARAM(item), MAKELPARAM(flags, 0))); }
+    BOOL SetItemState(int item, UINT state, UINT mask) {
+        LVITEMA it{LVIF_STATE, item, 0, state, mask, nullptr, 0, 0, 0};
+        return BOOL(SendMessage(LVM_SETITEMSTATE, WPARAM(item), reinterpret_cast<LPARAM>(&it)));
+    }
+    UINT GetItemState(int item, UINT mask) const { return UINT(SendMessage(LVM_GETITEMSTATE, WPARAM(item), LPARAM(mask))); }
+    BOOL GetItemRect(int item, LPRECT rect, UINT) const {
+        return BOOL(SendMessage(LVM_GETITEMRECT, WPARAM(item), reinterpret_cast<LPARAM>(rect)));
+    }
+    int HitTest(CPoint point, UINT* flags = nullptr) const {
+        LVHITTESTINFO info{point, 0, -1, 0};
+        const int item = int(SendMessage(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)));
+        if (flags) *flags = info.flags;
+        return item;
+    }
+    BOOL EnsureVisible(int item, BOOL) { return BOOL(SendMessage(LVM_ENSUREVISIBLE, WPARAM(item))); }
+    DWORD SetExtendedStyle(DWORD style) { return DWORD(SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LPARAM(style))); }
+    DWORD GetExtendedStyle() const { return DWORD(SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE)); }
+};
+
 CG_PLATFORM_END
 
 CG_PLATFORM_BEGIN

@@ -109,15 +109,7 @@ void CFrameWnd::OnSize(UINT type, int cx, int cy) {
 
 void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu) {
     if (sysMenu || !popup) return;
-    CCmdUI state;
-    state.m_pMenu = popup;
-    state.m_nIndexMax = popup->GetMenuItemCount();
-    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
-        UINT id = popup->GetMenuItemID(int(state.m_nIndex));
-        if (id == 0 || id == UINT(-1)) continue;  // separators and pop-ups
-        state.m_nID = id;
-        state.DoUpdate(this, m_bAutoMenuEnable);
-    }
+    CCmdUI::UpdateMenu(popup, this, m_bAutoMenuEnable);
 }
 
 void CFrameWnd::OnClose() { DestroyWindow(); }

@@ -147,6 +147,19 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler) {
     return handled;
 }
 
+void CCmdUI::UpdateMenu(CMenu* popup, CCmdTarget* target, BOOL disableIfNoHandler) {
+    if (!popup || !target) return;
+    CCmdUI state;
+    state.m_pMenu = popup;
+    state.m_nIndexMax = popup->GetMenuItemCount();
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
+        UINT id = popup->GetMenuItemID(int(state.m_nIndex));
+        if (id == 0 || id == UINT(-1)) continue;  // separators and pop-ups
+        state.m_nID = id;
+        state.DoUpdate(target, disableIfNoHandler);
+    }
+}
+
 // ---- CWnd: the object map ----
 
 const CRuntimeClass CWnd::classCWnd = {"CWnd", int(sizeof(CWnd)), &CWnd::CreateObject, RUNTIME_CLASS(CCmdTarget)};
@@ -200,6 +213,7 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
     else if (!strcasecmp(cls, UPDOWN_CLASSA)) w = std::make_unique<CSpinButtonCtrl>();
     else if (!strcasecmp(cls, PROGRESS_CLASSA)) w = std::make_unique<CProgressCtrl>();
     else if (!strcasecmp(cls, WC_TREEVIEWA)) w = std::make_unique<CTreeCtrl>();
+    else if (!strcasecmp(cls, WC_LISTVIEWA)) w = std::make_unique<CListCtrl>();
     else if (!strcasecmp(cls, RICHEDIT_CLASSA) || !strcasecmp(cls, RICHEDIT_CLASS10A)) w = std::make_unique<CRichEditCtrl>();
     else w = std::make_unique<CWnd>();
     w->m_hWnd = hwnd;
@@ -438,6 +452,12 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         ctlColor = message - WM_CTLCOLORMSGBOX;
     }
     const AFX_MSGMAP_ENTRY* e = FindEntry(GetMessageMap(), lookup, 0, 0);
+    if (!e && message == WM_INITMENUPOPUP && !HIWORD(lParam)) {
+        // a pop-up owned by a window that is no frame still gets that window's update
+        // handlers; items without one stay as they are
+        CCmdUI::UpdateMenu(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), this, FALSE);
+        return FALSE;
+    }
     if (!e) {
         // owner-drawn items and scroll controls get their parent's notifications first
         if (message == WM_DRAWITEM || message == WM_MEASUREITEM || message == WM_HSCROLL || message == WM_VSCROLL ||

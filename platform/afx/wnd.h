@@ -147,6 +147,8 @@ public:
     virtual void SetText(LPCSTR text);
     // Asks the target; with disableIfNoHandler an item nobody handles is disabled.
     BOOL DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler);
+    // Every command item of the pop-up asked of the target, before the pop-up shows.
+    static void UpdateMenu(CMenu* popup, CCmdTarget* target, BOOL disableIfNoHandler);
 
     UINT m_nID = 0;
     UINT m_nIndex = 0;

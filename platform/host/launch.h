@@ -18,3 +18,21 @@ typedef int (*LaunchCGFn)(int32_t, HostCallback, int32_t, uint32_t, int32_t, int
 typedef int (*AddCGFn)(int32_t);
 typedef int (*RenderCGFn)(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
 typedef int (*ShutdownCGFn)();
+
+// Window messages a host sends the editor's main frame while it runs (results come back as
+// the message's result). The host screen is the screen they act on; it starts at -1 (none)
+// each time the frame is made, and the host chooses it with the wParam of
+// WM_HOST_SELECT_SCREEN: a screen in use (below the screen count, the current screen, or a
+// screen holding units) becomes the host screen; any other value leaves it as it was.
+constexpr unsigned WM_HOST_SELECT_SCREEN = 0x11C1;  // wParam: the screen; switches to it; 0
+constexpr unsigned WM_HOST_RESERVED_2 = 0x11C2;     // 0
+constexpr unsigned WM_HOST_RESERVED_3 = 0x11C3;     // 0
+constexpr unsigned WM_HOST_RESERVED_4 = 0x11C4;     // 0
+constexpr unsigned WM_HOST_SHOW = 0x11C5;           // shows the frame normally; 0
+// Writes the host screen's still as <Windows folder>\NLE2ZolCG.Tga; the screen's frame count,
+// -1 with no host screen or when the file could not be written.
+constexpr unsigned WM_HOST_RENDER_STILL = 0x11C6;
+constexpr unsigned WM_HOST_RESERVED_7 = 0x11C7;     // 0
+// lParam: a frame of the host screen, rendered into the titling card's frame memory; 1, or 0
+// with no host screen or no ready card (as always under a host).
+constexpr unsigned WM_HOST_RENDER_FRAME = 0x11C8;

@@ -231,6 +231,19 @@ HRESULT WINAPI AVISaveOptionsFree(int streamCount, LPAVICOMPRESSOPTIONS* options
 HWND MCIWndCreateA(HWND parent, HINSTANCE instance, DWORD style, LPCSTR file);
 #define MCIWndCreate MCIWndCreateA
 
+// ---- DrawDib ----
+// A DrawDib handle draws DIBs onto a device context with halftone scaling: each destination
+// pixel is the average of the source pixels it covers when the picture shrinks. It takes
+// BI_RGB pictures of 8 bits (a colour table), 16 (5-5-5), 24 and 32 bits, bottom-up or
+// top-down (a negative height). The bits are read for the header's width and height; the
+// caller vouches that they hold them. A source width or height of -1 is the whole picture.
+typedef struct DrawDibContext* HDRAWDIB;
+#define DDF_HALFTONE 0x1000
+HDRAWDIB WINAPI DrawDibOpen();
+BOOL WINAPI DrawDibClose(HDRAWDIB hdd);
+BOOL WINAPI DrawDibDraw(HDRAWDIB hdd, HDC hdc, int xDst, int yDst, int dxDst, int dyDst, LPBITMAPINFOHEADER header,
+                        LPVOID bits, int xSrc, int ySrc, int dxSrc, int dySrc, UINT flags);
+
 namespace cgtest {
 
 // The answer of the next compressor dialog shown without a display: OK with that

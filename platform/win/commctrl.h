@@ -468,7 +468,9 @@ CG_PLATFORM_END
 // ---- tool bars ----
 // Buttons with images from bitmap strips, in rows (TBSTATE_WRAP ends a row); a click sends
 // WM_COMMAND with the button's command to the tool bar's parent; check buttons toggle, and
-// in a run of check-group buttons one is down at a time.
+// in a run of check-group buttons one is down at a time. Controls placed inside the bar have
+// their WM_COMMAND passed on to the bar's parent. TB_ADDBITMAP of a resource bitmap that the
+// bar holds already gives that strip's first image again.
 #define TOOLBARCLASSNAMEA "ToolbarWindow32"
 CG_PLATFORM_BEGIN
 struct TBBUTTON {
@@ -485,6 +487,15 @@ struct TBADDBITMAP {
     HINSTANCE hInst;  // null: nID is a bitmap handle
     UINT_PTR nID;
 };
+// The strip of an added bitmap swapped for another of nButtons images (a caller's bitmap
+// stays the caller's).
+struct TBREPLACEBITMAP {
+    HINSTANCE hInstOld;
+    UINT_PTR nIDOld;
+    HINSTANCE hInstNew;
+    UINT_PTR nIDNew;
+    int nButtons;
+};
 #define TBSTATE_CHECKED 0x01
 #define TBSTATE_PRESSED 0x02
 #define TBSTATE_ENABLED 0x04
@@ -498,6 +509,13 @@ struct TBADDBITMAP {
 #define TBSTYLE_TOOLTIPS 0x0100
 #define TBSTYLE_WRAPABLE 0x0200
 #define TBSTYLE_FLAT 0x0800
+// Common-control styles a bare tool bar takes: at its parent's top (CCS_TOP, placed by the
+// class library's CToolBarCtrl), and open to the operator's rearranging (CCS_ADJUSTABLE,
+// accepted and not acted on).
+#define CCS_TOP 0x0001
+#define CCS_NORESIZE 0x0004
+#define CCS_NOPARENTALIGN 0x0008
+#define CCS_ADJUSTABLE 0x0020
 #define TB_ENABLEBUTTON (WM_USER + 1)
 #define TB_CHECKBUTTON (WM_USER + 2)
 #define TB_PRESSBUTTON (WM_USER + 3)
@@ -518,6 +536,7 @@ struct TBADDBITMAP {
 #define TB_SETBITMAPSIZE (WM_USER + 32)
 #define TB_AUTOSIZE (WM_USER + 33)
 #define TB_GETBUTTONSIZE (WM_USER + 58)
+#define TB_REPLACEBITMAP (WM_USER + 46)
 #define TB_ADDBUTTONS TB_ADDBUTTONSA
 CG_PLATFORM_END
 
@@ -540,4 +559,124 @@ struct NMTTDISPINFOA {
     LPARAM lParam;
 };
 typedef NMTTDISPINFOA TOOLTIPTEXTA;
+CG_PLATFORM_END
+
+// ---- list views ----
+// The report view: a header row of columns (caption, width, alignment) over rows of texts,
+// one per column, each row with its item data and state. A click selects the row under the
+// mouse (one at a time with LVS_SINGLESEL) and tells the parent LVN_ITEMCHANGED and NM_CLICK;
+// a double click NM_DBLCLK (NMITEMACTIVATE, iItem the row or -1). Up, Down, Home, End, Page
+// Up and Page Down move the selection; the rows scroll to keep it in view.
+#define WC_LISTVIEWA "SysListView32"
+CG_PLATFORM_BEGIN
+#define LVS_ICON 0x0000
+#define LVS_REPORT 0x0001
+#define LVS_SINGLESEL 0x0004
+#define LVS_SHOWSELALWAYS 0x0008
+#define LVS_NOSORTHEADER 0x8000
+
+#define LVCF_FMT 0x0001
+#define LVCF_WIDTH 0x0002
+#define LVCF_TEXT 0x0004
+#define LVCF_SUBITEM 0x0008
+#define LVCFMT_LEFT 0x0000
+#define LVCFMT_RIGHT 0x0001
+#define LVCFMT_CENTER 0x0002
+
+#define LVIF_TEXT 0x0001
+#define LVIF_IMAGE 0x0002
+#define LVIF_PARAM 0x0004
+#define LVIF_STATE 0x0008
+#define LVIS_FOCUSED 0x0001
+#define LVIS_SELECTED 0x0002
+
+#define LVNI_ALL 0x0000
+#define LVNI_FOCUSED 0x0001
+#define LVNI_SELECTED 0x0002
+
+#define LVHT_NOWHERE 0x0001
+#define LVHT_ONITEMLABEL 0x0004
+#define LVHT_ONITEM 0x000E
+
+#define LVS_EX_GRIDLINES 0x00000001
+#define LVS_EX_FULLROWSELECT 0x00000020
+
+struct LVCOLUMNA {
+    UINT mask;
+    int fmt;
+    int cx;
+    LPSTR pszText;
+    int cchTextMax;
+    int iSubItem;
+};
+typedef LVCOLUMNA LVCOLUMN;
+struct LVITEMA {
+    UINT mask;
+    int iItem;
+    int iSubItem;
+    UINT state;
+    UINT stateMask;
+    LPSTR pszText;
+    int cchTextMax;
+    int iImage;
+    LPARAM lParam;
+};
+typedef LVITEMA LVITEM;
+struct LVHITTESTINFO {
+    POINT pt;
+    UINT flags;
+    int iItem;
+    int iSubItem;
+};
+struct NMLISTVIEW {
+    NMHDR hdr;
+    int iItem;
+    int iSubItem;
+    UINT uNewState;
+    UINT uOldState;
+    UINT uChanged;
+    POINT ptAction;
+    LPARAM lParam;
+};
+struct NMITEMACTIVATE {
+    NMHDR hdr;
+    int iItem;
+    int iSubItem;
+    UINT uNewState;
+    UINT uOldState;
+    UINT uChanged;
+    POINT ptAction;
+    LPARAM lParam;
+    UINT uKeyFlags;
+};
+
+#define LVM_FIRST 0x1000
+#define LVM_GETITEMCOUNT (LVM_FIRST + 4)
+#define LVM_GETITEMA (LVM_FIRST + 5)
+#define LVM_SETITEMA (LVM_FIRST + 6)
+#define LVM_INSERTITEMA (LVM_FIRST + 7)
+#define LVM_DELETEITEM (LVM_FIRST + 8)
+#define LVM_DELETEALLITEMS (LVM_FIRST + 9)
+#define LVM_GETNEXTITEM (LVM_FIRST + 12)
+#define LVM_GETITEMRECT (LVM_FIRST + 14)
+#define LVM_HITTEST (LVM_FIRST + 18)
+#define LVM_ENSUREVISIBLE (LVM_FIRST + 19)
+#define LVM_GETCOLUMNWIDTH (LVM_FIRST + 29)
+#define LVM_GETTOPINDEX (LVM_FIRST + 39)
+#define LVM_SETITEMSTATE (LVM_FIRST + 43)
+#define LVM_GETITEMSTATE (LVM_FIRST + 44)
+#define LVM_GETITEMTEXTA (LVM_FIRST + 45)
+#define LVM_SETITEMTEXTA (LVM_FIRST + 46)
+#define LVM_SETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 54)
+#define LVM_GETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 55)
+#define LVM_INSERTCOLUMNA (LVM_FIRST + 27)
+#define LVM_GETCOLUMNA (LVM_FIRST + 25)
+#define LVM_INSERTITEM LVM_INSERTITEMA
+#define LVM_INSERTCOLUMN LVM_INSERTCOLUMNA
+#define LVM_SETITEMTEXT LVM_SETITEMTEXTA
+#define LVM_GETITEMTEXT LVM_GETITEMTEXTA
+
+#define LVN_FIRST (0U - 100U)
+#define LVN_ITEMCHANGED (LVN_FIRST - 1)
+#define NM_RETURN (NM_FIRST - 4)
 CG_PLATFORM_END

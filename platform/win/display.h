@@ -39,6 +39,9 @@ public:
     // the display falls back to the arrow for one it cannot read).
     virtual void SetCursorShape(int standardId, const uint8_t* data = nullptr, size_t size = 0) = 0;
     virtual void Beep() = 0;
+    // Puts the pointer at a screen point (SetCursorPos). The null display has no pointer: the
+    // recorded position is where the next mouse message starts from.
+    virtual void MoveCursor(POINT) {}
 };
 
 // The process's display, made on first use.

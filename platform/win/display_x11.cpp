@@ -277,6 +277,11 @@ public:
         XFlush(dpy_);
     }
 
+    void MoveCursor(POINT p) override {
+        XWarpPointer(dpy_, None, root_, 0, 0, 0, 0, int(p.x), int(p.y));
+        XFlush(dpy_);
+    }
+
 private:
     struct XWin {
         ::Window window = 0;

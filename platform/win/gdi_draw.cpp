@@ -300,12 +300,12 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
     return s ? ToColorRef(s->Get(x, y) & 0xFFFFFF) : CLR_INVALID;
 }
 
-// An open chain of device points, stroked with the pen.
+// An open chain of device points, stroked with the pen (a line has no inside).
 static void StrokeOpen(DC& dc, const std::vector<POINT>& pts) {
     Figure f(dc, BoundsOf(pts));
     if (f.ok) {
         f.Chain(pts, false, false);
-        f.Paint();
+        f.PaintPen();
     }
 }
 
@@ -359,7 +359,7 @@ BOOL PolyBezier(HDC hdc, const POINT* points, DWORD count) {
     Figure f(*dc, BoundsOf(ctl));
     if (f.ok) {
         f.Chain(pts, false, true);
-        f.Paint();
+        f.PaintPen();
     }
     return TRUE;
 }

@@ -1,5 +1,6 @@
 // Raster operations, paints and coverage masks: the pixel end of every drawing call.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/win/gdi_internal.h"
 
@@ -118,12 +119,14 @@ void Mask::MarkSpan(int y, int x0, int x1, uint8_t v) {
 void Mask::Apply(const Surface& s, uint8_t v, const Paint& paint) const {
     for (int y = box.top; y < box.bottom; ++y) {
         const uint8_t* row = cells.data() + size_t(y - box.top) * width;
-        int x = 0;
-        while (x < width) {
-            while (x < width && row[x] != v) ++x;
-            int start = x;
-            while (x < width && row[x] == v) ++x;
-            if (x > start) PaintSpan(s, y, box.left + start, box.left + x, paint);
+        // masks of lines are sparse: the next marked cell is looked for a word at a time
+        const uint8_t* end = row + width;
+        const uint8_t* at = row;
+        while ((at = static_cast<const uint8_t*>(std::memchr(at, v, size_t(end - at)))) != nullptr) {
+            const uint8_t* start = at;
+            while (at < end && *at == v) ++at;
+            PaintSpan(s, y, box.left + int(start - row), box.left + int(at - row), paint);
+            if (at >= end) break;
         }
     }
 }

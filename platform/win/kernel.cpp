@@ -399,6 +399,13 @@ DWORD WINAPI GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer) {
     return DWORD(dir.size());
 }
 
+UINT WINAPI GetWindowsDirectoryA(LPSTR buffer, UINT size) {
+    const std::string dir = WindowsNameForPath(SystemFolder());
+    if (!buffer || size < dir.size() + 1) return UINT(dir.size() + 1);
+    std::memcpy(buffer, dir.c_str(), dir.size() + 1);
+    return UINT(dir.size());
+}
+
 BOOL WINAPI SetCurrentDirectoryA(LPCSTR pathName) {
     if (!pathName || !*pathName) return Fail(ERROR_INVALID_PARAMETER);
     if (ChangeCurrentDirectory(pathName)) return TRUE;

@@ -149,6 +149,8 @@ BOOL WINAPI FindClose(HANDLE find);
 // NUL included.
 DWORD WINAPI GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer);
 BOOL WINAPI SetCurrentDirectoryA(LPCSTR pathName);
+// The Windows folder: the system folder (paths.h) as a Windows name, by the same length rules.
+UINT WINAPI GetWindowsDirectoryA(LPSTR buffer, UINT size);
 
 // Ini files. A file name without a folder is looked up in the system folder; others are
 // mapped as file names. A name that holds no regular file (a folder, a FIFO) or a file over
@@ -163,6 +165,22 @@ DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default
 // The key's value read as a decimal (or 0x hexadecimal) integer with an optional sign; a
 // value without digits gives 0, a missing key the default.
 UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);
+
+// Drives. A root is "X:" or "X:\"; the letter's kind and volume label come from the section
+// named by the letter ("[C]", keys Kind = removable | fixed | remote | cdrom and Label) of
+// drives.ini in the system folder; without a Kind, a drive whose folder exists is fixed and
+// any other letter has no root. GetVolumeInformationA fills only the label (cut to the size
+// on a whole character, NUL-terminated) and fails for a letter without a root.
+#define DRIVE_UNKNOWN 0
+#define DRIVE_NO_ROOT_DIR 1
+#define DRIVE_REMOVABLE 2
+#define DRIVE_FIXED 3
+#define DRIVE_REMOTE 4
+#define DRIVE_CDROM 5
+UINT WINAPI GetDriveTypeA(LPCSTR rootPathName);
+BOOL WINAPI GetVolumeInformationA(LPCSTR rootPathName, LPSTR volumeName, DWORD volumeNameSize,
+                                  LPDWORD serialNumber, LPDWORD maxComponentLength, LPDWORD fileSystemFlags,
+                                  LPSTR fileSystemName, DWORD fileSystemNameSize);
 
 // Time. SYSTEMTIME fields are validated by SetLocalTime (ERROR_INVALID_PARAMETER).
 void WINAPI GetSystemTime(LPSYSTEMTIME time);

@@ -555,6 +555,9 @@ void UseNullDisplay();
 void SetNullScreenSize(int width, int height);
 // The window's pixels as the display holds them (0x00RRGGBB), row by row, with its size.
 std::vector<uint32_t> WindowPixels(HWND hwnd, int* width, int* height);
+// The last pop-up menu tracked on the null display as it was painted (0x00RRGGBB), with its
+// size; empty when none was.
+std::vector<uint32_t> LastPopupPixels(int* width, int* height);
 
 }  // namespace cgtest
 

@@ -1482,6 +1482,7 @@ void RegisterSystemClasses() {
     RegisterListClasses();
     RegisterScrollClasses();
     RegisterTreeClass();
+    RegisterListViewClass();
     RegisterToolBarClass();
 }
 

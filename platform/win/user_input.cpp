@@ -389,7 +389,11 @@ BOOL WINAPI GetCursorPos(LPPOINT point) {
 }
 
 BOOL WINAPI SetCursorPos(int x, int y) {
-    g_cursorPos = POINT{x, y};
+    const POINT p{x, y};
+    const bool moved = p.x != g_cursorPos.x || p.y != g_cursorPos.y;
+    g_cursorPos = p;
+    // a pointer put where it already is makes no motion of its own
+    if (moved) TheDisplay().MoveCursor(p);
     return TRUE;
 }
 

@@ -139,6 +139,7 @@ void RegisterSystemClasses();
 void RegisterListClasses();    // user_list.cpp
 void RegisterScrollClasses();  // user_scroll.cpp
 void RegisterTreeClass();      // user_tree.cpp
+void RegisterListViewClass();  // user_listview.cpp
 void RegisterToolBarClass();   // user_toolbar.cpp
 bool HandleDialogKey(HWND dialog, MSG* msg);
 void DestroyDialogInfo(Window& w);

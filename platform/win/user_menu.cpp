@@ -159,7 +159,17 @@ LRESULT CALLBACK PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
                         RECT text{row.left + 18, row.top, row.right - 14, row.bottom};
                         std::string label = Label(it.text);
                         DrawTextA(hdc, label.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-                        if (it.flags & MF_CHECKED) {
+                        // an item's own bitmap for its check state stands in the check mark's place
+                        HBITMAP own = (it.flags & MF_CHECKED) ? it.checked : it.unchecked;
+                        BITMAP info{};
+                        if (own && GetObjectA(own, sizeof info, &info) && info.bmWidth > 0 && info.bmHeight > 0) {
+                            const int w = std::min<int>(info.bmWidth, 16), bh = std::min<int>(info.bmHeight, h);
+                            HDC source = CreateCompatibleDC(hdc);
+                            HGDIOBJ previous = SelectObject(source, own);
+                            BitBlt(hdc, row.left + 1, row.top + (h - bh) / 2, w, bh, source, 0, 0, SRCCOPY);
+                            SelectObject(source, previous);
+                            DeleteDC(source);
+                        } else if (it.flags & MF_CHECKED) {
                             RECT mark{row.left + 5, row.top + 6, row.left + 12, row.top + 13};
                             FillRect(hdc, &mark, GetSysColorBrush(hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
                         }
@@ -247,14 +257,11 @@ void RegisterPopupClass() {
     RegisterClassA(&wc);
 }
 
-UINT TrackOnDisplay(HMENU menu, int x, int y, HWND owner) {
-    Menu* m = Get(menu);
-    if (!m) return 0;
-    RegisterPopupClass();
+SIZE PopupSize(const Menu& m) {
     int height = 4, width = 120;
     HDC screen = GetDC(nullptr);
     SelectObject(screen, DefaultGuiFont());
-    for (const MenuItem& it : m->items) {
+    for (const MenuItem& it : m.items) {
         height += ItemHeight(it);
         SIZE s{0, 0};
         std::string label = Label(it.text);
@@ -262,6 +269,19 @@ UINT TrackOnDisplay(HMENU menu, int x, int y, HWND owner) {
         width = std::max<int>(width, s.cx + 40);
     }
     ReleaseDC(nullptr, screen);
+    return SIZE{width, height};
+}
+
+// What the last pop-up tracked on the null display looked like.
+std::vector<uint32_t> g_lastPopupPixels;
+int g_lastPopupWidth = 0, g_lastPopupHeight = 0;
+
+UINT TrackOnDisplay(HMENU menu, int x, int y, HWND owner) {
+    Menu* m = Get(menu);
+    if (!m) return 0;
+    RegisterPopupClass();
+    const SIZE size = PopupSize(*m);
+    const int width = size.cx, height = size.cy;
     Tracking t{menu};
     Tracking* outer = g_tracking;
     g_tracking = &t;
@@ -298,6 +318,29 @@ UINT TrackOnDisplay(HMENU menu, int x, int y, HWND owner) {
     if (oldFocus && IsWindow(oldFocus)) SetFocus(oldFocus);
     g_tracking = outer;
     return t.chosen;
+}
+
+// Nobody sees a pop-up on the null display, but it is painted as it would show, so that a
+// test can look at it.
+void SnapshotHeadless(HMENU menu, int x, int y, HWND owner) {
+    g_lastPopupPixels.clear();
+    g_lastPopupWidth = g_lastPopupHeight = 0;
+    Menu* m = Get(menu);
+    if (!m) return;
+    RegisterPopupClass();
+    const SIZE size = PopupSize(*m);
+    Tracking t{menu};
+    Tracking* outer = g_tracking;
+    g_tracking = &t;
+    HWND popup = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "#32768", "", WS_POPUP, x, y, size.cx, size.cy,
+                                 owner, nullptr, nullptr, nullptr);
+    if (popup) {
+        ShowWindow(popup, SW_SHOWNA);
+        UpdateWindow(popup);
+        g_lastPopupPixels = cgtest::WindowPixels(popup, &g_lastPopupWidth, &g_lastPopupHeight);
+        DestroyWindow(popup);
+    }
+    g_tracking = outer;
 }
 
 UINT TrackHeadless(HMENU menu) {
@@ -586,6 +629,7 @@ BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner
         Send(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
         if (!Get(menu)) return FALSE;
     }
+    if (!TheDisplay().Real()) SnapshotHeadless(menu, x, y, owner);
     UINT cmd = TheDisplay().Real() ? TrackOnDisplay(menu, x, y, owner) : TrackHeadless(menu);
     if (flags & TPM_RETURNCMD) return BOOL(cmd);
     if (cmd && owner && IsWindow(owner)) PostMessageA(owner, WM_COMMAND, MAKEWPARAM(cmd, 0), 0);
@@ -669,5 +713,15 @@ int WINAPI TranslateAcceleratorA(HWND hwnd, HACCEL table, LPMSG msg) {
 namespace cgtest {
 
 void QueueMenuChoice(UINT id) { g_menuChoices.push_back(id); }
+
+}  // namespace cgtest
+
+namespace cgtest {
+
+std::vector<uint32_t> LastPopupPixels(int* width, int* height) {
+    if (width) *width = g_lastPopupWidth;
+    if (height) *height = g_lastPopupHeight;
+    return g_lastPopupPixels;
+}
 
 }  // namespace cgtest

@@ -14,6 +14,8 @@ struct Strip {
     int first;  // index of its first image
     int count;
     bool owned;  // loaded by the tool bar from a resource; a caller's bitmap stays the caller's
+    HINSTANCE module;  // where a loaded one came from
+    UINT_PTR id;
 };
 
 struct ToolBarState {
@@ -283,15 +285,38 @@ LRESULT CALLBACK ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         case TB_GETBUTTONSIZE: return MAKELRESULT(t.button.cx, t.button.cy);
         case TB_ADDBITMAP: {
             auto* add = reinterpret_cast<const TBADDBITMAP*>(lParam);
-            if (!add) return -1;
+            if (!add || wParam > 4096) return -1;
+            // the same resource again: a bar that switches its buttons does not grow
+            if (add->hInst)
+                for (const Strip& s : t.strips)
+                    if (s.owned && s.module == add->hInst && s.id == add->nID) return s.first;
             HBITMAP bmp = add->hInst ? LoadBitmapA(add->hInst, MAKEINTRESOURCEA(add->nID))
                                      : reinterpret_cast<HBITMAP>(add->nID);
             if (!bmp) return -1;
             int first = t.images;
             int n = int(wParam);
-            t.strips.push_back(Strip{bmp, first, n, add->hInst != nullptr});
+            t.strips.push_back(Strip{bmp, first, n, add->hInst != nullptr, add->hInst, add->nID});
             t.images += n;
             return first;
+        }
+        case TB_REPLACEBITMAP: {
+            auto* r = reinterpret_cast<const TBREPLACEBITMAP*>(lParam);
+            if (!r || r->nButtons < 0) return FALSE;
+            for (size_t i = 0; i < t.strips.size(); ++i) {
+                Strip& s = t.strips[i];
+                if (s.owned || r->hInstOld || s.bitmap != reinterpret_cast<HBITMAP>(r->nIDOld)) continue;
+                HBITMAP bmp = r->hInstNew ? LoadBitmapA(r->hInstNew, MAKEINTRESOURCEA(r->nIDNew))
+                                          : reinterpret_cast<HBITMAP>(r->nIDNew);
+                if (!bmp) return FALSE;
+                s = Strip{bmp, s.first, r->nButtons, r->hInstNew != nullptr};
+                // the strips after it move to follow its new count
+                int first = 0;
+                for (Strip& k : t.strips) k.first = first, first += k.count;
+                t.images = first;
+                InvalidateRect(hwnd, nullptr, TRUE);
+                return TRUE;
+            }
+            return FALSE;
         }
         case TB_ADDBUTTONSA: {
             auto* b = reinterpret_cast<const TBBUTTON*>(lParam);
@@ -346,6 +371,10 @@ LRESULT CALLBACK ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             SetWindowPos(hwnd, nullptr, 0, 0, right + 2, bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             return 0;
         }
+        case WM_COMMAND:
+            // the controls inside the bar (combo boxes) command the bar's parent
+            if (lParam && w->IsChild()) return Send(w->parent, WM_COMMAND, wParam, lParam);
+            return 0;
         case WM_DESTROY:
             HideTip(t);
             for (Strip& s : t.strips)

@@ -374,3 +374,27 @@ TEST_F(KeyFrameAnimation, SplitIntoRowsAndRestore) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the key-frame editor takes of the engine: no preset for a static unit, and a path of
+// exactly as many positions as it asks for, in a table with ten records to spare.
+TEST_F(KeyFrameAnimation, TheEditorsPathFillsExactlyTheFramesAskedFor) {
+    MakePieces(2);
+    unit->m_playMode = PM_STATIC;
+    KeyFrameRecord presets[16] = {};
+    EXPECT_EQ(unit->BuildPresetKeyFrames(presets, 0), 0);
+
+    const KeyFrameRecord keys[3] = {Key(*unit, 100, 100), Key(*unit, 300, 100), Key(*unit, 300, 400)};
+    for (int frames : {1, 2, 3, 50, 3000}) {
+        SCOPED_TRACE(frames);
+        std::vector<KeyFrameRecord> out(size_t(frames) + 10);
+        for (KeyFrameRecord& r : out) r.x = r.y = int16_t(-777);
+        unit->InterpolateKeyFrames(keys, 3, out.data(), frames);
+        for (int f = 0; f < frames; ++f) ASSERT_NE(out[size_t(f)].x, -777) << f;
+        for (int f = frames; f < frames + 10; ++f) EXPECT_EQ(out[size_t(f)].x, -777) << f;
+        EXPECT_EQ(out[0].x, 100);
+    }
+}
+
+}  // namespace

@@ -73,7 +73,7 @@ TEST(EditorHost, OnTheNullDisplayTheFramesPictureIsWrittenAndTheLaunchEnds) {
     ASSERT_EQ(frame.width, 1024);
     ASSERT_EQ(frame.height, 768);
     // the screen strip, the right mode picture and the panel, each where the frame puts it
-    EXPECT_EQ(frame.Pixel(40, 400), 0x404040u);
+    EXPECT_LT(frame.Pixel(40, 400) & 0xFF, 0x20u);  // the strip's dark film
     EXPECT_EQ(frame.Pixel(830, 690), 0x102050u);
     EXPECT_NE(frame.Pixel(900, 300), frame.Pixel(40, 400));
 
@@ -104,7 +104,7 @@ TEST(EditorHost, TheImporterHostsEditRunsTheEditorAndSaysWhatCameBack) {
 }
 
 // The host's file opened at the editor's start: the title's screen is shown in the title
-// window, which for a new title stays empty.
+// window (and in the screen strip's thumbnail), which for a new title stays empty.
 TEST(EditorHost, TheImporterHostsEditShowsTheHostsFile) {
     const fs::path folder = TempFolder("importer-picture");
     hostrun::Ran made = hostrun::Start(In(folder, hostrun::Program("title_writer") + " one.acg"));
@@ -118,20 +118,76 @@ TEST(EditorHost, TheImporterHostsEditShowsTheHostsFile) {
     const Bmp title = ReadBmp(folder / "one.bmp"), none = ReadBmp(folder / "new.bmp");
     ASSERT_EQ(title.width, 1024);
     ASSERT_EQ(none.width, 1024);
-    // inside the title window (80..799 across, 30..605 down in the client) and only there
-    int inside = 0, outside = 0;
+    // inside the title window (80..799 across, 30..605 down in the client) and the strip's
+    // thumbnail of the screen (the strip is 78 wide), and only there
+    int inside = 0, strip = 0, outside = 0;
     for (int y = 0; y < 768; y += 2)
         for (int x = 0; x < 1024; x += 2) {
             const bool differs = title.Pixel(x, y) != none.Pixel(x, y);
             const bool inTitle = x >= 90 && x < 790 && y >= 60 && y < 600;
-            (inTitle ? inside : outside) += differs;
+            (inTitle ? inside : x < 80 ? strip : outside) += differs;
         }
     EXPECT_GT(inside, 500);
+    EXPECT_GT(strip, 10);
     EXPECT_EQ(outside, 0);
 
     hostrun::Ran misplaced = hostrun::Start(In(folder, hostrun::Program("importer_host") + " info one.acg --image x.bmp"));
     EXPECT_EQ(misplaced.status, 2);
     EXPECT_NE(misplaced.out.find("--image is for edit"), std::string::npos) << misplaced.out;
+}
+
+// The operator's steps on the null display: a text unit typed and Add to gallery chosen, with
+// the new title's name answered; the host reports the file it got back, which reads back with
+// the unit; the same on the host's own file; and Live Bypass and Play TimeLine through the
+// launch host, which logs each selector it is called with.
+TEST(EditorHost, AddToGalleryHandsTheEditedTitleBackToTheHost) {
+    const fs::path folder = TempFolder("gallery");
+    hostrun::Ran made = hostrun::Start(In(folder, hostrun::Program("title_writer") + " one.acg"));
+    ASSERT_EQ(made.status, 0) << made.out;
+    const std::string edit = "ZOLCG_DISPLAY=null " + hostrun::Program("importer_host") + " edit ";
+    auto unitsOf = [](const fs::path& file) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < g_unitCount; ++i) delete g_unitTable[i];
+        g_unitCount = 0;
+        if (!LoadScreenFile(WindowsNameForPath(file.string()).c_str(), 0)) return texts;
+        for (int i = 0; i < g_unitCount; ++i) {
+            texts.push_back(g_unitTable[i]->m_text);
+            delete g_unitTable[i];
+            g_unitTable[i] = nullptr;
+        }
+        g_unitCount = 0;
+        return texts;
+    };
+    const size_t before = unitsOf(folder / "one.acg").size();
+    ASSERT_GT(before, 0u);
+
+    hostrun::Ran fresh = hostrun::Start(In(folder, edit + "--new --type News --answer news.acg --command 6065"));
+    ASSERT_EQ(fresh.status, 0) << fresh.out;
+    EXPECT_NE(fresh.out.find("result 17"), std::string::npos) << fresh.out;
+    EXPECT_NE(fresh.out.find("changed " + WindowsNameForPath((folder / "news.acg").string())), std::string::npos)
+        << fresh.out;
+    EXPECT_EQ(unitsOf(folder / "news.acg"), std::vector<std::string>{"News"});
+
+    hostrun::Ran edited = hostrun::Start(In(folder, edit + "one.acg --type Added --command 6065"));
+    ASSERT_EQ(edited.status, 0) << edited.out;
+    EXPECT_NE(edited.out.find("result 17"), std::string::npos) << edited.out;
+    EXPECT_NE(edited.out.find("one.acg"), std::string::npos) << edited.out;
+    const std::vector<std::string> after = unitsOf(folder / "one.acg");
+    ASSERT_EQ(after.size(), before + 1) << (after.empty() ? "" : after.back());
+    EXPECT_EQ(after.back(), "Added");
+
+    hostrun::Ran launched = hostrun::Start(In(folder, "ZOLCG_DISPLAY=null " + hostrun::Program("editor_host") +
+                                                          " --command 6184 --command 6184 --command 6068"));
+    ASSERT_EQ(launched.status, 0) << launched.out;
+    const size_t on = launched.out.find("callback selector 14 (0, 0, 0, 4660)");
+    const size_t off = launched.out.find("callback selector 15 (0, 0, 0, 4660)");
+    const size_t play = launched.out.find("callback selector 11 (0, 1, 0, 4660)");
+    ASSERT_NE(on, std::string::npos) << launched.out;
+    ASSERT_NE(off, std::string::npos) << launched.out;
+    ASSERT_NE(play, std::string::npos) << launched.out;
+    EXPECT_LT(on, off);
+    EXPECT_LT(off, play);
+    EXPECT_NE(launched.out.find("LaunchCG returned 1"), std::string::npos) << launched.out;
 }
 
 // ---- on an X server ----

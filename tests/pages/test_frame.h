@@ -1,7 +1,7 @@
-// A plain 1024 x 768 window in the main frame's place: it records the private messages and
-// commands the pages send it, holds a combo 1257 where the font bar keeps its mode names, and
-// opens the project-mode dialog from its context menu's command 6181, as the title window's
-// menu does.
+// A plain 1024 x 768 window in the main frame's place: it records the library drags, text
+// attribute requests and commands the pages send it, holds a combo 1257 where the font bar
+// keeps its mode names, and opens the project-mode dialog from its context menu's command
+// 6181, as the title window's menu does.
 #pragma once
 
 #include <vector>
@@ -34,7 +34,7 @@ struct TestFrame {
     }
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         TestFrame* f = Current();
-        if (f && (message == WM_BEGIN_LIBRARY_DRAG || message == WM_COMMAND))
+        if (f && (message == WM_BEGIN_LIBRARY_DRAG || message == WM_COMMAND || message == WM_APPLY_TEXT_ATTRIBUTES))
             f->messages.push_back(FrameMessage{message, wParam, lParam});
         if (f && message == WM_RBUTTONUP) {
             HMENU menu = CreatePopupMenu();

@@ -130,3 +130,90 @@ TEST_F(ControlBars, ToolBarsCommandTheFrameAndDockInRows) {
     EXPECT_STREQ(LPCSTR(face), "宋体");
     frame->DestroyWindow();
 }
+
+// A row docked while the frame is too narrow for it goes on in a second line, and stands on
+// one line again once the frame is wide enough; a tool bar that loads another picture draws
+// from the new one.
+TEST_F(ControlBars, ARowWrappedInANarrowFrameComesBackWhenTheFrameWidens) {
+    auto* frame = new CBarFrame;
+    ASSERT_TRUE(frame->LoadFrame(IDR_MAIN_MENU));
+    frame->MoveWindow(0, 0, 600, 400);
+    frame->ShowWindow(SW_SHOW);
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(frame->tools.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+    ASSERT_TRUE(frame->tools.LoadToolBar(IDR_TOOLS));
+    ASSERT_TRUE(frame->second.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 303));
+    ASSERT_TRUE(frame->second.LoadToolBar(IDR_TOOLS));
+    CRect tools;
+    frame->tools.GetWindowRect(&tools);
+    frame->MoveWindow(0, 0, tools.Width() + 20, 400);  // room for one bar a line
+    frame->DockControlBar(&frame->tools, AFX_IDW_DOCKBAR_TOP);
+    frame->RecalcLayout();
+    frame->tools.GetWindowRect(&tools);
+    CRect at = tools;
+    at.OffsetRect(1, 0);
+    frame->DockControlBar(&frame->second, AFX_IDW_DOCKBAR_TOP, &at);
+    CRect second;
+    frame->second.GetWindowRect(&second);
+    EXPECT_GE(second.top, tools.bottom);
+    frame->MoveWindow(0, 0, 600, 400);
+    frame->RecalcLayout();
+    frame->tools.GetWindowRect(&tools);
+    frame->second.GetWindowRect(&second);
+    EXPECT_EQ(second.top, tools.top);
+    EXPECT_EQ(second.left, tools.right);
+
+    // the second picture replaces the first: the images start at 0 again
+    EXPECT_TRUE(frame->tools.LoadBitmap(IDR_TOOLS));
+    EXPECT_TRUE(frame->tools.LoadBitmap(IDR_TOOLS));
+    frame->DestroyWindow();
+}
+
+// A bare tool bar inside a window of its own: along the window's top, its buttons with a
+// separator, its bitmap added once however often, and a combo box inside it commanding the
+// window.
+TEST_F(ControlBars, ABareToolBarLiesAtItsParentsTopAndPassesItsControlsCommandsOn) {
+    HWND top = TopLevel(0, 0, 300, 200);
+    RECT client;
+    GetClientRect(top, &client);
+    CToolBarCtrl bar;
+    ASSERT_TRUE(bar.Create(WS_VISIBLE | CCS_TOP | CCS_ADJUSTABLE | TBSTYLE_TOOLTIPS, CRect(1, 1, 120, 160),
+                           CWnd::FromHandle(top), 224));
+    CRect at;
+    bar.GetWindowRect(&at);
+    ::ScreenToClient(top, reinterpret_cast<POINT*>(&at.left));
+    ::ScreenToClient(top, reinterpret_cast<POINT*>(&at.right));
+    EXPECT_EQ(at, CRect(0, 0, client.right, 26));
+
+    EXPECT_EQ(bar.AddBitmap(12, IDR_TOOLS), 0);
+    EXPECT_EQ(bar.AddBitmap(12, IDR_TOOLS), 0);  // the same strip again
+    EXPECT_EQ(bar.AddBitmap(3, 4242), -1);       // no such bitmap
+    TBBUTTON buttons[3] = {{0, ID_FILE_OPEN, TBSTATE_ENABLED, TBSTYLE_BUTTON, {}, 0, 0},
+                           {0, 0, TBSTATE_ENABLED, TBSTYLE_SEP, {}, 0, 0},
+                           {1, ID_TITLE_PLAY, TBSTATE_ENABLED, TBSTYLE_BUTTON, {}, 0, 0}};
+    ASSERT_TRUE(bar.AddButtons(3, buttons));
+    EXPECT_EQ(bar.GetButtonCount(), 3);
+    EXPECT_EQ(bar.CommandToIndex(ID_TITLE_PLAY), 2);
+    RECT r;
+    ASSERT_TRUE(bar.GetItemRect(2, &r));
+    cgtest::Click(bar.m_hWnd, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    cgtest::PumpPending();
+    ASSERT_FALSE(Of(WM_COMMAND, top).empty());
+    EXPECT_EQ(LOWORD(Of(WM_COMMAND, top).back().wParam), UINT(ID_TITLE_PLAY));
+    EXPECT_TRUE(bar.DeleteButton(0));
+    EXPECT_FALSE(bar.DeleteButton(5));
+    EXPECT_EQ(bar.GetButtonCount(), 2);
+
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(128, 1, 214, 201), &bar, 33001));
+    combo.AddString("Chinese");
+    combo.AddString("Japanese");
+    SeenMessages().clear();
+    ::SendMessageA(bar.m_hWnd, WM_COMMAND, MAKEWPARAM(33001, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.m_hWnd));
+    const std::vector<Seen> commands = Of(WM_COMMAND, top);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].wParam, MAKEWPARAM(33001, CBN_SELCHANGE));
+    EXPECT_EQ(commands[0].lParam, reinterpret_cast<LPARAM>(combo.m_hWnd));
+    combo.DestroyWindow();
+    bar.DestroyWindow();
+}

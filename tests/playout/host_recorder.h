@@ -1,8 +1,10 @@
 // A host callback that records every call with the play position at that moment, answers
-// HOST_PREPARE_CLIP as told and keeps copies of what the pointers pointed at.
+// HOST_PREPARE_CLIP (and any selector in `answers`) as told and keeps copies of what the
+// pointers pointed at.
 #pragma once
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,11 +23,13 @@ struct HostCall {
     HostPlayParams params{};  // HOST_CUE_CLIP
     int32_t points[2] = {};   // HOST_PLAY_TIMELINE
     bool blank = false;       // HOST_OUTPUT_FRAME: every pixel 0
+    std::string text;         // HOST_ADD_MEDIA, HOST_DELETE_FROM_GALLERY, HOST_PLAY_SETUP: p1's text
 };
 
 struct HostRecorder {
     std::vector<HostCall> calls;
     int prepareAnswer = 1;
+    std::map<int, int> answers;  // by selector; others answer 0
 
     static HostRecorder*& Current() {
         static HostRecorder* current = nullptr;
@@ -47,7 +51,8 @@ struct HostRecorder {
             c.clip = reinterpret_cast<const char*>(p1);
             std::memcpy(&c.params, reinterpret_cast<const void*>(p4), sizeof c.params);
         }
-        if (selector == HOST_PLAY_TIMELINE) std::memcpy(c.points, reinterpret_cast<const void*>(p4), sizeof c.points);
+        // the editor's Play TimeLine passes the context, the play-out dialog its points
+        if (selector == HOST_PLAY_TIMELINE && p4 != g_hostContext) std::memcpy(c.points, reinterpret_cast<const void*>(p4), sizeof c.points);
         if (selector == HOST_OUTPUT_FRAME) {
             const auto* block = reinterpret_cast<const uint8_t*>(p3);
             int32_t w, h;
@@ -56,7 +61,11 @@ struct HostRecorder {
             c.blank = true;
             for (size_t i = 0; i < size_t(w) * h * 4 && c.blank; ++i) c.blank = block[40 + i] == 0;
         }
+        if ((selector == HOST_ADD_MEDIA || selector == HOST_DELETE_FROM_GALLERY || selector == HOST_PLAY_SETUP) && p1)
+            c.text = reinterpret_cast<const char*>(p1);
         r->calls.push_back(c);
+        const auto answer = r->answers.find(selector);
+        if (answer != r->answers.end()) return answer->second;
         return selector == HOST_PREPARE_CLIP ? r->prepareAnswer : 0;
     }
     HostRecorder() {

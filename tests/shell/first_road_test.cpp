@@ -74,7 +74,7 @@ TEST_F(FirstRoad, ATextUnitTypedIntoTheTitleWindowIsSavedAndShown) {
     ASSERT_EQ(pictureHeight, 768);
     auto at = [&](int x, int y) { return picture[size_t(y) * pictureWidth + x] & 0xFFFFFF; };
     const uint32_t background = at(titleOrigin.x + 5, titleOrigin.y + 5);
-    EXPECT_EQ(at(titleOrigin.x - 40, titleOrigin.y + 300), 0x404040u);  // the screen strip
+    EXPECT_NE(at(titleOrigin.x - 40, titleOrigin.y + 300), background);  // the screen strip's film
     EXPECT_NE(at(titleOrigin.x + 760, titleOrigin.y + 300), background);  // the panel
     int ink = 0;
     for (int y = unit.m_rect.top; y <= unit.m_rect.bottom; ++y)

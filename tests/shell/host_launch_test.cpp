@@ -349,14 +349,15 @@ TEST_F(HostLaunch, PersonButtonsShowWhereEachPersonsCaptionIs) {
     EXPECT_EQ(Launch(), 1);
 }
 
-// The unit-tool bar: select and text tools choose the tool, the others have no handler yet
-// and show grey, as commands of the menu bar without one do.
+// The unit-tool bar: the tools choose the tool; the card tool, without a ready card, shows
+// grey; menu commands with a handler are not grey.
 TEST_F(HostLaunch, ToolsAndMenuCommandsWithoutAHandlerAreGrey) {
     WhenShown([] {
         HWND frame = g_mainFrame->m_hWnd;
         HWND bar = g_mainFrame->UnitToolBar()->m_hWnd;
         EXPECT_TRUE(::SendMessageA(bar, TB_ISBUTTONCHECKED, ID_TOOL_SELECT, 0));
-        EXPECT_FALSE(::SendMessageA(bar, TB_ISBUTTONENABLED, ID_TOOL_RECTANGLE, 0));
+        EXPECT_TRUE(::SendMessageA(bar, TB_ISBUTTONENABLED, ID_TOOL_RECTANGLE, 0));
+        EXPECT_FALSE(::SendMessageA(bar, TB_ISBUTTONENABLED, ID_TOOL_CARD_SET, 0));
         RECT button;
         const int text = int(::SendMessageA(bar, TB_COMMANDTOINDEX, ID_TOOL_TEXT, 0));
         ::SendMessageA(bar, TB_GETITEMRECT, WPARAM(text), reinterpret_cast<LPARAM>(&button));

@@ -9,12 +9,12 @@
 
 #include "model/shell_services.h"
 #include "pages/placeholder_page.h"
-#include "pages/zi_modal.h"
 #include "platform/win/user.h"
 #include "playout/avi_play_page.h"
 #include "resources/attr_panel_ids.h"
 #include "shell/attr_panel.h"
 #include "shell/page_host.h"
+#include "shell/tree_page.h"
 
 namespace {
 
@@ -73,7 +73,8 @@ protected:
         if (auto* p = dynamic_cast<CPlaceholderPage*>(page)) {
             return p->Argument() ? p->Name() + " " + std::to_string(p->Argument()) : p->Name();
         }
-        return dynamic_cast<VTaviplaypage*>(page) ? "VTaviplaypage" : "?";
+        if (dynamic_cast<VTaviplaypage*>(page)) return "VTaviplaypage";
+        return page ? page->GetRuntimeClass()->m_lpszClassName : "?";
     }
 
     CTestFrame frame;
@@ -227,10 +228,11 @@ TEST_F(AttrPanelTest, TabsShowTheirPages) {
         if (auto* placeholder = dynamic_cast<CPlaceholderPage*>(page)) {
             EXPECT_EQ(placeholder->Name(), names[i]);
             EXPECT_EQ(placeholder->TemplateId(), templates[i]);
+        } else if (i == 3) {
+            EXPECT_NE(dynamic_cast<CTreePage*>(page), nullptr);
         } else {
             // the pages built so far are their own classes
-            EXPECT_EQ(i, 1);
-            EXPECT_NE(dynamic_cast<CZiModal*>(page), nullptr);
+            EXPECT_STREQ(page->GetRuntimeClass()->m_lpszClassName, names[i]);
         }
         CRect r;
         page->GetWindowRect(&r);

@@ -310,7 +310,7 @@ TEST_F(ProjectCommands, NewAsksAboutChangesAndEmptiesTheProject) {
         cgtest::QueueMessageBoxAnswer(IDNO);
         Command(ID_FILE_NEW);
         EXPECT_EQ(g_unitCount, 0);
-        EXPECT_EQ(g_screenCount, 0);
+        EXPECT_EQ(g_screenCount, 1);  // the strip counts one screen without units
         EXPECT_EQ(g_currentScreen, 0);
         EXPECT_EQ(g_selectedUnit, -1);
         EXPECT_EQ(g_mainFrame->ChangeCount(), 0);
@@ -325,11 +325,13 @@ TEST_F(ProjectCommands, NewAsksAboutChangesAndEmptiesTheProject) {
 
 // Open by extension: a project replaces the model and names the title, keeping the case the
 // operator gave; an animation title file becomes a new screen after the last one in use and is
-// shown; a clip goes to the AVI play page; the kinds the editor cannot open yet say so and
-// change nothing.
+// shown; a clip goes to the AVI play page; a DXF drawing's polylines become line units; the
+// kinds the editor cannot open yet say so and change nothing.
 TEST_F(ProjectCommands, OpenChoosesByTheExtension) {
     const fs::path folder = Fresh("open");
-    for (const char* other : {"logo.bmp", "plan.dxf"}) WriteText(folder / other, "x");
+    WriteText(folder / "logo.bmp", "x");
+    WriteText(folder / "plan.dxf", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nPOLYLINE\r\n0\r\nVERTEX\r\n10\r\n5\r\n20\r\n5\r\n"
+                                   "0\r\nVERTEX\r\n10\r\n50\r\n20\r\n5\r\n0\r\nSEQEND\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
     {
         VTavi avi;  // 25 frames of 64 x 48
         ASSERT_TRUE(avi.OpenWrite(WindowsName(folder / "clip.avi").c_str(), 64, 48, 24, 25));
@@ -401,8 +403,11 @@ TEST_F(ProjectCommands, OpenChoosesByTheExtension) {
             cgtest::QueueFileDialogAnswer({other});
             Command(ID_FILE_OPEN);
         }
-        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"暂不能打开此类文件：\n" + Typed("open\\logo.bmp"),
-                                                        "暂不能打开此类文件：\n" + Typed("open\\plan.dxf")}));
+        // a picture cannot be opened yet; a drawing's polyline becomes a line unit
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"暂不能打开此类文件：\n" + Typed("open\\logo.bmp")}));
+        ASSERT_EQ(g_unitCount, 4);
+        EXPECT_EQ(g_unitTable[3]->m_kind, 12);
+        g_mainFrame->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
         EXPECT_EQ(g_unitCount, 3);
         EXPECT_EQ(g_currentScreen, 2);
         cgtest::QueueFileDialogAnswer({});

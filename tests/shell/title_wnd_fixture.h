@@ -37,6 +37,12 @@ inline LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
+struct Undo {
+    WPARAM kind;
+    LPARAM index;
+    bool operator==(const Undo&) const = default;
+};
+
 class TitleWndTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -105,6 +111,56 @@ protected:
         int n = 0;
         for (const FrameMessage& m : FrameMessages()) n += m.message == message && m.wParam == wParam;
         return n;
+    }
+
+    // ---- the mouse, in window points of the title window ----
+    POINT Screen(int x, int y) const {
+        POINT p{x, y};
+        ClientToScreen(title->m_hWnd, &p);
+        return p;
+    }
+    void MoveTo(POINT a) const {
+        const POINT s = Screen(a.x, a.y);
+        cgtest::MouseMove(s.x, s.y);
+        cgtest::PumpPending();
+    }
+    // button 0 left, 1 right
+    void Button(POINT a, bool down, int button = 0) const {
+        const POINT s = Screen(a.x, a.y);
+        cgtest::MouseButton(button, down, s.x, s.y);
+        cgtest::PumpPending();
+    }
+    // Press at a, move in `steps` steps to b, release at b.
+    void Drag(POINT a, POINT b, int steps = 4) const {
+        MoveTo(a);
+        Button(a, true);
+        for (int k = 1; k <= steps; ++k) MoveTo(POINT{a.x + (b.x - a.x) * k / steps, a.y + (b.y - a.y) * k / steps});
+        Button(b, false);
+    }
+    void Click(POINT p, int button = 0) const {
+        MoveTo(p);
+        Button(p, true, button);
+        Button(p, false, button);
+    }
+    // The memory copy's pixels, row by row.
+    static std::vector<uint32_t> MemorySnapshot() {
+        const int w = g_frameWidth, h = g_frameHeight;
+        std::vector<uint32_t> px(size_t(w) * h);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = w;
+        info.bmiHeader.biHeight = -h;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        GetDIBits(g_titleMemDC, HBITMAP(GetCurrentObject(g_titleMemDC, OBJ_BITMAP)), 0, UINT(h), px.data(), &info,
+                  DIB_RGB_COLORS);
+        return px;
+    }
+    static std::vector<Undo> UndoRecords() {
+        std::vector<Undo> out;
+        for (const FrameMessage& m : FrameMessages())
+            if (m.message == WM_RECORD_UNDO) out.push_back(Undo{m.wParam, m.lParam});
+        return out;
     }
 
     HWND frame = nullptr;

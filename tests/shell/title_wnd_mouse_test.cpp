@@ -10,12 +10,6 @@
 namespace titlewnd_test {
 namespace {
 
-struct Undo {
-    WPARAM kind;
-    LPARAM index;
-    bool operator==(const Undo&) const = default;
-};
-
 class TitleWndMouseTest : public TitleWndTest {
 protected:
     void SetUp() override {
@@ -48,32 +42,6 @@ protected:
         }
         g_unitCount = 0;
         g_selectedUnit = -1;
-    }
-    POINT Screen(int x, int y) const {
-        POINT p{x, y};
-        ClientToScreen(title->m_hWnd, &p);
-        return p;
-    }
-    // Press at a, move in four steps to b, release at b (window points).
-    void Drag(POINT a, POINT b) {
-        const POINT sa = Screen(a.x, a.y);
-        cgtest::MouseMove(sa.x, sa.y);
-        cgtest::MouseButton(0, true, sa.x, sa.y);
-        cgtest::PumpPending();
-        for (int k = 1; k <= 4; ++k) {
-            const POINT s = Screen(a.x + (b.x - a.x) * k / 4, a.y + (b.y - a.y) * k / 4);
-            cgtest::MouseMove(s.x, s.y);
-            cgtest::PumpPending();
-        }
-        const POINT sb = Screen(b.x, b.y);
-        cgtest::MouseButton(0, false, sb.x, sb.y);
-        cgtest::PumpPending();
-    }
-    static std::vector<Undo> UndoRecords() {
-        std::vector<Undo> out;
-        for (const FrameMessage& m : FrameMessages())
-            if (m.message == WM_RECORD_UNDO) out.push_back(Undo{m.wParam, m.lParam});
-        return out;
     }
     static RECT Rect(int i) { return g_unitTable[i]->m_rect; }
 };

@@ -11,6 +11,7 @@
 
 #include "edit_menu.h"
 #include "editor_run.h"
+#include "editor_units.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "platform/win/commctrl.h"

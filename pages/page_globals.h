@@ -1,0 +1,26 @@
+// Style state that the attribute pages share with the main frame's library drop, and the
+// control colours of the colour pages.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win/win_types.h"
+
+class CDC;
+class CRect;
+class CWnd;
+struct FillLayer;
+
+// The effect layer that every fill page writes in g_templateUnit: 0 face, 1 edge, 2 shadow,
+// 3 blur; only the 2D page changes it.
+extern int32_t g_fillLayer;
+
+// The page's answer to WM_CTLCOLOR: the grey control brush 0xD7D7D7 for the dialog and its
+// statics, null (the default colours) for every other kind.
+HBRUSH ColourPageCtlColor(CDC* dc, UINT kind);
+
+// Fill layer g_fillLayer of g_templateUnit; null without a current-style unit.
+FillLayer* CurrentFillLayer();
+
+// A control's rectangle in the page's client coordinates (empty when there is none).
+CRect ControlRect(CWnd* page, UINT id);

@@ -1,0 +1,19 @@
+// The shell's side of what the pages ask of the frame and the title window
+// (model/shell_services.h).
+#include "model/shell_services.h"
+#include "platform/win/user.h"
+#include "shell/shell_messages.h"
+#include "shell/title_wnd.h"
+
+void RecordPageEdit(int index) {
+    if (g_mainFrameWnd) ::SendMessageA(g_mainFrameWnd, WM_RECORD_UNDO, UNDO_UNIT_EDITED, LPARAM(index));
+}
+
+void AnnouncePageEdit(int) {
+    if (g_mainFrameWnd) ::SendMessageA(g_mainFrameWnd, WM_MODEL_CHANGED, UNDO_UNIT_CHANGED, 0);
+}
+
+int TrackTitleRect(RECT& r, UINT cursorId, int moveFlag) {
+    if (!g_titleWnd || !::IsWindow(g_titleWnd->m_hWnd)) return 0;
+    return g_titleWnd->TrackRect(r, cursorId, moveFlag);
+}

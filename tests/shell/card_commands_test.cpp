@@ -1,0 +1,233 @@
+// The Device menu on the simulated card, the grab of a card frame into a picture fill, and the
+// View menu's play, preview and make, with the editor started without a host.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor_run.h"
+#include "model/screen_record.h"
+#include "model/title_model.h"
+#include "model/title_unit.h"
+#include "model/zero_durations.h"
+#include "platform/card/xom_driver.h"
+#include "playout/card_wrap.h"
+#include "resources/main_frame_ids.h"
+#include "shell/main_frame.h"
+#include "shell/shell_globals.h"
+#include "shell/title_wnd.h"
+
+using namespace editortest;
+
+namespace {
+
+LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam = 0) {
+    return ::SendMessageA(g_mainFrame->m_hWnd, message, wParam, lParam);
+}
+void Command(UINT id) { Send(WM_COMMAND, id); }
+
+struct UiState {
+    int enabled = -1, checked = -1;
+};
+UiState StateOf(UINT id) {
+    struct Probe : CCmdUI {
+        UiState state;
+        void Enable(BOOL on) override { state.enabled = on ? 1 : 0; }
+        void SetCheck(int check) override { state.checked = check; }
+    } probe;
+    probe.m_nID = id;
+    probe.DoUpdate(g_mainFrame, TRUE);
+    return probe.state;
+}
+
+const UINT kDeviceCommands[] = {ID_CARD_INIT,     ID_CARD_BARS,     ID_CARD_CLEAR,         ID_CARD_INTERNAL_BASE,
+                                ID_CARD_EXTERNAL_BASE, ID_CARD_COMPOSITE, ID_CARD_YC,      ID_CARD_YUV,
+                                ID_CARD_DIGITAL,  ID_CARD_BYPASS,   ID_CARD_FRAME_BUFFER,  ID_CARD_OVERLAY,
+                                ID_CARD_TV_GENLOCK, ID_CARD_VTR_GENLOCK, ID_CARD_SETTINGS, ID_CARD_CAPTURE,
+                                ID_CARD_TRANSPARENCY, ID_TIME_CHECK, ID_TITLE_PLAY, ID_SHOW_ON_TV};
+
+// The editor without a host: the frame made as the host dialog makes it, over the simulated card.
+class Standalone : public EditorTest {
+protected:
+    void Start(const char* cardType) {
+        setenv("ZOLCG_CARD", cardType, 1);
+        g_hostDialog = nullptr;
+        g_mainFrame = new CMainFrame;
+        ASSERT_TRUE(g_mainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr));
+        g_mainFrame->MoveWindow(0, 0, 1024, 768, FALSE);
+        g_mainFrame->ShowWindow(SW_SHOW);
+        cgtest::PumpPending();
+    }
+    void Stop() {
+        if (g_mainFrame && ::IsWindow(g_mainFrame->m_hWnd)) ::DestroyWindow(g_mainFrame->m_hWnd);
+        cgtest::PumpPending();
+        unsetenv("ZOLCG_CARD");
+    }
+    void TearDown() override {
+        Stop();
+        EditorTest::TearDown();
+    }
+    static CTitleUnit* AddText(const char* text, int screen = 0) {
+        auto* unit = new CTitleUnit(g_titleWnd, &g_fontTemplate, 100, 100, 300, 160);
+        std::strcpy(unit->m_text, text);
+        unit->m_screen = screen;
+        unit->Relayout();
+        unit->Render(3);
+        g_unitTable[g_unitCount++] = unit;
+        return unit;
+    }
+    static uint32_t CardPixel(int x, int y) { return static_cast<uint32_t*>(g_card->GetMemAddress())[y * 720 + x]; }
+    static fs::path GrabFile(int n) {
+        char leaf[32];
+        std::snprintf(leaf, sizeof leaf, "GRABE%03d.TGA", n);
+        return fs::path(MapWindowsPath(g_programDir)) / leaf;
+    }
+};
+
+TEST_F(Standalone, EnableRulesFollowTheCardTypeAndTheHost) {
+    // rule A: output mode; rule B: a ready card; 6224 16-bit or 128; 6219 always
+    const struct {
+        const char* type;
+        std::vector<UINT> disabled;
+    } rows[] = {
+        {"32", {ID_CARD_TRANSPARENCY}},
+        {"5", {}},
+        {"6", {ID_CARD_YUV, ID_CARD_DIGITAL, ID_CARD_CAPTURE, ID_CARD_TRANSPARENCY}},
+        {"128",
+         {ID_CARD_INIT, ID_CARD_INTERNAL_BASE, ID_CARD_EXTERNAL_BASE, ID_CARD_COMPOSITE, ID_CARD_YC, ID_CARD_YUV,
+          ID_CARD_DIGITAL, ID_CARD_BYPASS, ID_CARD_FRAME_BUFFER, ID_CARD_OVERLAY, ID_CARD_TV_GENLOCK,
+          ID_CARD_VTR_GENLOCK, ID_CARD_SETTINGS, ID_CARD_CAPTURE}},
+        {"none",
+         {ID_CARD_INIT, ID_CARD_BARS, ID_CARD_CLEAR, ID_CARD_INTERNAL_BASE, ID_CARD_EXTERNAL_BASE, ID_CARD_COMPOSITE,
+          ID_CARD_YC, ID_CARD_YUV, ID_CARD_DIGITAL, ID_CARD_BYPASS, ID_CARD_FRAME_BUFFER, ID_CARD_OVERLAY,
+          ID_CARD_TV_GENLOCK, ID_CARD_VTR_GENLOCK, ID_CARD_SETTINGS, ID_CARD_CAPTURE, ID_CARD_TRANSPARENCY,
+          ID_TITLE_PLAY, ID_SHOW_ON_TV}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.type);
+        Start(row.type);
+        for (UINT id : kDeviceCommands) {
+            const bool off = std::find(row.disabled.begin(), row.disabled.end(), id) != row.disabled.end();
+            EXPECT_EQ(StateOf(id).enabled, off ? 0 : 1) << id;
+        }
+        Stop();
+    }
+    // under a host there is no card: only the time correction stays
+    WhenShown([] {
+        for (UINT id : kDeviceCommands) EXPECT_EQ(StateOf(id).enabled, id == ID_TIME_CHECK ? 1 : 0) << id;
+    });
+    ASSERT_EQ(Launch(), 1);
+}
+
+TEST_F(Standalone, EachDeviceCommandSetsTheCardAndItsCheckMarkFollows) {
+    Start("32");
+    ASSERT_TRUE(g_card && g_card->Ready());
+    const struct {
+        UINT id;
+        uint8_t CardRecord::*field;
+        int value;
+    } rows[] = {
+        {ID_CARD_INTERNAL_BASE, &CardRecord::timeBase, 0}, {ID_CARD_EXTERNAL_BASE, &CardRecord::timeBase, 1},
+        {ID_CARD_COMPOSITE, &CardRecord::signalSource, 0}, {ID_CARD_YC, &CardRecord::signalSource, 1},
+        {ID_CARD_YUV, &CardRecord::signalSource, 2},       {ID_CARD_DIGITAL, &CardRecord::signalSource, 3},
+        {ID_CARD_BYPASS, &CardRecord::keyState, 1},        {ID_CARD_FRAME_BUFFER, &CardRecord::keyState, 0},
+        {ID_CARD_OVERLAY, &CardRecord::keyState, 2},       {ID_CARD_TV_GENLOCK, &CardRecord::genlock, 0},
+        {ID_CARD_VTR_GENLOCK, &CardRecord::genlock, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        Command(row.id);
+        EXPECT_EQ(g_card->m_record.*row.field, row.value);
+        for (const auto& other : rows) {
+            if (other.field == row.field) EXPECT_EQ(StateOf(other.id).checked, other.value == row.value ? 1 : 0);
+        }
+    }
+    // bars, then black, in the card's memory
+    Command(ID_CARD_BARS);
+    EXPECT_NE(CardPixel(45, 100) & 0xFFFFFF, 0u);
+    EXPECT_NE(CardPixel(45, 100), CardPixel(45 + 90 * 3, 100));
+    Command(ID_CARD_CLEAR);
+    EXPECT_EQ(CardPixel(45, 100), 0u);
+}
+
+TEST_F(Standalone, GrabsTakeTheFirstFreeNameThenWrapAndBecomeAPictureFill) {
+    Start("32");
+    ASSERT_TRUE(g_card && g_card->Ready());
+    std::error_code ec;
+    for (int n = 0; n < 20; ++n) fs::remove(GrabFile(n), ec);
+    for (int n = 0; n < 5; ++n) std::ofstream(GrabFile(n)) << "x";
+    Command(ID_CARD_BARS);
+    const FillLayer before = g_screenTable[g_currentScreen].background;
+    Command(ID_CARD_CAPTURE);
+    EXPECT_TRUE(fs::file_size(GrabFile(5), ec) > 720u * 576u * 4u);
+    // nothing selected: the background becomes the picture, and undo brings the old one back
+    const FillLayer& background = g_screenTable[g_currentScreen].background;
+    EXPECT_EQ(background.fillKind, 3);
+    EXPECT_EQ(background.option, 0);
+    EXPECT_EQ(background.alphaMode, 3);
+    EXPECT_EQ(std::string(background.pictureFile), std::string(g_programDir) + "\\GRABE005.TGA");
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(std::memcmp(&g_screenTable[g_currentScreen].background, &before, sizeof before), 0);
+
+    // all twenty there: 001, 002 .. 019, then 000, counting on
+    for (int n = 0; n < 20; ++n) std::ofstream(GrabFile(n)) << "x";
+    std::vector<std::string> names;
+    for (int i = 0; i < 20; ++i) {
+        Command(ID_CARD_CAPTURE);
+        names.push_back(g_screenTable[g_currentScreen].background.pictureFile);
+    }
+    for (int i = 0; i < 20; ++i) {
+        char leaf[32];
+        std::snprintf(leaf, sizeof leaf, "\\GRABE%03d.TGA", (i + 1) % 20);
+        EXPECT_EQ(names[size_t(i)], std::string(g_programDir) + leaf);
+    }
+
+    // a unit selected: its face takes the picture
+    CTitleUnit* unit = AddText("");
+    g_titleWnd->SelectUnit(0);
+    Command(ID_CARD_CAPTURE);
+    EXPECT_EQ(unit->m_text[0], 0x14);
+    EXPECT_EQ(unit->m_text[1], 0);
+    EXPECT_EQ(unit->m_fill[0].fillKind, 3);
+    EXPECT_EQ(unit->m_fill[0].alphaMode, 3);
+    EXPECT_EQ(std::string(unit->m_fill[0].pictureFile).substr(std::strlen(g_programDir)), "\\GRABE001.TGA");
+    for (int n = 0; n < 20; ++n) fs::remove(GrabFile(n), ec);
+}
+
+TEST_F(Standalone, ZeroLengthsBecomeOneBeforePlay) {
+    for (ScreenRecord& s : g_screenTable) s.wipeInLength = 0;
+    g_screenTable[7].wipeInLength = 30;
+    auto* a = new CTitleUnit(nullptr, &g_fontTemplate, 0, 0, 10, 10);
+    auto* b = new CTitleUnit(nullptr, &g_fontTemplate, 0, 0, 10, 10);
+    a->m_effectLength = 0;
+    b->m_effectLength = 12;
+    g_unitTable[0] = a;
+    g_unitTable[1] = b;
+    g_unitCount = 2;
+    FixZeroDurations();
+    for (int s = 0; s < kMaxScreens; ++s) EXPECT_EQ(g_screenTable[s].wipeInLength, s == 7 ? 30 : 1) << s;
+    EXPECT_EQ(a->m_effectLength, 1);
+    EXPECT_EQ(b->m_effectLength, 12);
+}
+
+TEST_F(Standalone, WhileAPreviewRunsASecondOneAndTheModelCommandsAreRefused) {
+    Start("32");
+    AddText("Busy");
+    g_busyMode = 1;
+    EXPECT_EQ(StateOf(ID_EDIT_UNDO).enabled, 0);
+    EXPECT_EQ(StateOf(ID_TITLE_PLAY).enabled, 0);
+    const int units = g_unitCount;
+    Command(ID_FILE_NEW);
+    EXPECT_EQ(g_unitCount, units);
+    Command(ID_PREVIEW);  // refused: nothing changes the busy state
+    EXPECT_EQ(g_busyMode, 1);
+    g_busyMode = 0;
+    EXPECT_EQ(StateOf(ID_TITLE_PLAY).enabled, 1);
+}
+
+}  // namespace
