@@ -7,8 +7,6 @@
 #include "platform/afx/wnd.h"
 #include "platform/win/gdi.h"
 
-int32_t g_fillLayer = 0;
-
 HBRUSH ColourPageCtlColor(CDC* dc, UINT kind) {
     if (kind != CTLCOLOR_DLG && kind != CTLCOLOR_STATIC) return nullptr;
     static HBRUSH brush = CreateSolidBrush(RGB(0xD7, 0xD7, 0xD7));

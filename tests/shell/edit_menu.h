@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor_units.h"
 #include "model/screen_record.h"
 #include "model/shell_services.h"
 #include "model/title_model.h"
@@ -69,28 +70,6 @@ inline int Ink(const std::vector<uint32_t>& picture, const std::vector<uint32_t>
 
 // ---- a small model ----
 
-// A text unit of 120 x 40 pixels at (x, y), laid out and rendered, not yet in the table.
-inline CTitleUnit* TextUnit(const char* text, int x, int y, int screen = 0) {
-    auto* unit = new CTitleUnit(g_titleWnd, &g_fontTemplate, x, y, x + 120, y + 40);
-    std::snprintf(unit->m_text, sizeof unit->m_text, "%s", text);
-    unit->m_screen = screen;
-    unit->Relayout();
-    unit->Render(3);
-    return unit;
-}
-
-// Every unit of the table gone, nothing selected.
-inline void ClearUnits() {
-    if (g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd)) g_titleWnd->DeselectUnit();
-    g_selectedUnit = -1;
-    g_currentUnit = g_templateUnit;
-    for (int i = 0; i < g_unitCount; ++i) {
-        delete g_unitTable[i];
-        g_unitTable[i] = nullptr;
-    }
-    g_unitCount = 0;
-}
-
 inline void Command(UINT id) { ::SendMessageA(g_mainFrame->m_hWnd, WM_COMMAND, id, 0); }
 
 // A rectangle unit of the current screen, tagged so that it can be told apart.
@@ -105,6 +84,7 @@ inline CTitleUnit* Box(int left, int top, int right, int bottom, int tag = 0) {
 
 // Boxes tagged 100, 101 ... in the table, 60 pixels apart, on screen 0 (a title screen).
 inline void BuildBoxes(int n) {
+    if (g_titleWnd) g_titleWnd->DeselectUnit();
     ClearUnits();
     InitScreenRecord(&g_screenTable[0], 0);
     g_screenTable[0].kind = SK_TITLE;
