@@ -4,16 +4,13 @@
 
 #include <cstdint>
 
+#include "pages/style_state.h"
 #include "platform/win/win_types.h"
 
 class CDC;
 class CRect;
 class CWnd;
 struct FillLayer;
-
-// The effect layer that every fill page writes in g_templateUnit: 0 face, 1 edge, 2 shadow,
-// 3 blur; only the 2D page changes it.
-extern int32_t g_fillLayer;
 
 // The page's answer to WM_CTLCOLOR: the grey control brush 0xD7D7D7 for the dialog and its
 // statics, null (the default colours) for every other kind.

@@ -1,5 +1,6 @@
 #include "shell/tree_page.h"
 
+#include "model/shell_services.h"
 #include "pages/page_classes.h"
 #include "resources/tree_page_ids.h"
 #include "model/shell_services.h"

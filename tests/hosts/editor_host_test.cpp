@@ -303,8 +303,8 @@ TEST(EditorHost, OnAnXServerTheOperatorSavesAProjectAndClosesTheEditor) {
     }
     Settle();
     // window layer: a border of 4 and a caption of 20, then the menu bar; the client area
-    // starts at (4, 44), the unit-tool bar at its top left
-    client.Click(4 + 37, 44 + 15);  // the text tool, second button of the first row
+    // starts at (4, 44), the row of top bars across it and the unit-tool bar under it at the left
+    client.Click(4 + 42, 44 + 45);  // the text tool, second button of the unit-tool bar's first row
     Settle();
     client.Click(4 + 80 + 200, 44 + 30 + 200);  // into the title window
     Settle();

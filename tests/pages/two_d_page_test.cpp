@@ -162,9 +162,9 @@ TEST_F(TwoDPageTest, ThePadShowsAndSetsTheOffsetOfItsLayer) {
 }
 
 TEST_F(TwoDPageTest, AFillThePageCannotShowSurvivesALayerSwitch) {
+    OpenPage();  // the colour-set page puts its first set into every layer as it starts
     T().m_fill[1].fillKind = 1;  // a gradient on the edge
     T().m_fill[1].stopCount = 3;
-    OpenPage();
     Press(page->FillKindButton(3));
     EXPECT_EQ(page->VisiblePage(), 3);
     EXPECT_FALSE(page->FillKindButton(0).GetCheck());

@@ -14,7 +14,7 @@
 #include "model/screen_record.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
-#include "model/zero_durations.h"
+#include "model/shell_services.h"
 #include "platform/card/xom_driver.h"
 #include "playout/card_wrap.h"
 #include "resources/main_frame_ids.h"

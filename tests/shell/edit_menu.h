@@ -19,6 +19,7 @@
 #include "shell/shell_globals.h"
 #include "shell/shell_messages.h"
 #include "shell/title_wnd.h"
+#include "editor_units.h"
 
 namespace editortest {
 

@@ -6,6 +6,8 @@
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "platform/win/user.h"
+#include "shell/title_wnd.h"
 
 namespace editortest {
 
@@ -21,6 +23,7 @@ inline CTitleUnit* TextUnit(const char* text, int x, int y, int screen = 0, int 
 
 // Every unit destroyed and nothing selected.
 inline void ClearUnits() {
+    if (g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd)) g_titleWnd->DeselectUnit();
     g_selectedUnit = -1;
     g_currentUnit = g_templateUnit;
     for (int i = 0; i < g_unitCount; ++i) {
