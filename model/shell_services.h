@@ -100,6 +100,8 @@ extern int32_t g_toolSubMode;          // 1 rotate mode
 extern int32_t g_currentTool;
 extern int32_t g_karaokeSinger;        // 1 or 2: the singer new karaoke text units take
 extern CInplaceEdit* g_inplaceEdit;
+// Every screen of frame count 0 and every unit of length 0 gets 1, before a play or a make.
+void FixZeroDurations();
 // The first unit of that kind on the current screen (any item), or -1.
 int FindUnitOfKind(int kind);
 

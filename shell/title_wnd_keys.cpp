@@ -1,7 +1,7 @@
 // The title window's keys and the unit operations that they and the frame's Edit menu share:
 // drawing order, deletion, nudging, positions and spacing, the page layout of lyric lines,
 // the previous and next item, the scroll bars of crawl and roll screens, the clock timer and
-// the model utilities that find units.
+// a few model utilities.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -183,6 +183,13 @@ POINT CTitleWnd::TakePastePoint(int x, int y) {
 }
 
 // ---- model utilities ----
+
+void FixZeroDurations() {
+    for (ScreenRecord& screen : g_screenTable)
+        if (screen.wipeInLength == 0) screen.wipeInLength = 1;
+    for (int i = 0, n = TableCount(); i < n; ++i)
+        if (g_unitTable[i] && g_unitTable[i]->m_effectLength == 0) g_unitTable[i]->m_effectLength = 1;
+}
 
 int FindUnitOfKind(int kind) {
     for (int i = 0, n = TableCount(); i < n; ++i) {

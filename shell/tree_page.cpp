@@ -3,7 +3,6 @@
 #include "model/shell_services.h"
 #include "pages/page_classes.h"
 #include "resources/tree_page_ids.h"
-#include "model/shell_services.h"
 #include "shell/shell_globals.h"
 
 IMPLEMENT_DYNCREATE(CTreePage, CPropertyPage)
