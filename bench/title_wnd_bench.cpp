@@ -1,15 +1,20 @@
 // The title window on the null display: its full redraw, which every editor calls after a
 // change, one mouse-move step of a unit drag, a character typed into the in-place box, one
-// mouse move of the drawing tools' feedback and a finished shape.
+// mouse move of the drawing tools' feedback and a finished shape, a key-frame box dragged on a
+// long path, and a DXF drawing imported.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "model/settings_record.h"
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "platform/win/paths.h"
 #include "platform/win/user.h"
 #include "shell/inplace_edit.h"
 #include "shell/shell_globals.h"
@@ -249,5 +254,78 @@ void BM_FinishRectangle200Units(benchmark::State& state) {
     state.counters["units"] = g_unitCount;
 }
 BENCHMARK(BM_FinishRectangle200Units)->Unit(benchmark::kMillisecond);
+
+// One mouse move while the box of a key frame is dragged on a path of 3,000 positions: the box
+// and the path taken off, the path built again and both drawn.
+void BM_KeyFrameBoxDrag3000Positions(benchmark::State& state) {
+    BenchTitle bench;
+    if (!bench.made) {
+        state.SkipWithError("the title window was not made");
+        return;
+    }
+    CTitleUnit* unit = g_unitTable[0];
+    unit->m_effectLength = 3000;
+    unit->m_keyFrameCount = 4;
+    const int xs[] = {60, 300, 600, 400}, ys[] = {60, 500, 100, 300};
+    for (int i = 0; i < 4; ++i) {
+        unit->InitKeyFrame(&unit->m_keyFrames[i]);
+        unit->m_keyFrames[i].x = int16_t(xs[i]);
+        unit->m_keyFrames[i].y = int16_t(ys[i]);
+        unit->m_keyFrames[i].scaleX = unit->m_keyFrames[i].scaleY = 1.0f;
+    }
+    g_currentTool = 8;
+    bench.title->SelectUnit(0);
+    const HWND hwnd = bench.title->m_hWnd;
+    SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, At(402, 302));  // inside the last key frame's box
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        SendMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, step & 1 ? At(410, 306) : At(402, 302));
+    }
+    state.counters["path"] = bench.title->KeyFramePathCount();
+    bench.title->DeselectUnit();
+    g_currentTool = 0;
+}
+BENCHMARK(BM_KeyFrameBoxDrag3000Positions)->Unit(benchmark::kMillisecond);
+
+// A DXF drawing of 1,000 polylines of 50 vertices imported into the title window.
+void BM_ImportDxf1000Polylines(benchmark::State& state) {
+    BenchTitle bench;
+    if (!bench.made) {
+        state.SkipWithError("the title window was not made");
+        return;
+    }
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "cg_bench_drawing.dxf";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+        for (int p = 0; p < 1000; ++p) {
+            out << "0\r\nPOLYLINE\r\n8\r\n0\r\n66\r\n1\r\n";
+            for (int v = 0; v < 50; ++v)
+                out << "0\r\nVERTEX\r\n8\r\n0\r\n10\r\n" << (p % 40) * 17 + v << ".5\r\n20\r\n"
+                    << (p / 40) * 18 + (v % 7) * 2 << ".25\r\n";
+            out << "0\r\nSEQEND\r\n";
+        }
+        out << "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+    }
+    const std::string name = WindowsNameForPath(path.string());
+    const int before = g_unitCount;
+    for (auto _ : state) {
+        if (bench.title->ImportDxf(name.c_str()) != 1000) {
+            state.SkipWithError("the drawing did not import");
+            break;
+        }
+        state.PauseTiming();
+        for (int i = before; i < g_unitCount; ++i) {
+            delete g_unitTable[i];
+            g_unitTable[i] = nullptr;
+        }
+        g_unitCount = before;
+        state.ResumeTiming();
+    }
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+BENCHMARK(BM_ImportDxf1000Polylines)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

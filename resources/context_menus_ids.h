@@ -22,3 +22,13 @@
 #define ID_FILM_INSERT_KARAOKE 6229
 #define ID_FILM_INSERT_RIGHT_CRAWL 6239
 #define ID_FILM_INSERT_MATCH 6241
+
+// Commands of pop-ups 1, 3 and 4 that only these pop-ups give (the others are the Edit and
+// unit commands of main_frame_ids.h).
+#define ID_TEMPLATE_SAVE 6181
+#define ID_PATH_ADD_POINT 6230
+#define ID_PATH_TO_FRONT 6231
+#define ID_PATH_LAYER_UP 6232
+#define ID_PATH_LAYER_DOWN 6233
+#define ID_PATH_TO_BACK 6234
+#define ID_PATH_DELETE_POINT 6235

@@ -8,7 +8,7 @@ import os
 import struct
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
-GROUND = (0xD4, 0xD0, 0xC8)
+GROUND = (0xD4, 0xD0, 0xC8)  # the menu colour
 INK = {"#": (0, 0, 0), "b": (0x20, 0x40, 0xC0), "r": (0xC0, 0x20, 0x20), "g": (0x80, 0x80, 0x80)}
 
 PICTURES = {

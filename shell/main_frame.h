@@ -231,6 +231,10 @@ protected:
     afx_msg void OnUpdateRollViewport(CCmdUI* ui);
     afx_msg void OnAppAbout();
     afx_msg void OnTgaToFlt();
+    afx_msg void OnDveChooseFile();
+    afx_msg void OnDveLoad();
+    afx_msg void OnDveClear();
+    afx_msg void OnUpdateDve(CCmdUI* ui);
     afx_msg void OnDeleteUnit();
     afx_msg void OnDuplicateUnit();
     afx_msg void OnEditCopy();

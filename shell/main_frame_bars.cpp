@@ -254,9 +254,17 @@ void CMainFrame::OnProjectModeChange() {
 // ---- the parameter bar ----
 
 void CMainFrame::SetParamValue(int which, int value) {
-    // with key frames the values are a key frame's layer and transparency, which only the
-    // title window's key-frame editing has
-    if (g_currentTool == 8) return;
+    // with key frames the values are the current key frame's layer and transparency, which
+    // the title window's key-frame editing keeps
+    if (g_currentTool == 8) {
+        if (!g_titleWnd) return;
+        if (which == 1)
+            g_titleWnd->SetKeyFrameLayer(value, 0);
+        else
+            g_titleWnd->SetKeyFrameAlpha(value);
+        g_titleWnd->ShowKeyFrameFields();
+        return;
+    }
     int low, high;
     CParamBar::RangeOf(g_currentTool, which, &low, &high);
     (which == 1 ? g_starVertexCount : g_starConcavity) = std::clamp(value, low, high);

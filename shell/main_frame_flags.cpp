@@ -10,7 +10,10 @@
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "platform/afx/file_dialog.h"
 #include "platform/win/kernel.h"
+#include "playout/card_wrap.h"
+#include "render/image_util.h"
 #include "platform/win/user.h"
 #include "playout/tga_to_flt_dlg.h"
 #include "render/frame_canvas.h"
@@ -153,6 +156,39 @@ void CMainFrame::OnTgaToFlt() {
     CTgaToFltDlg dialog(this);
     dialog.DoModal();
 }
+
+// ---- the card's DVE picture ----
+
+void CMainFrame::OnDveChooseFile() {
+    CFileDialog dialog(TRUE, "tga", nullptr, OFN_FILEMUSTEXIST,
+                       "DVE Image Files  (*.bmp,*.tga)|*.bmp; *.tga;|All Files (*.*)|*.*||", this);
+    dialog.m_ofn.lpstrInitialDir = g_programDir;
+    if (dialog.DoModal() != IDOK) return;
+    const CString path = dialog.GetPathName();
+    const char* chosen = static_cast<LPCSTR>(path);
+    if (std::strlen(chosen) >= sizeof m_dveImagePath) {
+        ::MessageBoxA(m_hWnd, "文件名太长, 未选用该DVE图像。", "DVE", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    std::memset(m_dveImagePath, 0, sizeof m_dveImagePath);
+    std::memcpy(m_dveImagePath, chosen, std::strlen(chosen));
+}
+
+void CMainFrame::OnDveLoad() {
+    if (!g_card || !g_card->m_dveMemory || !m_dveImagePath[0]) return;
+    char name[sizeof m_dveImagePath];
+    std::memcpy(name, m_dveImagePath, sizeof name);
+    name[sizeof name - 1] = 0;
+    if (!CImageUtil::LoadImageFile(name, g_frameWidth, g_frameHeight, static_cast<uint32_t*>(g_card->m_dveMemory)))
+        ::MessageBoxA(m_hWnd, "DVE图像读不出。", "DVE", MB_OK | MB_ICONWARNING);
+}
+
+void CMainFrame::OnDveClear() {
+    if (!g_card || !g_card->m_dveMemory) return;
+    std::memset(g_card->m_dveMemory, 0, size_t(g_frameWidth) * size_t(g_frameHeight) * 4);
+}
+
+void CMainFrame::OnUpdateDve(CCmdUI* ui) { ui->Enable(g_card && g_card->m_dveMemory); }
 
 bool CMainFrame::ApplyPlayModeSettings(int index, int previousMode) {
     if (index < 0 || index >= kUnitSlots || !g_unitTable[index]) return false;

@@ -164,6 +164,7 @@ void CTitleWnd::ReleaseObjects() {
     }
     delete g_frameCanvas;
     g_frameCanvas = nullptr;
+    FreeContextMenu();
     if (m_stampDC) {
         SelectObject(m_stampDC, m_stampReplaced);
         DeleteDC(m_stampDC);

@@ -108,6 +108,16 @@ public:
     // The scroll range of crawl and roll screens; returns the units' extent.
     int UpdateScrollRange();
 
+    // ---- the context menu ----
+    // The pop-up of menu 394 for a right press at a scene point in a tool: 4 the key-frame
+    // path in tool 8, else 3 over the group, 0 over a unit, 1 over empty space.
+    int ContextPopupFor(int tool, int x, int y);
+    // Menu 394 with the pictures of the items that are enabled, and its release.
+    void LoadContextMenu();
+    void SetMenuItemBitmap(HMENU menu, UINT command, UINT bitmap);
+    void FreeContextMenu();
+    bool ContextItemEnabled(UINT command) const;
+
     // ---- unit operations of the keys and the Edit menu ----
     // Drawing order of the selected single unit: to the table's end, one up, one down, to
     // its start; a unit already there records nothing.
@@ -372,6 +382,11 @@ private:
     int m_pressWidth = 0, m_pressHeight = 0;
     float m_pressScaleX = 1.0f, m_pressScaleY = 1.0f;
     POINT m_contextPoint{-9999, 0};  // scene point of the last right press
+    static constexpr int kMaxItemBitmaps = 50;
+    HMENU m_contextMenu = nullptr;  // menu 394 while it is shown
+    HBITMAP m_itemBitmaps[kMaxItemBitmaps] = {};
+    int m_bitmapCount = 0;
+    bool m_showingFields = false;  // the parameter bar is being given the key frame's values
     bool m_dxfBatch = false;  // an import redraws once at its end
     bool m_dxfFull = false;   // the unit table filled during an import
     HDC m_stampDC = nullptr;

@@ -21,6 +21,9 @@
 #include "platform/afx/win_app.h"
 #include "platform/win/gdi.h"
 #include "platform/win/user.h"
+#include "shell/main_frame.h"
+#include "shell/shell_globals.h"
+#include "shell/param_bar.h"
 #include "shell/shape_geometry.h"
 #include "shell/shell_messages.h"
 #include "shell/title_wnd.h"
@@ -264,7 +267,7 @@ void CTitleWnd::DeleteKeyFrame() {
 
 void CTitleWnd::SetKeyFrameLayer(int value, int relative) {
     CTitleUnit* unit = KeyFrameUnitPtr();
-    if (!unit || m_kfCurrent < 0 || m_kfCurrent >= m_kfCount) return;
+    if (m_showingFields || !unit || m_kfCurrent < 0 || m_kfCurrent >= m_kfCount) return;
     int32_t& layer = m_keyFrames[m_kfCurrent].layer;
     layer = relative ? Fit32(int64_t(layer) + value) : value;
     CommitKeyFrames(*unit);
@@ -272,7 +275,7 @@ void CTitleWnd::SetKeyFrameLayer(int value, int relative) {
 
 void CTitleWnd::SetKeyFrameAlpha(int value) {
     CTitleUnit* unit = KeyFrameUnitPtr();
-    if (!unit || m_kfCurrent < 0 || m_kfCurrent >= m_kfCount) return;
+    if (m_showingFields || !unit || m_kfCurrent < 0 || m_kfCurrent >= m_kfCount) return;
     m_keyFrames[m_kfCurrent].alpha = int16_t(std::clamp(value, 0, 255));
     CommitKeyFrames(*unit);
 }
@@ -507,6 +510,13 @@ void CTitleWnd::KeyFrameRelease() {
 }
 
 void CTitleWnd::ShowKeyFrameValues(int alpha, int layer) {
-    (void)alpha;
-    (void)layer;
+    CMainFrame* frame = g_mainFrame;
+    if (!frame || frame->m_hWnd != m_owner || g_currentTool != kKeyFrameTool) return;
+    CParamBar* bar = frame->ParamBar();
+    if (!bar || !bar->IsCreated()) return;
+    // the fields' own change notices must not write the shown values back as an edit
+    m_showingFields = true;
+    bar->m_spin1.SetPos(layer);
+    bar->m_spin2.SetPos(alpha);
+    m_showingFields = false;
 }

@@ -255,6 +255,8 @@ void CMainFrame::OnEditUndo() {
     // an open text box takes its text first, so that no step replays the unit under it
     CommitTextBox();
     if (!CanUndo() || m_undoRing.empty()) return;
+    // the key frames being edited may be the ones the step puts back
+    if (g_titleWnd && g_currentTool == 8) g_titleWnd->LeaveKeyFrames();
     ReplayGuard replaying(m_undoReplaying);
     uint32_t groupMask = 0;
     const uint32_t kind = UndoSlot(m_undoNext - 1).kind;
@@ -270,6 +272,7 @@ void CMainFrame::OnEditUndo() {
 void CMainFrame::OnEditRedo() {
     CommitTextBox();
     if (!CanRedo() || m_undoRing.empty()) return;
+    if (g_titleWnd && g_currentTool == 8) g_titleWnd->LeaveKeyFrames();
     ReplayGuard replaying(m_undoReplaying);
     uint32_t groupMask = 0;
     const uint32_t kind = UndoSlot(m_undoNext).kind;

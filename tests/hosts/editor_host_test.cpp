@@ -274,6 +274,27 @@ bool WaitFor(F done, double seconds) {
 
 void Settle() { usleep(400000); }
 
+// The editor host started on the X server, with its system folder, its log (host.log) and its
+// exit status (status) in folder; frame is its 1,024 x 768 window once that shows. Null, the
+// host ended, when it never does.
+FILE* StartEditorHost(const std::string& server, XClient& client, const fs::path& folder, Window& frame) {
+    const std::string command = In(folder, "env -u ZOLCG_DISPLAY DISPLAY=" + server + " " +
+                                               hostrun::Program("editor_host") + " > '" + (folder / "host.log").string() +
+                                               "' 2>&1; echo $? > '" + (folder / "status").string() + "'");
+    FILE* host = popen(command.c_str(), "r");
+    if (!host) return nullptr;
+    if (!WaitFor([&] { return (frame = client.Find(1024, 768)) != 0; }, 60)) {
+        pclose(host);
+        return nullptr;
+    }
+    Settle();
+    return host;
+}
+
+// The middle column of the unit-tool bar, docked at the frame's left under the main tool bar,
+// the font bar and the tool option bar, in frame pixels: its first row and the rows' pitch.
+constexpr int kUnitToolColumn = 46, kUnitToolFirstRow = 89, kUnitToolRow = 27;
+
 // The operator's road on a real display: the frame shows at 1024 x 768, the text tool, a click
 // into the title window, "Hello" and Enter, Ctrl+S, the project's name typed into the save
 // dialog, the close box. The project holds the text unit and is named in the window's title,
@@ -290,21 +311,12 @@ TEST(EditorHost, OnAnXServerTheOperatorSavesAProjectAndClosesTheEditor) {
 
     const fs::path folder = TempFolder("x11");
     const std::string log = (folder / "host.log").string();
-    const std::string command = In(folder, "env -u ZOLCG_DISPLAY DISPLAY=" + server.name + " " +
-                                               hostrun::Program("editor_host") + " > '" + log + "' 2>&1; echo $? > '" +
-                                               (folder / "status").string() + "'");
-    FILE* host = popen(command.c_str(), "r");
-    ASSERT_TRUE(host);
     Window frame = 0;
-    const bool shown = WaitFor([&] { return (frame = client.Find(1024, 768)) != 0; }, 60);
-    if (!shown) {
-        pclose(host);
-        FAIL() << "the frame never showed";
-    }
-    Settle();
+    FILE* host = StartEditorHost(server.name, client, folder, frame);
+    ASSERT_TRUE(host) << "the frame never showed";
     // window layer: a border of 4 and a caption of 20, then the menu bar; the client area
-    // starts at (4, 44), the row of top bars across it and the unit-tool bar under it at the left
-    client.Click(4 + 42, 44 + 45);  // the text tool, second button of the unit-tool bar's first row
+    // starts at (4, 44), the bars at its top and left
+    client.Click(kUnitToolColumn, kUnitToolFirstRow);  // the text tool, second button of the first row
     Settle();
     client.Click(4 + 80 + 200, 44 + 30 + 200);  // into the title window
     Settle();
@@ -333,6 +345,61 @@ TEST(EditorHost, OnAnXServerTheOperatorSavesAProjectAndClosesTheEditor) {
     ASSERT_EQ(g_unitCount, 1);
     EXPECT_EQ(g_unitTable[0]->m_kind, 1);
     EXPECT_STREQ(g_unitTable[0]->m_text, "Hello");
+    for (int i = 0; i < g_unitCount; ++i) {
+        delete g_unitTable[i];
+        g_unitTable[i] = nullptr;
+    }
+    g_unitCount = 0;
+}
+
+
+// The drawing road on a real display, as a new operator takes it: the star tool on the
+// unit-tool bar, a drag in the title window, Ctrl+S, a name typed into the save dialog and
+// Enter, the close box. The saved project holds one star of the dragged centre and radius.
+TEST(EditorHost, OnAnXServerTheOperatorDrawsAStarAndSavesIt) {
+    cgtest::XvfbServer server;
+    if (server.name.empty()) GTEST_SKIP() << "no X server for the end-to-end test: " << server.why;
+    XClient client;
+    client.x = XOpenDisplay(server.name.c_str());
+    ASSERT_TRUE(client.x);
+    int event, error, major, minor;
+    if (!XTestQueryExtension(client.x, &event, &error, &major, &minor))
+        GTEST_SKIP() << "the X server has no XTest extension";
+
+    const fs::path folder = TempFolder("x11-star");
+    const std::string log = (folder / "host.log").string();
+    Window frame = 0;
+    FILE* host = StartEditorHost(server.name, client, folder, frame);
+    ASSERT_TRUE(host) << "the frame never showed";
+    // the unit-tool bar holds three buttons a row: the star is the middle one of the third row
+    client.Click(kUnitToolColumn, kUnitToolFirstRow + 2 * kUnitToolRow);
+    Settle();
+    // the title window's client area starts at (80, 30) of the frame's client area
+    const int x0 = 4 + 80, y0 = 44 + 30;
+    XTestFakeMotionEvent(client.x, -1, x0 + 300, y0 + 250, 0);
+    XTestFakeButtonEvent(client.x, 1, True, 0);
+    for (int k = 1; k <= 8; ++k) XTestFakeMotionEvent(client.x, -1, x0 + 300, y0 + 250 - k * 10, 0);
+    XTestFakeButtonEvent(client.x, 1, False, 0);
+    XSync(client.x, False);
+    Settle();
+    client.Key(XK_s, true);
+    Settle();
+    client.Type("star");
+    client.Key(XK_Return);
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(folder / "star.lst"); }, 20));
+    Settle();
+    client.Click(1024 - 4 - 10, 4 + 10);  // the close box
+    pclose(host);
+    std::ifstream in(log);
+    const std::string out((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(out.find("LaunchCG returned 1"), std::string::npos) << out;
+    ASSERT_EQ(LoadProject(WindowsNameForPath((folder / "star.lst").string()).c_str()), 1) << out;
+    ASSERT_EQ(g_unitCount, 1);
+    const CTitleUnit* star = g_unitTable[0];
+    EXPECT_EQ(star->m_kind, 60);
+    EXPECT_EQ(star->m_radius, 80);
+    EXPECT_EQ((star->m_rect.left + star->m_rect.right) / 2, 300);
+    EXPECT_EQ((star->m_rect.top + star->m_rect.bottom) / 2, 250);
     for (int i = 0; i < g_unitCount; ++i) {
         delete g_unitTable[i];
         g_unitTable[i] = nullptr;

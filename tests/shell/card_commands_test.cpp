@@ -231,3 +231,46 @@ TEST_F(Standalone, WhileAPreviewRunsASecondOneAndTheModelCommandsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bottom-up 24-bit BMP of one colour.
+void WriteFlatBmp(const fs::path& path, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    const int row = (w * 3 + 3) & ~3;
+    std::vector<uint8_t> file(54 + size_t(row) * h, 0);
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&file[at], &v, 4); };
+    file[0] = 'B', file[1] = 'M';
+    put32(2, uint32_t(file.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, uint32_t(w));
+    put32(22, uint32_t(h));
+    file[26] = 1, file[28] = 24;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &file[54 + size_t(y) * row + size_t(x) * 3];
+            p[0] = b, p[1] = g, p[2] = r;
+        }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+}
+
+}  // namespace
+
+TEST_F(Standalone, TheDvePictureIsChosenLoadedAtFrameSizeAndCleared) {
+    Start("none");
+    EXPECT_EQ(StateOf(ID_DVE_LOAD).enabled, 0);  // no card, no DVE memory
+    Stop();
+    Start("32");
+    ASSERT_TRUE(g_card && g_card->m_dveMemory);
+    for (UINT id : {ID_DVE_CHOOSE_FILE, ID_DVE_LOAD, ID_DVE_CLEAR}) EXPECT_EQ(StateOf(id).enabled, 1) << id;
+    WriteFlatBmp(Folder() / "dve.bmp", 16, 8, 0x20, 0x40, 0xC0);
+    cgtest::QueueFileDialogAnswer({WindowsName(Folder() / "dve.bmp")});
+    Command(ID_DVE_CHOOSE_FILE);
+    Command(ID_DVE_LOAD);
+    const uint32_t* dve = static_cast<const uint32_t*>(g_card->m_dveMemory);
+    EXPECT_EQ(dve[0] & 0xFFFFFF, 0x2040C0u);
+    EXPECT_EQ(dve[575 * 720 + 719] & 0xFFFFFF, 0x2040C0u);  // stretched over the frame
+    Command(ID_DVE_CLEAR);
+    EXPECT_EQ(dve[0], 0u);
+    EXPECT_EQ(dve[575 * 720 + 719], 0u);
+}

@@ -140,3 +140,60 @@ TEST_F(DrawingToolsRoad, KeyFramesMovedAndScaledAreUndoneStepByStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// A right click over the selected unit opens the unit's pop-up: the pictures stand beside the
+// commands the frame would run now and nowhere else, and the chosen command runs.
+TEST_F(DrawingToolsRoad, TheUnitsPopUpShowsPicturesOnItsEnabledItemsAndRunsTheChoice) {
+    std::vector<uint32_t> popup;
+    int width = 0, height = 0;
+    WhenShown({[] {
+                   for (int i = 0; i < 2; ++i) {
+                       auto* unit = new CTitleUnit(g_titleWnd, 100 + 200 * i, 100, 199 + 200 * i, 179, 0);
+                       unit->Render(3);
+                       g_unitTable[g_unitCount++] = unit;
+                   }
+                   g_titleWnd->Redraw(0);
+                   g_currentTool = 0;
+                   g_titleWnd->SelectUnit(0);
+               },
+               [&] {
+                   cgtest::QueueMenuChoice(ID_DUPLICATE_UNIT);
+                   Click({150, 140}, 1);
+                   popup = cgtest::LastPopupPixels(&width, &height);
+               },
+               [] { EXPECT_EQ(g_unitCount, 3); }});
+    EXPECT_EQ(Launch(), 1);
+    ASSERT_GT(width, 20);
+    // the items of the unit's pop-up from the top (separators are 8 high, items 20)
+    struct Item {
+        const char* name;
+        bool separator, picture;
+    };
+    const Item items[] = {
+        {"Cut", false, true},          {"Copy", false, true},         {"Paste Obj.", false, false},
+        {"Paste style", false, false}, {"Paste size", false, false},  {"Paste path", false, false},
+        {"Delete", false, true},       {"Duplicate", false, true},    {"", true, false},
+        {"Goto top", false, true},     {"Goto up", false, true},      {"Goto down", false, false},
+        {"Goto bottom", false, false}, {"Crawl bottom", false, false}, {"", true, false},
+        {"Transfer into", false, false}, {"Vertical", false, false},  {"Reverse", false, false},
+        {"", true, false},             {"Add to lib", false, false},
+    };
+    int top = 2;
+    for (const Item& item : items) {
+        const int h = item.separator ? 8 : 20;
+        if (!item.separator) {
+            // the menu's ground, between the picture's place and the text
+            const uint32_t ground = popup[size_t(top + 1) * width + 16];
+            bool ink = false;
+            for (int y = top + 2; y < top + h - 2 && y < height; ++y)
+                for (int x = 2; x < 15; ++x) ink |= popup[size_t(y) * width + x] != ground;
+            EXPECT_EQ(ink, item.picture) << item.name;
+        }
+        top += h;
+    }
+    EXPECT_EQ(top + 2, height);
+}
+
+}  // namespace
