@@ -98,6 +98,10 @@ public:
     // that use one, the handwriting editor for mode 207. False when refused (the light-effect
     // path does not fit), the play mode then set back to previousMode when that is given.
     bool ApplyPlayModeSettings(int index, int previousMode = -1);
+    // The select tool's transform mode (0 resize, 1 deform), the selection kept.
+    void SetTransformMode(int mode);
+    // The current key frame's layer set (or moved by value when relative), shown in the bar.
+    void SetKeyFrameLayerCommand(int value, int relative);
 
     // ---- unit edit commands ----
     // Whether a command of the Edit menu or the title window's context menu may run now.
@@ -235,6 +239,25 @@ protected:
     afx_msg void OnDveLoad();
     afx_msg void OnDveClear();
     afx_msg void OnUpdateDve(CCmdUI* ui);
+    afx_msg void OnTransformResize();
+    afx_msg void OnTransformDeform();
+    afx_msg void OnSubStyle0();
+    afx_msg void OnSubStyle1();
+    afx_msg void OnSubStyle2();
+    afx_msg void OnSubStyle3();
+    afx_msg void OnSubStyle4();
+    afx_msg void OnSubStyle5();
+    afx_msg void OnUpdateSubStyle(CCmdUI* ui);
+    afx_msg void OnPrevKeyFrame();
+    afx_msg void OnNextKeyFrame();
+    afx_msg void OnAddKeyFrame();
+    afx_msg void OnDeleteKeyFrame();
+    afx_msg void OnToolbarDeleteKeyFrame();
+    afx_msg void OnKeyFrameToFront();
+    afx_msg void OnKeyFrameLayerUp();
+    afx_msg void OnKeyFrameLayerDown();
+    afx_msg void OnKeyFrameToBack();
+    afx_msg void OnUpdateKeyFrameCommand(CCmdUI* ui);
     afx_msg void OnDeleteUnit();
     afx_msg void OnDuplicateUnit();
     afx_msg void OnEditCopy();

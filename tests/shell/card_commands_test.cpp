@@ -31,19 +31,6 @@ LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam = 0) {
 }
 void Command(UINT id) { Send(WM_COMMAND, id); }
 
-struct UiState {
-    int enabled = -1, checked = -1;
-};
-UiState StateOf(UINT id) {
-    struct Probe : CCmdUI {
-        UiState state;
-        void Enable(BOOL on) override { state.enabled = on ? 1 : 0; }
-        void SetCheck(int check) override { state.checked = check; }
-    } probe;
-    probe.m_nID = id;
-    probe.DoUpdate(g_mainFrame, TRUE);
-    return probe.state;
-}
 
 const UINT kDeviceCommands[] = {ID_CARD_INIT,     ID_CARD_BARS,     ID_CARD_CLEAR,         ID_CARD_INTERNAL_BASE,
                                 ID_CARD_EXTERNAL_BASE, ID_CARD_COMPOSITE, ID_CARD_YC,      ID_CARD_YUV,

@@ -54,6 +54,21 @@ inline void WhenShown(std::vector<std::function<void()>> steps) {
 }
 inline void WhenShown(std::function<void()> steps) { WhenShown(std::vector<std::function<void()>>{std::move(steps)}); }
 
+// A command's state as the frame's update handler leaves it (-1 where it says nothing).
+struct UiState {
+    int enabled = -1, checked = -1;
+};
+inline UiState StateOf(UINT id) {
+    struct Probe : CCmdUI {
+        UiState state;
+        void Enable(BOOL on) override { state.enabled = on ? 1 : 0; }
+        void SetCheck(int check) override { state.checked = check; }
+    } probe;
+    probe.m_nID = id;
+    probe.DoUpdate(g_mainFrame, TRUE);
+    return probe.state;
+}
+
 inline int Launch(uint32_t identity = kHostIdentity) {
     return LaunchEditor(0, nullptr, 7, identity, 0, 0);
 }
