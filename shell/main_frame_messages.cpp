@@ -46,13 +46,6 @@ void CMainFrame::UpdateTitleScrollRange() {
     if (g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd)) g_titleWnd->UpdateScrollRange();
 }
 
-LRESULT CMainFrame::OnBeginLibraryDrag(WPARAM kind, LPARAM item) {
-    m_dragState = 1;
-    m_dragKind = int(kind);
-    m_dragItem = int(item);
-    return LRESULT(kind);
-}
-
 void CMainFrame::OnRefresh() {
     DeselectInTitleWindow();
     RedrawTitleWindow();

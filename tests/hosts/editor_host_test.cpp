@@ -12,6 +12,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -188,6 +189,35 @@ TEST(EditorHost, AddToGalleryHandsTheEditedTitleBackToTheHost) {
     EXPECT_LT(on, off);
     EXPECT_LT(off, play);
     EXPECT_NE(launched.out.find("LaunchCG returned 1"), std::string::npos) << launched.out;
+}
+
+// Without a host the launch host starts the editor on its own, with the simulated card: the
+// Device menu's ColorBar puts bars on air, and ClearScn after it leaves black (the card's sink
+// writes what is on air as TGA fields; the last one is what stayed on air).
+TEST(EditorHost, OnItsOwnTheEditorPutsColourBarsOnAirAndClearsThem) {
+    const fs::path folder = TempFolder("standalone");
+    auto lastOnAir = [&](const std::string& air) -> uint32_t {
+        std::vector<fs::path> fields;
+        for (const auto& entry : fs::directory_iterator(folder / air)) fields.push_back(entry.path());
+        if (fields.empty()) return 0xDEADu;
+        std::sort(fields.begin(), fields.end());
+        std::ifstream in(fields.back(), std::ios::binary);
+        const std::string b((std::istreambuf_iterator<char>(in)), {});
+        const size_t at = 18 + (size_t(100) * 720 + 45) * 3;  // 24-bit rows, top-down
+        if (b.size() < at + 3) return 0xDEADu;
+        return uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 1])) << 8 | uint8_t(b[at]);
+    };
+    const std::string start = "ZOLCG_DISPLAY=null ZOLCG_CARD=32 ZOLCG_CARD_SINK=tga ";
+    hostrun::Ran bars = hostrun::Start(
+        In(folder, start + "ZOLCG_CARD_OUT=bars " + hostrun::Program("editor_host") + " --standalone --command 4018"));
+    ASSERT_EQ(bars.status, 0) << bars.out;
+    EXPECT_NE(bars.out.find("StandaloneCG returned 1"), std::string::npos) << bars.out;
+    EXPECT_EQ(bars.out.find("callback selector"), std::string::npos) << bars.out;
+    EXPECT_EQ(lastOnAir("bars"), 0xFEFEFEu);
+    hostrun::Ran cleared = hostrun::Start(In(folder, start + "ZOLCG_CARD_OUT=black " + hostrun::Program("editor_host") +
+                                                         " --standalone --command 4018 --command 4019"));
+    ASSERT_EQ(cleared.status, 0) << cleared.out;
+    EXPECT_EQ(lastOnAir("black"), 0u);
 }
 
 // ---- on an X server ----
