@@ -8,7 +8,6 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "pages/control_colour.h"
-#include "pages/page_colours.h"
 #include "pages/style_state.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/gdi.h"
@@ -310,5 +309,5 @@ void CMobanPage::OnMouseMove(UINT, CPoint) {
 void CMobanPage::OnLButtonUp(UINT, CPoint) { m_dragArmed = false; }
 
 HBRUSH CMobanPage::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
-    return PageCtlColor(CPropertyPage::OnCtlColor(dc, wnd, kind), kind);
+    return PageCtlColor(dc, kind, CPropertyPage::OnCtlColor(dc, wnd, kind));
 }

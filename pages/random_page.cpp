@@ -10,7 +10,6 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "pages/control_colour.h"
-#include "pages/page_colours.h"
 #include "pages/style_state.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/user.h"
@@ -421,5 +420,5 @@ void CRandomPage::OnMouseMove(UINT, CPoint) {
 void CRandomPage::OnLButtonUp(UINT, CPoint) { m_drag = 0; }
 
 HBRUSH CRandomPage::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
-    return PageCtlColor(CPropertyPage::OnCtlColor(dc, wnd, kind), kind);
+    return PageCtlColor(dc, kind, CPropertyPage::OnCtlColor(dc, wnd, kind));
 }

@@ -8,7 +8,7 @@
 #include "model/fill_layer.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
-#include "pages/page_colours.h"
+#include "pages/control_colour.h"
 #include "pages/style_state.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/kernel.h"
@@ -188,5 +188,5 @@ BOOL CTexturePage::OnApply() {
 }
 
 HBRUSH CTexturePage::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
-    return PageCtlColor(CPropertyPage::OnCtlColor(dc, wnd, kind), kind);
+    return PageCtlColor(dc, kind, CPropertyPage::OnCtlColor(dc, wnd, kind));
 }

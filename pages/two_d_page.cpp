@@ -10,7 +10,7 @@
 #include "pages/color_page.h"
 #include "pages/fill_page_host.h"
 #include "pages/moban_page.h"
-#include "pages/page_colours.h"
+#include "pages/control_colour.h"
 #include "pages/random_page.h"
 #include "pages/style_state.h"
 #include "pages/texture_page.h"
@@ -398,5 +398,5 @@ void C2DPage::BeginModalState() { EnableWindow(FALSE); }
 void C2DPage::EndModalState() { EnableWindow(TRUE); }
 
 HBRUSH C2DPage::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
-    return PageCtlColor(CPropertyPage::OnCtlColor(dc, wnd, kind), kind);
+    return PageCtlColor(dc, kind, CPropertyPage::OnCtlColor(dc, wnd, kind));
 }
