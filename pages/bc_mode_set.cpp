@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <set>
 
 #include "model/shell_services.h"
 #include "model/title_model.h"
@@ -11,6 +12,7 @@
 #include "pages/page_colours.h"
 #include "pages/control_colour.h"
 #include "platform/vfw/vfw.h"
+#include "playout/dialog_scroll.h"
 #include "platform/win/gdi.h"
 #include "platform/win/kernel.h"
 #include "platform/win/paths.h"
@@ -209,8 +211,11 @@ void CBcModeSet::AddFolder(const std::string& folder, bool own) {
     const std::string cachePath = folder + "\\" + kBcModeCacheName;
     if (listing.state == BcCacheState::kDamaged)
         Report("划像缩略图文件 " + cachePath + " 已损坏, 其中完整的缩略图仍然使用, 其余重新生成。");
-    if (listing.changed && !WriteBcModeCache(cachePath.c_str(), listing.entries))
-        Report("无法写入划像缩略图文件 " + cachePath + ", 原文件保持不变。");
+    if (listing.changed && !WriteBcModeCache(cachePath.c_str(), listing.entries)) {
+        // told once a session: the thumbnails are made again at each build all the same
+        static std::set<std::string> told;
+        if (told.insert(cachePath).second) Report("无法写入划像缩略图文件 " + cachePath + ", 原文件保持不变。");
+    }
     for (const BcModeItem& item : listing.items) {
         m_items.push_back(Item{item.name, item.entry, common});
         if (item.entry >= 0) m_thumbs.push_back(listing.entries[size_t(item.entry)].pixels);
@@ -312,19 +317,8 @@ void CBcModeSet::OnPaint() {
 }
 
 void CBcModeSet::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
-    if (!bar || bar->m_hWnd != m_scroll.m_hWnd) return;
     int at = m_scrollPos;
-    switch (code) {
-        case SB_LINEUP: at -= 1; break;
-        case SB_LINEDOWN: at += 1; break;
-        case SB_PAGEUP: at -= 8; break;
-        case SB_PAGEDOWN: at += 8; break;
-        case SB_THUMBTRACK: at = int(pos); break;
-        case SB_TOP: at = 0; break;
-        case SB_BOTTOM: at = m_scrollMax; break;
-        default: return;
-    }
-    at = std::clamp(at, 0, m_scrollMax);
+    if (!bar || bar->m_hWnd != m_scroll.m_hWnd || !DialogScrollStep(code, pos, m_scrollPos, 0, m_scrollMax, &at)) return;
     if (at == m_scrollPos) return;
     m_scrollPos = at;
     m_scroll.SetScrollPos(at);
