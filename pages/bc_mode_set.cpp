@@ -9,7 +9,6 @@
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
-#include "pages/page_colours.h"
 #include "pages/control_colour.h"
 #include "platform/vfw/vfw.h"
 #include "playout/dialog_scroll.h"
@@ -399,5 +398,5 @@ void CBcModeSet::OnTimer(UINT_PTR id) {
 }
 
 HBRUSH CBcModeSet::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
-    return PageCtlColor(CPropertyPage::OnCtlColor(dc, wnd, kind), kind);
+    return PageCtlColor(dc, kind, CPropertyPage::OnCtlColor(dc, wnd, kind));
 }

@@ -6,6 +6,7 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "pages/colour_channels.h"
+#include "pages/control_colour.h"
 #include "pages/page_globals.h"
 #include "pages/preview_background.h"
 #include "platform/afx/dc.h"
@@ -203,7 +204,5 @@ void CColorPage::OnLButtonUp(UINT, CPoint point) {
 }
 
 HBRUSH CColorPage::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
-    const HBRUSH standard = CPropertyPage::OnCtlColor(dc, wnd, kind);
-    const HBRUSH grey = ColourPageCtlColor(dc, kind);
-    return grey ? grey : standard;
+    return PageCtlColor(dc, kind, CPropertyPage::OnCtlColor(dc, wnd, kind));
 }

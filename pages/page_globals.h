@@ -1,5 +1,5 @@
-// Style state that the attribute pages share with the main frame's library drop, and the
-// control colours of the colour pages.
+// What the colour pages share of the page around them: the current fill layer and the
+// places of their controls.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +12,6 @@ class CRect;
 class CWnd;
 struct FillLayer;
 
-// The page's answer to WM_CTLCOLOR: the grey control brush 0xD7D7D7 for the dialog and its
-// statics, null (the default colours) for every other kind.
-HBRUSH ColourPageCtlColor(CDC* dc, UINT kind);
 
 // Fill layer g_fillLayer of g_templateUnit; null without a current-style unit.
 FillLayer* CurrentFillLayer();

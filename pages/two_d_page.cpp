@@ -7,12 +7,14 @@
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "pages/color_page.h"
 #include "pages/control_colour.h"
 #include "pages/fill_page_host.h"
 #include "pages/moban_page.h"
 #include "pages/random_page.h"
 #include "pages/style_state.h"
 #include "pages/texture_page.h"
+#include "pages/var_page.h"
 #include "platform/win/user.h"
 #include "resources/two_d_page_ids.h"
 
@@ -55,9 +57,9 @@ void CommitTexture(CPropertyPage* p) {
     if (auto* texture = dynamic_cast<CTexturePage*>(p)) texture->OnApply();
 }
 const FillPageOps kFillPageOps[C2DPage::kFillPages] = {
-    {nullptr, nullptr},  // colour
+    {CommitAs<CColorPage, &CColorPage::ApplyToLayer>, LoadAs<CColorPage, &CColorPage::LoadFromLayer>},
     {CommitAs<CMobanPage, &CMobanPage::ApplyToTemplate>, LoadAs<CMobanPage, &CMobanPage::LoadFromTemplate>},
-    {nullptr, nullptr},  // colour set
+    {CommitAs<CVarPage, &CVarPage::ApplySet>, LoadAs<CVarPage, &CVarPage::LoadSet>},
     {CommitTexture, nullptr},  // texture: no load
     {CommitAs<CRandomPage, &CRandomPage::ApplyToTemplate>, LoadAs<CRandomPage, &CRandomPage::LoadFromTemplate>},
 };

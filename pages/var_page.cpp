@@ -7,6 +7,7 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "pages/colour_channels.h"
+#include "pages/control_colour.h"
 #include "pages/page_globals.h"
 #include "pages/preview_background.h"
 #include "platform/win/gdi.h"
@@ -34,6 +35,16 @@ void DrawSet(CDC* dc, const VarColorSet& set, int shape, int p1, int p2, int x, 
     CGradientGen gen;
     gen.Init(set.colours, positions, std::clamp(set.count, 1, kVarSetMaxStops), shape, p1, p2, w, h);
     gen.Draw(dc, x, y, w, h);
+}
+
+// The set's colours, positions, count, shape and parameters into a fill layer.
+void SetIntoLayer(const VarColorSet& set, FillLayer& layer) {
+    std::memcpy(layer.gradientColours, set.colours, sizeof layer.gradientColours);
+    for (int j = 0; j < 16; ++j) layer.gradientPositions[j] = uint32_t(set.positions[j]);
+    layer.stopCount = int16_t(set.count);
+    layer.gradientShape = int16_t(set.shape);
+    layer.gradientParam1 = int16_t(set.param1);
+    layer.gradientParam2 = int16_t(set.param2);
 }
 
 void FrameBox(CDC* dc, const CRect& r, COLORREF colour, int width) {
@@ -200,16 +211,8 @@ BOOL CVarPage::OnInitDialog() {
     OnSetSelected();
     // 7. that layer back to a solid colour, and the set into all five layers
     if (FillLayer* layer = CurrentFillLayer()) layer->fillKind = 0;
-    if (g_templateUnit) {
-        for (FillLayer& layer : g_templateUnit->m_fill) {
-            std::memcpy(layer.gradientColours, m_set.colours, sizeof layer.gradientColours);
-            for (int j = 0; j < 16; ++j) layer.gradientPositions[j] = uint32_t(m_set.positions[j]);
-            layer.stopCount = int16_t(m_set.count);
-            layer.gradientShape = int16_t(m_set.shape);
-            layer.gradientParam1 = int16_t(m_set.param1);
-            layer.gradientParam2 = int16_t(m_set.param2);
-        }
-    }
+    if (g_templateUnit)
+        for (FillLayer& layer : g_templateUnit->m_fill) SetIntoLayer(m_set, layer);
     return TRUE;
 }
 
@@ -236,12 +239,7 @@ void CVarPage::ApplySet() {
     layer->alphaMode = 2000;
     layer->fillKind = 1;
     layer->option = int16_t(m_option);
-    std::memcpy(layer->gradientColours, m_set.colours, sizeof layer->gradientColours);
-    for (int j = 0; j < 16; ++j) layer->gradientPositions[j] = uint32_t(m_set.positions[j]);
-    layer->stopCount = int16_t(m_set.count);
-    layer->gradientShape = int16_t(m_set.shape);
-    layer->gradientParam1 = int16_t(m_set.param1);
-    layer->gradientParam2 = int16_t(m_set.param2);
+    SetIntoLayer(m_set, *layer);
 }
 
 void CVarPage::LoadSet() {
@@ -712,7 +710,5 @@ void CVarPage::OnLButtonUp(UINT, CPoint point) {
 }
 
 HBRUSH CVarPage::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
-    const HBRUSH standard = CPropertyPage::OnCtlColor(dc, wnd, kind);
-    const HBRUSH grey = ColourPageCtlColor(dc, kind);
-    return grey ? grey : standard;
+    return PageCtlColor(dc, kind, CPropertyPage::OnCtlColor(dc, wnd, kind));
 }

@@ -17,6 +17,8 @@
 #include "platform/win/user.h"
 #include "playout/tga_to_flt_dlg.h"
 #include "render/frame_canvas.h"
+#include "resources/bars_ids.h"
+#include "resources/context_menus_ids.h"
 #include "resources/main_frame_ids.h"
 #include "shell/handwrite_dlg.h"
 #include "shell/main_frame.h"
@@ -155,6 +157,109 @@ void CMainFrame::OnAppAbout() {
 void CMainFrame::OnTgaToFlt() {
     CTgaToFltDlg dialog(this);
     dialog.DoModal();
+}
+
+// ---- transform modes and the drawing tools' sub-styles ----
+
+void CMainFrame::SetTransformMode(int mode) {
+    const int selected = g_selectedUnit;
+    DeselectInTitleWindow();
+    g_toolSubMode = mode;
+    if (selected >= 0 && selected < kUnitSlots && g_unitTable[selected] && g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd))
+        g_titleWnd->SelectUnit(selected);
+}
+
+void CMainFrame::OnTransformResize() { SetTransformMode(0); }
+void CMainFrame::OnTransformDeform() { SetTransformMode(1); }
+
+// The button's place in the current tool's layout is the tool's sub-style.
+void CMainFrame::OnSubStyle0() { g_toolSubMode = 0; }
+void CMainFrame::OnSubStyle1() { g_toolSubMode = 1; }
+void CMainFrame::OnSubStyle2() { g_toolSubMode = 2; }
+void CMainFrame::OnSubStyle3() { g_toolSubMode = 3; }
+void CMainFrame::OnSubStyle4() { g_toolSubMode = 4; }
+void CMainFrame::OnSubStyle5() { g_toolSubMode = 5; }
+
+static int SubStyleOf(UINT id) {
+    const struct {
+        UINT first, last;
+    } runs[] = {{ID_LINE_SOLID, ID_LINE_MODIFY},       {ID_RECT_SOLID, ID_RECT_SUNKEN},
+                {ID_CHORD_FILL, ID_CHORD_ARC},         {ID_CIRCLE_FILL_EDGE, ID_CIRCLE_3},
+                {ID_POLYGON_FILL_EDGE, ID_POLYGON_FILL}, {ID_STAR_FILL_EDGE, ID_STAR_FILL},
+                {ID_TRANSFORM_RESIZE, ID_TRANSFORM_DEFORM}};
+    for (const auto& r : runs)
+        if (id >= r.first && id <= r.last) return int(id - r.first);
+    if (id == ID_CIRCLE_4) return 4;
+    if (id == ID_KEY_BEGIN) return 3;
+    return -1;
+}
+
+void CMainFrame::OnUpdateSubStyle(CCmdUI* ui) {
+    ui->Enable(TRUE);
+    ui->SetCheck(SubStyleOf(ui->m_nID) == g_toolSubMode ? 1 : 0);
+}
+
+// ---- key frames of the edited unit ----
+
+namespace {
+
+CTitleWnd* TitleWindow() { return g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd) ? g_titleWnd : nullptr; }
+
+bool HasCurrentKeyFrame() {
+    const CTitleWnd* t = TitleWindow();
+    return t && t->KeyFrameUnit() >= 0 && t->CurrentKeyFrame() >= 0 && t->CurrentKeyFrame() < t->KeyFrameCount();
+}
+
+int CurrentKeyFrameLayer() {
+    return HasCurrentKeyFrame() ? TitleWindow()->EditedKeyFrame(TitleWindow()->CurrentKeyFrame()).layer : 0;
+}
+
+}  // namespace
+
+void CMainFrame::OnPrevKeyFrame() {
+    if (HasCurrentKeyFrame()) TitleWindow()->PrevKeyFrame();
+}
+
+void CMainFrame::OnNextKeyFrame() {
+    if (HasCurrentKeyFrame()) TitleWindow()->NextKeyFrame();
+}
+
+void CMainFrame::OnAddKeyFrame() {
+    if (CTitleWnd* t = TitleWindow(); t && t->KeyFrameUnit() >= 0) t->AddKeyFrame();
+}
+
+// Interpolation needs two key frames: one may go only while three or more are left.
+void CMainFrame::OnDeleteKeyFrame() {
+    if (HasCurrentKeyFrame() && TitleWindow()->KeyFrameCount() >= 3) TitleWindow()->DeleteKeyFrame();
+}
+
+void CMainFrame::OnToolbarDeleteKeyFrame() { OnDeleteKeyFrame(); }
+
+void CMainFrame::SetKeyFrameLayerCommand(int value, int relative) {
+    if (!HasCurrentKeyFrame()) return;
+    TitleWindow()->SetKeyFrameLayer(value, relative);
+    TitleWindow()->ShowKeyFrameFields();
+}
+
+void CMainFrame::OnKeyFrameToFront() { SetKeyFrameLayerCommand(99999, 0); }
+void CMainFrame::OnKeyFrameLayerUp() { SetKeyFrameLayerCommand(1, 1); }
+void CMainFrame::OnKeyFrameLayerDown() { SetKeyFrameLayerCommand(-1, 1); }
+void CMainFrame::OnKeyFrameToBack() { SetKeyFrameLayerCommand(0, 0); }
+
+void CMainFrame::OnUpdateKeyFrameCommand(CCmdUI* ui) {
+    const CTitleWnd* t = TitleWindow();
+    bool on = false;
+    switch (ui->m_nID) {
+        case ID_PATH_ADD_POINT: on = t && t->KeyFrameUnit() >= 0; break;
+        case ID_PATH_DELETE_POINT:
+        case ID_KEY_DELETE: on = HasCurrentKeyFrame() && t->KeyFrameCount() >= 3; break;
+        case ID_PATH_TO_FRONT:
+        case ID_PATH_LAYER_UP: on = HasCurrentKeyFrame() && CurrentKeyFrameLayer() < 99999; break;
+        case ID_PATH_LAYER_DOWN:
+        case ID_PATH_TO_BACK: on = HasCurrentKeyFrame() && CurrentKeyFrameLayer() >= 1; break;
+        default: on = HasCurrentKeyFrame(); break;  // previous and next
+    }
+    ui->Enable(on);
 }
 
 // ---- the card's DVE picture ----

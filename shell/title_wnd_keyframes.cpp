@@ -511,7 +511,8 @@ void CTitleWnd::KeyFrameRelease() {
 
 void CTitleWnd::ShowKeyFrameValues(int alpha, int layer) {
     CMainFrame* frame = g_mainFrame;
-    if (!frame || frame->m_hWnd != m_owner || g_currentTool != kKeyFrameTool) return;
+    // the fields' change notices come back here while they are written: once is enough
+    if (m_showingFields || !frame || frame->m_hWnd != m_owner || g_currentTool != kKeyFrameTool) return;
     CParamBar* bar = frame->ParamBar();
     if (!bar || !bar->IsCreated()) return;
     // the fields' own change notices must not write the shown values back as an edit

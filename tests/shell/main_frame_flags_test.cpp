@@ -9,6 +9,8 @@
 #include "model/screen_record.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "resources/bars_ids.h"
+#include "resources/context_menus_ids.h"
 #include "resources/main_frame_ids.h"
 #include "shell/shell_messages.h"
 #include "shell/title_wnd.h"
@@ -206,6 +208,76 @@ TEST_F(FrameFlags, PlayMode207OpensTheHandwritingEditorAndOneUndoTakesItsStrokes
                [&] { press(0, 300, 300); },
                [&] { press(1, 300, 300); },
                [&] { ::PostMessageA(dialog, WM_COMMAND, IDOK, 0); }});
+    EXPECT_EQ(editortest::Launch(), 1);
+}
+
+TEST_F(FrameFlags, KeyFrameCommandsNeedAnEditedUnitAndACurrentKeyFrame) {
+    using editortest::StateOf;
+    WhenShown([] {
+        for (UINT id : {ID_PATH_ADD_POINT, ID_PATH_DELETE_POINT, ID_KEY_PREVIOUS, ID_PATH_TO_FRONT})
+            EXPECT_EQ(StateOf(id).enabled, 0) << id;  // no key-frame unit
+        auto* unit = new CTitleUnit(g_titleWnd, 300, 250, 400, 310, 0);
+        unit->m_screen = g_currentScreen;
+        unit->m_effectLength = 50;
+        unit->m_keyFrameCount = 2;
+        for (int i = 0; i < 2; ++i) {
+            unit->InitKeyFrame(&unit->m_keyFrames[i]);
+            unit->m_keyFrames[i].x = int16_t(200 + 200 * i);
+            unit->m_keyFrames[i].y = 200;
+            unit->m_keyFrames[i].scaleX = unit->m_keyFrames[i].scaleY = 1.0f;
+            unit->m_keyFrames[i].alpha = 255;
+            unit->m_keyFrames[i].layer = 0;
+        }
+        unit->Render(3);
+        g_unitTable[g_unitCount++] = unit;
+        g_mainFrame->SetTool(8);
+        g_titleWnd->SelectUnit(0);
+        ASSERT_EQ(g_titleWnd->KeyFrameUnit(), 0);
+        ASSERT_GE(g_titleWnd->CurrentKeyFrame(), 0);
+        EXPECT_EQ(StateOf(ID_PATH_ADD_POINT).enabled, 1);
+        EXPECT_EQ(StateOf(ID_PATH_DELETE_POINT).enabled, 0);  // two key frames must stay
+        EXPECT_EQ(StateOf(ID_KEY_DELETE).enabled, 0);
+        // layer 0: up and to the front, not down
+        EXPECT_EQ(StateOf(ID_PATH_TO_FRONT).enabled, 1);
+        EXPECT_EQ(StateOf(ID_PATH_LAYER_DOWN).enabled, 0);
+        Command(ID_PATH_LAYER_UP);
+        const int k = g_titleWnd->CurrentKeyFrame();
+        EXPECT_EQ(g_titleWnd->EditedKeyFrame(k).layer, 1);
+        EXPECT_EQ(StateOf(ID_PATH_LAYER_DOWN).enabled, 1);
+        Command(ID_PATH_TO_FRONT);
+        EXPECT_EQ(g_titleWnd->EditedKeyFrame(k).layer, 99999);
+        EXPECT_EQ(StateOf(ID_PATH_LAYER_UP).enabled, 0);
+        Command(ID_PATH_TO_BACK);
+        EXPECT_EQ(g_titleWnd->EditedKeyFrame(k).layer, 0);
+        // a third key frame lets one go again
+        Command(ID_PATH_ADD_POINT);
+        EXPECT_EQ(g_titleWnd->KeyFrameCount(), 3);
+        EXPECT_EQ(StateOf(ID_PATH_DELETE_POINT).enabled, 0);  // the new one is not current yet
+        g_titleWnd->ShowKeyFrameUnit(0, 1);                    // as a click on its marker does
+        EXPECT_EQ(StateOf(ID_PATH_DELETE_POINT).enabled, 1);
+        cgtest::QueueMessageBoxAnswer(IDOK);  // "确定删除吗?"
+        Command(ID_PATH_DELETE_POINT);
+        EXPECT_EQ(g_titleWnd->KeyFrameCount(), 2);
+        g_mainFrame->SetTool(0);
+    });
+    EXPECT_EQ(editortest::Launch(), 1);
+}
+
+TEST_F(FrameFlags, SubStylesAndTransformModesSetTheToolsSubMode) {
+    using editortest::StateOf;
+    WhenShown([] {
+        const struct {
+            UINT id;
+            int sub;
+        } rows[] = {{ID_LINE_BEZIER, 3},  {ID_RECT_SUNKEN, 5},  {ID_CHORD_ARC, 2}, {ID_CIRCLE_4, 4},
+                    {ID_POLYGON_SPACE, 1}, {ID_STAR_FILL_EDGE, 0}, {ID_KEY_BEGIN, 3}, {ID_TRANSFORM_DEFORM, 1},
+                    {ID_TRANSFORM_RESIZE, 0}};
+        for (const auto& row : rows) {
+            Command(row.id);
+            EXPECT_EQ(g_toolSubMode, row.sub) << row.id;
+            EXPECT_EQ(StateOf(row.id).checked, 1) << row.id;
+        }
+    });
     EXPECT_EQ(editortest::Launch(), 1);
 }
 
