@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pages/bc_mode_set.h"
 #include "pages/color_page.h"
 #include "pages/moban_page.h"
 #include "pages/placeholder_page.h"
@@ -32,6 +33,7 @@ constexpr PageClass kPageClasses[] = {
     {"CTexturePage", [](int) -> CPropertyPage* { return new CTexturePage; }},
     {"CRandomPage", [](int) -> CPropertyPage* { return new CRandomPage; }},
     {"CMobanPage", [](int) -> CPropertyPage* { return new CMobanPage; }},
+    {"CBcModeSet", [](int category) -> CPropertyPage* { return new CBcModeSet(category); }},
 };
 
 std::vector<PageClass>& RegisteredClasses() {
