@@ -9,6 +9,7 @@
 #include "model/title_unit.h"
 #include "pages/control_colour.h"
 #include "pages/style_state.h"
+#include "playout/dialog_scroll.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/gdi.h"
 #include "platform/win/user.h"
@@ -246,19 +247,9 @@ void CMobanPage::OnDeleteTile() {
 }
 
 void CMobanPage::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
-    if (!bar || bar->m_hWnd != m_scroll.m_hWnd) return;
     int at = m_scrollPos;
-    switch (code) {
-        case SB_LINEUP: at -= 1; break;
-        case SB_LINEDOWN: at += 1; break;
-        case SB_PAGEUP: at -= 8; break;
-        case SB_PAGEDOWN: at += 8; break;
-        case SB_THUMBTRACK: at = int(pos); break;
-        case SB_TOP: at = 0; break;
-        case SB_BOTTOM: at = m_scrollMax; break;
-        default: return;
-    }
-    at = std::clamp(at, 0, m_scrollMax);
+    if (!bar || bar->m_hWnd != m_scroll.m_hWnd || !DialogScrollStep(code, pos, m_scrollPos, 0, m_scrollMax, &at))
+        return;
     if (at == m_scrollPos) return;
     m_scrollPos = at;
     m_scroll.SetScrollPos(at);
