@@ -668,6 +668,7 @@ void CMainFrame::ShowScreen(int screen, int item) {
     m_pageHost.SendMessage(WM_SHOW_PAGE, WPARAM(page), 0);
     g_currentItem = k == 3 ? item : 0;
     if (k == 3) UpdatePersonButtons();
+    if (k == 6) LoadSportPage(screen);
     // the view back at the origin, with the scroll bar of crawl and roll screens
     if (g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd)) g_titleWnd->SetScreenMode(kind);
     RedrawTitleWindow();

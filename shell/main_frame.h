@@ -458,6 +458,8 @@ private:
     void RebuildTimeline();
     void RefillUnitTree();
     void UpdateTitleScrollRange();
+    // The sports page takes screen `screen`'s match (after a switch to it or an undo of it).
+    void LoadSportPage(int screen);
 
     // ---- members, in order ----
     int32_t m_returnToHost = 0;
