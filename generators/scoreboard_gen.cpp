@@ -69,6 +69,9 @@ constexpr ItemTags kItemTags[] = {{1001, 1007}, {1010, 1013}, {1020, 1031}, {104
 
 bool CurrentScreenValid() { return g_currentScreen >= 0 && g_currentScreen < kMaxScreens; }
 
+// The match lives in the kind-specific area, which other kinds use for their own records.
+bool CurrentScreenIsSports() { return CurrentScreenValid() && g_screenTable[g_currentScreen].kind == SK_SPORTS; }
+
 int UnitLimit() { return std::clamp(int(g_unitCount), 0, kMaxUnits); }
 
 // Whether the unit belongs to the current screen, shown or hidden.
@@ -175,7 +178,7 @@ void FillTeam(TeamRecord& team, int id, const char* name, const char* english, c
 }  // namespace
 
 void CScoreboardGen::BuildUnits() {
-    if (!CurrentScreenValid() || HasFieldUnits()) return;
+    if (!CurrentScreenIsSports() || HasFieldUnits()) return;
     FillSampleMatch();
     const char* texts[] = {"主队", "客队", "0"};
     for (const FieldPlace& f : kFieldPlaces) {
@@ -241,6 +244,7 @@ void CScoreboardGen::UpdateField(int tag) {
     std::string text;
     if (tag == 1045) {
         const std::string photo = FieldText(match.player.photo, sizeof match.player.photo);
+        CopyText(unit->m_text, kPictureText);
         SetPictureFill(unit->m_fill[0], photo.c_str(), kPhotoPathChars);
     } else if (FieldContent(tag, match, text)) {
         CopyText(unit->m_text, text.c_str());
@@ -305,7 +309,7 @@ bool CScoreboardGen::HasFieldUnits() {
 }
 
 void CScoreboardGen::PlaceServeBall() {
-    if (!CurrentScreenValid() || g_screenTable[g_currentScreen].kind != SK_SPORTS) return;
+    if (!CurrentScreenIsSports()) return;
     CTitleUnit *home = nullptr, *away = nullptr, *ball = nullptr;
     for (int i = 0, n = UnitLimit(); i < n; ++i) {
         CTitleUnit* unit = g_unitTable[i];
@@ -400,7 +404,7 @@ void CScoreboardGen::DeleteBackgroundUnits(int item) {
 }
 
 void CScoreboardGen::FillSampleMatch() {
-    if (!CurrentScreenValid()) return;
+    if (!CurrentScreenIsSports()) return;
     SportMatchRecord m;
     std::memset(&m, 0, sizeof m);
     FillTeam(m.home, 1000, "红星队", "Red Star", "张教练", "王领队");

@@ -27,8 +27,8 @@ class CScoreboardGen {
 public:
     CScoreboardGen() = default;
 
-    // The 30 field units of the current screen, hidden, with the sample match, when the screen
-    // has none yet; nothing otherwise.
+    // The 30 field units of the current screen, hidden, with the sample match, when it is a
+    // sports screen without field units yet; nothing otherwise.
     void BuildUnits();
     // One field unit (nothing when the screen already has one with that tag), appended hidden.
     // A picture field without a path is a translucent blue rectangle.
@@ -67,7 +67,7 @@ public:
     void AdoptBackgroundUnits(int item);
     // Destroys the item's background units of the current screen and compacts the table.
     void DeleteBackgroundUnits(int item);
-    // A sample match into the current screen's record.
+    // A sample match into the current sports screen's record.
     void FillSampleMatch();
 
     // The screen strip's hook: hidden units follow their screen when screens are inserted or
