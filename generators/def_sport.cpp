@@ -255,7 +255,15 @@ void CDefSport::LoadFromScreen(int screen) {
     UpdateTeams();
     SelectPlayer();
     ShowFields();
-    if (OnSportsScreen()) CScoreboardGen().BuildUnits();
+    if (!OnSportsScreen()) return;
+    CScoreboardGen board;
+    if (board.HasFieldUnits()) {
+        // the board of a screen shown before, or of a record an undo put back, follows it
+        board.UpdateAllFields();
+        for (int item = 0; item < kSportDisplayItems; ++item) board.ShowItem(item, m_display[kSportSwitchOfItem[item]]);
+    } else {
+        board.BuildUnits();
+    }
 }
 
 void CDefSport::ShowFields() {

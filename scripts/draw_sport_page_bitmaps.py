@@ -14,18 +14,18 @@ BALL = (0xF0, 0xA0, 0x20)
 def sport_page():
     back = Picture(722, 134, GREY)
     # the teams and scores, the display items, the commands
-    back.bevel(2, 2, 578, 58, LIGHT, DARK)
-    back.bevel(2, 62, 404, 116, LIGHT, DARK)
-    back.bevel(584, 2, 719, 62, LIGHT, DARK)
+    back.bevel(2, 2, 556, 60, LIGHT, DARK)
+    back.bevel(2, 64, 446, 120, LIGHT, DARK)
+    back.bevel(560, 2, 719, 60, LIGHT, DARK)
     back.save("sport_background.bmp")
     for state in ("normal", "pressed", "hover"):
-        button(60, 21, state).save("sport_toggle_%s.bmp" % state)
+        button(68, 24, state).save("sport_toggle_%s.bmp" % state)
     for state in ("normal", "pressed"):
-        p = button(21, 21, state)
+        p = button(22, 22, state)
         if state == "pressed":
-            for y in range(21):
-                for x in range(21):
-                    if (x - 10) ** 2 + (y - 10) ** 2 <= 36:
+            for y in range(22):
+                for x in range(22):
+                    if (x - 10.5) ** 2 + (y - 10.5) ** 2 <= 36:
                         p.put(x, y, BALL)
         p.save("sport_serve_%s.bmp" % state)
 
