@@ -574,6 +574,16 @@ void CDefSport::ChooseBackPlate(int item) {
             choice = before;
             return;
         }
+        // a mode that cannot be read whole, or does not fit the unit table, is refused here
+        ProjMode mode;
+        const int read = status == PMS_CANNOT_OPEN
+                             ? int(PMS_CANNOT_OPEN)
+                             : ReadProjMode(path.c_str(), int(choice.modeIndex), g_currentScreen, kMaxUnits - g_unitCount, mode);
+        if (read != PMS_READ && read != PMS_CANNOT_OPEN) {
+            ReportProjModeProblem(m_hWnd, read, path.c_str());
+            choice = before;
+            return;
+        }
     }
     CScoreboardGen board;
     board.DeleteBackgroundUnits(item);

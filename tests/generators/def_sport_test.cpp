@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/control_input.h"
 #include "common/model_reset.h"
 #include "generators/def_sport.h"
 #include "generators/game_set_dlg.h"
@@ -179,41 +180,22 @@ protected:
         }
         return rows;
     }
-    // A row of a combo box chosen with the mouse.
+    // The operator's input, each a click of its own (past the double-click time).
     void Choose(int id, int row) {
         Later();
-        RECT r;
-        ::GetClientRect(Item(id), &r);
-        cgtest::Click(Item(id), r.right - 4, r.bottom / 2);
-        cgtest::PumpPending();
-        HWND list = ::GetCapture();
-        ASSERT_TRUE(list);
-        RECT rowRect;
-        ::SendMessageA(list, LB_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&rowRect));
-        cgtest::Click(list, 5, rowRect.top + 2);
-        cgtest::PumpPending();
+        cgtest::ChooseComboRow(Item(id), row);
     }
     void Type(int id, const char* text) {
         Later();
-        cgtest::Click(Item(id), 4, 4);
-        cgtest::PumpPending();
-        ::SendMessageA(Item(id), EM_SETSEL, 0, -1);
-        cgtest::PressKey(VK_DELETE);
-        cgtest::TypeText(text);
-        cgtest::PumpPending();
+        cgtest::TypeIntoEdit(Item(id), text);
     }
     void Press(int id) {
         Later();
-        cgtest::Click(Item(id), 3, 3);
-        cgtest::PumpPending();
+        cgtest::ClickControl(Item(id));
     }
-    // One step of a spin: up (true) or down.
     void Spin(int id, bool up) {
         Later();
-        RECT r;
-        ::GetClientRect(Item(id), &r);
-        cgtest::Click(Item(id), r.right / 2, up ? 2 : r.bottom - 2);
-        cgtest::PumpPending();
+        cgtest::StepSpin(Item(id), up);
     }
     // Runs the action; once the modal dialog of that caption is up, step acts in it.
     static void WithDialog(const char* caption, const std::function<void(HWND)>& step,

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/control_input.h"
 #include "editor_run.h"
 #include "generators/def_sport.h"
 #include "generators/scoreboard_gen.h"
@@ -97,36 +98,10 @@ protected:
         ::GetDlgItemTextA(Page()->m_hWnd, id, text, sizeof text);
         return text;
     }
-    static void Press(int id) {
-        cgtest::Click(Item(id), 3, 3);
-        cgtest::PumpPending();
-    }
-    static void Choose(int id, int row) {
-        RECT r;
-        ::GetClientRect(Item(id), &r);
-        cgtest::Click(Item(id), r.right - 4, r.bottom / 2);
-        cgtest::PumpPending();
-        HWND list = ::GetCapture();
-        ASSERT_TRUE(list);
-        RECT rowRect;
-        ::SendMessageA(list, LB_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&rowRect));
-        cgtest::Click(list, 5, rowRect.top + 2);
-        cgtest::PumpPending();
-    }
-    static void Type(int id, const char* text) {
-        cgtest::Click(Item(id), 4, 4);
-        cgtest::PumpPending();
-        ::SendMessageA(Item(id), EM_SETSEL, 0, -1);
-        cgtest::PressKey(VK_DELETE);
-        cgtest::TypeText(text);
-        cgtest::PumpPending();
-    }
-    static void SpinUp(int id) {
-        RECT r;
-        ::GetClientRect(Item(id), &r);
-        cgtest::Click(Item(id), r.right / 2, 2);
-        cgtest::PumpPending();
-    }
+    static void Press(int id) { cgtest::ClickControl(Item(id)); }
+    static void Choose(int id, int row) { cgtest::ChooseComboRow(Item(id), row); }
+    static void Type(int id, const char* text) { cgtest::TypeIntoEdit(Item(id), text); }
+    static void SpinUp(int id) { cgtest::StepSpin(Item(id), true); }
     static const CTitleUnit* Field(int tag) {
         const int i = CScoreboardGen().FindFieldUnit(tag);
         return i >= 0 ? g_unitTable[i] : nullptr;
