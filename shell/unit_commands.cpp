@@ -10,6 +10,7 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "model/unit_record.h"
+#include "pages/text_page.h"
 #include "pages/two_d_page.h"
 #include "resources/main_frame_ids.h"
 #include "shell/main_frame.h"
@@ -300,6 +301,8 @@ void CMainFrame::LoadPagesFromUnit() {
         static const int kModePages[4] = {1, 2, 3, 4};
         OnModePage(kModePages[mode - PM_PAGE_CURL]);
     }
-    // the style page takes the unit's layers, so that its apply writes back the unit's own
+    // the style page takes the unit's layers and the text page its metrics, so that an apply
+    // writes back the unit's own
     if (auto* page = dynamic_cast<C2DPage*>(m_attrPanel.Page(2))) page->LoadFromSelectedUnit();
+    if (auto* text = dynamic_cast<CTxt2Page*>(m_attrPanel.Page(0))) text->LoadFromSelectedUnit();
 }
