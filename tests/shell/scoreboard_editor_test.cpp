@@ -1,5 +1,6 @@
-// A sports screen's hidden scoreboard units in the running editor's screen strip: they stay
-// with their screen through inserts, deletions, moves and copies, and undo puts them back.
+// A sports screen's scoreboard in the running editor: hidden units are neither drawn nor hit
+// in the title window until their item is shown, and in the screen strip they stay with
+// their screen through inserts, deletions, moves and copies, which undo puts back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +16,9 @@
 #include "model/title_unit.h"
 #include "resources/context_menus_ids.h"
 #include "resources/main_frame_ids.h"
+#include "platform/win/gdi.h"
 #include "shell/screen_strip.h"
+#include "shell/title_wnd.h"
 
 using namespace editortest;
 
@@ -69,7 +72,29 @@ std::vector<std::pair<int, int>> Units() {
 
 constexpr std::pair<int, int> kBoard{7, 23};  // the current score shown, the rest hidden
 
+// The title window's memory copy, row by row.
+std::vector<uint32_t> TitleMemory() {
+    const int w = g_frameWidth, h = g_frameHeight;
+    std::vector<uint32_t> px(size_t(w) * h);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    GetDIBits(g_titleMemDC, HBITMAP(GetCurrentObject(g_titleMemDC, OBJ_BITMAP)), 0, UINT(h), px.data(), &info,
+              DIB_RGB_COLORS);
+    return px;
+}
+
+int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
 using ScoreboardStrip = EditorTest;
+using ScoreboardTitle = EditorTest;
 
 }  // namespace
 
@@ -117,6 +142,42 @@ TEST_F(ScoreboardStrip, HiddenUnitsStayWithTheirScreen) {
         Drag(1, 3, true);
         EXPECT_EQ(UnitsOf(1), kBoard);
         EXPECT_EQ(UnitsOf(3), kBoard);
+        ClearUnits();
+    });
+    EXPECT_EQ(Launch(), 1);
+}
+
+TEST_F(ScoreboardTitle, HiddenFieldsAreNeitherDrawnNorHitUntilTheirItemIsShown) {
+    WhenShown([&] {
+        ClearUnits();
+        for (int s = 0; s < kMaxScreens; ++s) InitScreenRecord(&g_screenTable[s], SK_TITLE);
+        g_screenTable[0].kind = SK_SPORTS;
+        g_screenCount = 1;
+        g_mainFrame->SwitchScreen(g_currentScreen, 0);
+        CScoreboardGen board;
+        g_titleWnd->Redraw(0);
+        const std::vector<uint32_t> empty = TitleMemory();
+        board.BuildUnits();
+        ASSERT_EQ(g_unitCount, 30);
+        g_titleWnd->Redraw(0);
+        EXPECT_EQ(Differing(TitleMemory(), empty), 0);
+
+        // a click on the hidden home name finds nothing
+        const RECT home = g_unitTable[board.FindFieldUnit(1001)]->m_rect;
+        const int x = (home.left + home.right) / 2 - g_viewOriginX, y = (home.top + home.bottom) / 2 - g_viewOriginY;
+        cgtest::Click(g_titleWnd->m_hWnd, x, y);
+        cgtest::PumpPending();
+        EXPECT_EQ(g_selectedUnit, -1);
+
+        // shown, the item is drawn (by the generator's own redraw) and its units are hit
+        board.ShowItem(SPORT_CURRENT_SCORE, 1);
+        EXPECT_GT(Differing(TitleMemory(), empty), 100);
+        cgtest::Click(g_titleWnd->m_hWnd, x, y);
+        cgtest::PumpPending();
+        EXPECT_EQ(g_selectedUnit, board.FindFieldUnit(1001));
+        board.ShowItem(SPORT_CURRENT_SCORE, 0);
+        EXPECT_EQ(g_selectedUnit, -1);
+        EXPECT_EQ(Differing(TitleMemory(), empty), 0);
         ClearUnits();
     });
     EXPECT_EQ(Launch(), 1);
