@@ -1,7 +1,6 @@
 #include "generators/scoreboard_gen.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -17,6 +16,7 @@
 #include "model/title_unit.h"
 #include "model/unit_record.h"
 #include "model/unit_stream.h"
+#include "platform/win/user.h"
 #include "playout/card_wrap.h"
 #include "playout/play_engine.h"
 #include "playout/title_window_link.h"
@@ -179,6 +179,11 @@ void FillTeam(TeamRecord& team, int id, const char* name, const char* english, c
 
 void CScoreboardGen::BuildUnits() {
     if (!CurrentScreenIsSports() || HasFieldUnits()) return;
+    // the board is made whole or not at all: a later build would not complete a part of it
+    if (UnitLimit() + int(std::size(kFieldPlaces)) > kMaxUnits) {
+        ::MessageBoxA(g_mainFrameWnd, "图元已满, 不能再增加图元!", "图元", MB_OK | MB_ICONWARNING);
+        return;
+    }
     FillSampleMatch();
     const char* texts[] = {"主队", "客队", "0"};
     for (const FieldPlace& f : kFieldPlaces) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/title_files.h"
+#include "platform/win/user.h"
 #include "scoreboard_fixture.h"
 
 using scoreboardtest::ScoreboardTest;
@@ -86,6 +87,22 @@ TEST_F(ScoreboardTest, ANewSportsScreenGetsThirtyHiddenFieldsThatItsItemsShow) {
     EXPECT_EQ(TagsAt(0).size(), 8u);
     board.ShowItem(SPORT_CURRENT_SCORE, 0);
     EXPECT_TRUE(TagsAt(0).empty());
+}
+
+// Without room for the whole board nothing is built, and the operator is told.
+TEST_F(ScoreboardTest, ANearlyFullUnitTableGetsNoHalfBoard) {
+    g_unitCount = kMaxUnits - 29;  // empty slots stand for the units
+    cgtest::ClearMessageBoxes();
+    CScoreboardGen().BuildUnits();
+    EXPECT_EQ(g_unitCount, kMaxUnits - 29);
+    EXPECT_EQ(g_unitTable[kMaxUnits - 29], nullptr);
+    ASSERT_EQ(cgtest::MessageBoxes().size(), 1u);
+    EXPECT_EQ(cgtest::MessageBoxes()[0].text, "图元已满, 不能再增加图元!");
+    EXPECT_EQ(SportMatchOf(g_screenTable[0]).game, 0);
+    g_unitCount = kMaxUnits - 30;
+    CScoreboardGen().BuildUnits();
+    EXPECT_EQ(g_unitCount, kMaxUnits);
+    EXPECT_EQ(cgtest::MessageBoxes().size(), 1u);
 }
 
 // What each field shows of the match: names, the current score, games won, the score table
