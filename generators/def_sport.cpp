@@ -226,7 +226,7 @@ void CDefSport::SaveToScreen() {
     if (OnSportsScreen() && g_currentScreen == m_screen) StoreSportMatch(g_screenTable[m_screen], m_match);
 }
 
-void CDefSport::LoadFromScreen(int screen) {
+void CDefSport::LoadFromScreen(int screen, bool buildBoard) {
     if (screen < 0 || screen >= kMaxScreens) return;
     m_screen = screen;
     m_match = SportMatchOf(g_screenTable[screen]);
@@ -257,13 +257,16 @@ void CDefSport::LoadFromScreen(int screen) {
     ShowFields();
     if (!OnSportsScreen()) return;
     CScoreboardGen board;
-    if (board.HasFieldUnits()) {
-        // the board of a screen shown before, or of a record an undo put back, follows it
-        board.UpdateAllFields();
-        for (int item = 0; item < kSportDisplayItems; ++item) board.ShowItem(item, m_display[kSportSwitchOfItem[item]]);
-    } else {
+    if (board.HasFieldUnits())
+        board.UpdateAllFields();  // the board of a screen shown before follows its match
+    else if (buildBoard)
         board.BuildUnits();
-    }
+}
+
+void CDefSport::ShowItemsBySwitches() {
+    if (!OnSportsScreen()) return;
+    CScoreboardGen board;
+    for (int item = 0; item < kSportDisplayItems; ++item) board.ShowItem(item, m_display[kSportSwitchOfItem[item]]);
 }
 
 void CDefSport::ShowFields() {

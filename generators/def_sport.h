@@ -31,10 +31,12 @@ public:
     void DoDataExchange(CDataExchange* dx) override;
 
     // Fills the page from that screen's match record (clamping what a damaged project holds)
-    // and builds its scoreboard.
-    void LoadFromScreen(int screen);
+    // and builds its scoreboard (not with buildBoard false: while undo puts units back).
+    void LoadFromScreen(int screen, bool buildBoard = true);
     // The page into its match record, and the record into the current screen.
     void SaveToScreen();
+    // Each display item shown or hidden by its switch (after an undo put a record back).
+    void ShowItemsBySwitches();
 
     void ReloadTeamLibrary();
     // The players of the team (team id 1000 + team) into the player box as "%d %s".

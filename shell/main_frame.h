@@ -458,8 +458,9 @@ private:
     void RebuildTimeline();
     void RefillUnitTree();
     void UpdateTitleScrollRange();
-    // The sports page takes screen `screen`'s match (after a switch to it or an undo of it).
-    void LoadSportPage(int screen);
+    // The sports page takes screen `screen`'s match (after a switch to it or an undo or redo);
+    // replayed: a record put back by undo or redo, whose switches the board then follows.
+    void LoadSportPage(int screen, bool replayed = false);
 
     // ---- members, in order ----
     int32_t m_returnToHost = 0;

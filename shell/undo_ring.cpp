@@ -255,7 +255,7 @@ bool CMainFrame::ReplayFits(const UndoRecord& slot, bool undo) {
 void CMainFrame::RefreshAfterReplay(int changeKind, bool keepSelection) {
     if (!keepSelection) DeselectInTitleWindow();
     // the sports page holds a working copy of the match that the step may have put back
-    if (g_currentScreenKind == SK_SPORTS) LoadSportPage(g_currentScreen);
+    if (g_currentScreenKind == SK_SPORTS) LoadSportPage(g_currentScreen, changeKind == UNDO_SCREEN_RECORD);
     RedrawTitleWindow();
     SendMessage(WM_MODEL_CHANGED, WPARAM(changeKind));
 }

@@ -566,3 +566,55 @@ TEST_F(DefSportTest, AToggleShowsItsItemOnTheBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each sports screen keeps its own match: loading one shows its game, scores, switches,
+// serve and player, not those of the screen shown before.
+TEST_F(DefSportTest, EachScreenShowsItsOwnMatch) {
+    WriteLibrary();
+    InitScreenRecord(&g_screenTable[1], SK_SPORTS);
+    g_screenTable[1].kind = SK_SPORTS;
+    g_screenCount = 2;
+    g_currentScreen = 1;
+    CScoreboardGen().BuildUnits();
+    SportMatchRecord second{};
+    second.game = 2;
+    second.homeScores[1] = 15;
+    second.awayScores[1] = 13;
+    second.serving = 1;
+    second.display[kSportSwitchOfItem[SPORT_PLAYER]] = 1;
+    second.awayTeam = 1;
+    second.player.listPosition = 1;
+    StoreSportMatch(g_screenTable[1], second);
+    g_currentScreen = 0;
+    Open();
+    Type(IDC_SPORT_HOME_SCORE, "4");
+    Press(IDC_SPORT_SHOW_TOTAL);
+
+    g_currentScreen = 1;
+    page->LoadFromScreen(1);
+    EXPECT_EQ(Text(IDC_SPORT_GAME), "2");
+    EXPECT_EQ(Text(IDC_SPORT_HOME_SCORE), "15");
+    EXPECT_EQ(Text(IDC_SPORT_AWAY_SCORE), "13");
+    EXPECT_EQ(Text(IDC_SPORT_PLAYER), "9 王五");
+    EXPECT_TRUE(page->m_serveAway.GetCheck());
+    EXPECT_TRUE(page->m_itemToggles[SPORT_PLAYER].GetCheck());
+    EXPECT_FALSE(page->m_itemToggles[SPORT_TOTAL_SCORE].GetCheck());
+    ASSERT_TRUE(Field(1003));
+    EXPECT_STREQ(Field(1003)->m_text, "15");
+    // an edit here leaves screen 0's match alone
+    Spin(IDC_SPORT_HOME_SPIN, true);
+    EXPECT_EQ(SportMatchOf(g_screenTable[1]).homeScores[1], 16);
+    EXPECT_EQ(SportMatchOf(g_screenTable[0]).homeScores[0], 4);
+
+    g_currentScreen = 0;
+    page->LoadFromScreen(0);
+    EXPECT_EQ(Text(IDC_SPORT_GAME), "1");
+    EXPECT_EQ(Text(IDC_SPORT_HOME_SCORE), "4");
+    EXPECT_FALSE(page->m_serveAway.GetCheck());
+    EXPECT_TRUE(page->m_itemToggles[SPORT_TOTAL_SCORE].GetCheck());
+    EXPECT_STREQ(Field(1003)->m_text, "4");
+}
+
+}  // namespace

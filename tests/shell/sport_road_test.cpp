@@ -150,6 +150,14 @@ TEST_F(SportRoad, AMatchIsKeptInTheProjectAndPlayedOnTheCard) {
     Press(IDC_SPORT_SERVE_AWAY);
     Press(IDC_SPORT_SHOW_CURRENT);
     Press(IDC_SPORT_SHOW_TOTAL);
+    EXPECT_EQ(Field(1020)->m_screen, g_currentScreen);
+    // undone, the item is off on the page and on the board; done again, on
+    Command(ID_EDIT_UNDO);
+    EXPECT_FALSE(Page()->m_itemToggles[SPORT_TOTAL_SCORE].GetCheck());
+    EXPECT_LT(Field(1020)->m_screen, 0);
+    Command(ID_EDIT_REDO);
+    EXPECT_TRUE(Page()->m_itemToggles[SPORT_TOTAL_SCORE].GetCheck());
+    EXPECT_EQ(Field(1020)->m_screen, g_currentScreen);
     // the background of the current score: the mode of the library
     bool chosen = false;
     cgtest::SetIdleHandler([&] {
