@@ -92,6 +92,7 @@ BEGIN_MESSAGE_MAP(CDefPlayOk, CPropertyPage)
     ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
     ON_WM_SHOWWINDOW()
+    ON_WM_DESTROY()
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
@@ -269,6 +270,13 @@ void CDefPlayOk::OnKillFocus(CWnd* next) {
 void CDefPlayOk::OnShowWindow(BOOL show, UINT status) {
     CPropertyPage::OnShowWindow(show, status);
     if (!show) EndTake();
+}
+
+void CDefPlayOk::OnDestroy() {
+    // a page going away asks nothing about the focus it loses
+    m_timing = 0;
+    m_view.Close();
+    CPropertyPage::OnDestroy();
 }
 
 // ---- the time track ----

@@ -277,6 +277,19 @@ TEST_F(DefPlayOkTest, ATakeOfTwentySyllablesByKeysKeepsTheFocus) {
     EXPECT_EQ(page->TimingState(), 0);
     EXPECT_EQ(g_screenTable[0].wordCount1, 1);
     EXPECT_EQ(g_screenTable[1].wordCount1, 0);
+    // a page hidden or destroyed during a take asks nothing
+    g_currentScreen = 0;
+    for (bool destroy : {false, true}) {
+        Press(IDC_OK_START_TIMING);
+        ASSERT_NE(page->TimingState(), 0);
+        cgtest::ClearMessageBoxes();
+        if (destroy) page->DestroyWindow();
+        else page->ShowWindow(SW_HIDE);
+        Pump();
+        EXPECT_EQ(page->TimingState(), 0) << destroy;
+        EXPECT_TRUE(cgtest::MessageBoxes().empty()) << destroy;
+        page->ShowWindow(SW_SHOW);
+    }
 }
 
 TEST_F(DefPlayOkTest, TheTrackShowsBoxesAndRulerAndTakesMouseDrags) {
