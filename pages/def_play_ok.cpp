@@ -400,6 +400,8 @@ void CDefPlayOk::OnLButtonDown(UINT, CPoint point) {
 void CDefPlayOk::OnMouseMove(UINT flags, CPoint point) {
     if (!m_trackOpen) return;
     const int x = point.x + kScrollStep * m_scroll;
+    // a release the page never saw (the capture taken away) ends the drag
+    if (m_track.Mode() != CKaraokeTrack::kNoDrag && !(flags & MK_LBUTTON)) OnLButtonUp(flags, point);
     if (m_track.Mode() == CKaraokeTrack::kNoDrag) {
         SetCursorId(CursorFor(x, CKaraokeTrack::RowAt(point.y)));
         return;

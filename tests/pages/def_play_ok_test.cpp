@@ -335,7 +335,15 @@ TEST_F(DefPlayOkTest, TheTrackShowsBoxesAndRulerAndTakesMouseDrags) {
     shot = widgettest::Snapshot(page->m_hWnd);
     EXPECT_EQ(shot.At(PageX(12), 52), kBoxPixel) << "the row drawn again";
 
-    // the scroll bar moves the track by 8 pixels a step
+    // a move without the button (its release went elsewhere) ends a drag and moves nothing
+    page->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(PageX(20), 50));
+    ASSERT_EQ(track.Mode(), CKaraokeTrack::kWholeRow);
+    page->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(PageX(30), 50));
+    EXPECT_EQ(track.Mode(), CKaraokeTrack::kNoDrag);
+    EXPECT_EQ(track.Box(1).start, 15);
+    EXPECT_EQ(GetCapture(), nullptr);
+
+        // the scroll bar moves the track by 8 pixels a step
     ASSERT_GT(page->ScrollMaximum(), 0);
     page->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), reinterpret_cast<LPARAM>(Item(IDC_OK_TRACK_SCROLL)));
     EXPECT_EQ(page->ScrollOffset(), 1);
