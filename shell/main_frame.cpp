@@ -669,7 +669,6 @@ void CMainFrame::ShowScreen(int screen, int item) {
     LoadScreenIntoPage(screen);
     g_currentItem = k == 3 ? item : 0;
     if (k == 3) UpdatePersonButtons();
-    if (k == 6) LoadSportPage(screen);
     // the view back at the origin, with the scroll bar of crawl and roll screens
     if (g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd)) g_titleWnd->SetScreenMode(kind);
     RedrawTitleWindow();
