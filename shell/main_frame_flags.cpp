@@ -10,6 +10,7 @@
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "pages/def_ani_effects.h"
 #include "platform/afx/file_dialog.h"
 #include "platform/win/kernel.h"
 #include "playout/card_wrap.h"
@@ -311,6 +312,16 @@ bool CMainFrame::ApplyPlayModeSettings(int index, int previousMode) {
         }
         std::memset(unit->m_effectFile, 0, sizeof unit->m_effectFile);
         std::memcpy(unit->m_effectFile, effect, size_t(n));
+        return true;
+    }
+    if (unit->m_playMode >= PM_PAGE_CURL && unit->m_playMode <= PM_WAVE) {
+        // the effect's page writes its settings into the unit, made the selected one meanwhile
+        if (CAniEffectPage* page = FindEffectPage(&m_pageHost, unit->m_playMode)) {
+            const int32_t selected = g_selectedUnit;
+            g_selectedUnit = index;
+            page->SaveToUnit();
+            g_selectedUnit = selected;
+        }
         return true;
     }
     if (unit->m_playMode == PM_HANDWRITING) {
