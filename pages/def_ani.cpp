@@ -22,6 +22,18 @@ namespace {
 
 constexpr char kCaption[] = "动画文件";
 
+// The frame counts as busy while a job of the page pumps messages.
+class BusyScope {
+public:
+    explicit BusyScope(int mode) : m_before(SetEditorBusy(mode)) {}
+    ~BusyScope() { SetEditorBusy(m_before); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    int m_before;
+};
+
 // A first name must carry the sequence number in the four characters before its first '.'.
 bool HasFourDigitNumber(const char* path) {
     const char* base = path;
@@ -135,6 +147,7 @@ void CDefAni::OnMake() {
     const std::shared_ptr<bool> alive = m_alive;
     m_running = true;
     // the conversion's progress window pumps messages while it runs
+    BusyScope busy(2);
     auto* source = new CAniSource(m_flsPath);
     std::string failure = source->m_failure;
     if (failure.empty()) {
@@ -161,6 +174,7 @@ void CDefAni::OnPreview() {
     if (count <= 0) return;
     const std::shared_ptr<bool> alive = m_alive;
     m_running = true;
+    BusyScope busy(1);
     CPlayEngine engine;
     engine.TakeEscape();
     g_previewStop = 0;

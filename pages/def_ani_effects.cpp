@@ -293,50 +293,69 @@ void CDefAni2::LoadFromUnit() {
     CheckGroup(m_directions, 8, Index(m_direction, 8));
 }
 
+// ---- the motion buttons ----
+
+BEGIN_MESSAGE_MAP(CMotionEffectPage, CAniEffectPage)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_MOTION_FIRST, IDC_MOTION_FIRST + 7, OnMotion)
+END_MESSAGE_MAP()
+
+CMotionEffectPage::CMotionEffectPage(UINT templateId, UINT backgroundId, int playMode, UINT stillId, UINT levelId)
+    : CAniEffectPage(templateId, backgroundId, playMode), m_stillId(stillId), m_levelId(levelId) {}
+
+void CMotionEffectPage::InitMotion() {
+    for (int i = 0; i < 8; ++i) m_motions[i].SubclassDlgItem(IDC_MOTION_FIRST + i, this);
+    m_motions[8].SubclassDlgItem(m_stillId, this);
+    m_levelButton.SubclassDlgItem(m_levelId, this);
+    SetChoiceBitmaps(m_motions, kMotionButtons);
+    SetChoiceBitmaps(m_levelButton);
+    m_motion = 1;
+    m_level = 1;
+    CheckGroup(m_motions, kMotionButtons, 0);
+    m_levelButton.SetCheck(true);
+}
+
+void CMotionEffectPage::LoadMotion(const int32_t* params) {
+    m_level = params[3] != 0 ? 1 : 0;
+    if (m_levelButton.m_hWnd) m_levelButton.SetCheck(m_level != 0);
+    m_motion = params[2] + 1;
+    CheckGroup(m_motions, kMotionButtons, Index(m_motion, kMotionButtons));
+}
+
+void CMotionEffectPage::OnMotion(UINT id) {
+    m_motion = id == m_stillId ? kMotionButtons : int(id) - IDC_MOTION_FIRST + 1;
+    CheckGroup(m_motions, kMotionButtons, m_motion - 1);
+}
+
+void CMotionEffectPage::OnLevel() {
+    m_level = m_level ? 0 : 1;
+    m_levelButton.SetCheck(m_level != 0);
+}
+
 // ---- bend and sphere ----
 
 IMPLEMENT_DYNCREATE(CDefAni3, CPropertyPage)
 
-BEGIN_MESSAGE_MAP(CDefAni3, CAniEffectPage)
+BEGIN_MESSAGE_MAP(CDefAni3, CMotionEffectPage)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_BEND_POSE_FIRST, IDC_BEND_POSE_FIRST + 5, OnPose)
-    ON_CONTROL_RANGE(BN_CLICKED, IDC_MOTION_FIRST, IDC_MOTION_FIRST + 7, OnMotion)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_BEND_STILL, IDC_BEND_STILL, OnMotion)
     ON_BN_CLICKED(IDC_BEND_LEVEL, OnLevel)
 END_MESSAGE_MAP()
 
-CDefAni3::CDefAni3() : CAniEffectPage(IDD_DEF_ANI3, IDB_DEF_ANI3_BACK, PM_BEND) {}
+CDefAni3::CDefAni3() : CMotionEffectPage(IDD_DEF_ANI3, IDB_DEF_ANI3_BACK, PM_BEND, IDC_BEND_STILL, IDC_BEND_LEVEL) {}
 
 BOOL CDefAni3::OnInitDialog() {
     CAniEffectPage::OnInitDialog();
     for (int i = 0; i < 6; ++i) m_poses[i].SubclassDlgItem(IDC_BEND_POSE_FIRST + i, this);
-    for (int i = 0; i < 8; ++i) m_motions[i].SubclassDlgItem(IDC_MOTION_FIRST + i, this);
-    m_motions[8].SubclassDlgItem(IDC_BEND_STILL, this);
-    m_levelButton.SubclassDlgItem(IDC_BEND_LEVEL, this);
     SetChoiceBitmaps(m_poses, 6);
-    SetChoiceBitmaps(m_motions, kMotionButtons);
-    SetChoiceBitmaps(m_levelButton);
     m_pose = 1;
-    m_motion = 1;
-    m_level = 1;
     CheckGroup(m_poses, 6, 0);
-    CheckGroup(m_motions, kMotionButtons, 0);
-    m_levelButton.SetCheck(true);
+    InitMotion();
     return TRUE;
 }
 
 void CDefAni3::OnPose(UINT id) {
     m_pose = int(id) - IDC_BEND_POSE_FIRST + 1;
     CheckGroup(m_poses, 6, m_pose - 1);
-}
-
-void CDefAni3::OnMotion(UINT id) {
-    m_motion = id == IDC_BEND_STILL ? kMotionButtons : int(id) - IDC_MOTION_FIRST + 1;
-    CheckGroup(m_motions, kMotionButtons, m_motion - 1);
-}
-
-void CDefAni3::OnLevel() {
-    m_level = m_level ? 0 : 1;
-    m_levelButton.SetCheck(m_level != 0);
 }
 
 void CDefAni3::SaveToUnit() {
@@ -353,21 +372,17 @@ void CDefAni3::LoadFromUnit() {
     if (!unit) return;
     Remember(*unit);
     const int32_t* p = unit->m_effectParams;
-    m_level = p[3] != 0 ? 1 : 0;
-    if (m_levelButton.m_hWnd) m_levelButton.SetCheck(m_level != 0);
+    LoadMotion(p);
     m_pose = p[1] + 1;
     CheckGroup(m_poses, 6, Index(m_pose, 6));
-    m_motion = p[2] + 1;
-    CheckGroup(m_motions, kMotionButtons, Index(m_motion, kMotionButtons));
 }
 
 // ---- wave ----
 
 IMPLEMENT_DYNCREATE(CDefAni4, CPropertyPage)
 
-BEGIN_MESSAGE_MAP(CDefAni4, CAniEffectPage)
+BEGIN_MESSAGE_MAP(CDefAni4, CMotionEffectPage)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_WAVE_POSE_FIRST, IDC_WAVE_POSE_FIRST + 2, OnPose)
-    ON_CONTROL_RANGE(BN_CLICKED, IDC_MOTION_FIRST, IDC_MOTION_FIRST + 7, OnMotion)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_WAVE_STILL, IDC_WAVE_STILL, OnMotion)
     ON_BN_CLICKED(IDC_WAVE_LEVEL, OnLevel)
     ON_EN_CHANGE(IDC_WAVE_PHASE_EDIT, OnEditChange)
@@ -376,7 +391,7 @@ BEGIN_MESSAGE_MAP(CDefAni4, CAniEffectPage)
     ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
-CDefAni4::CDefAni4() : CAniEffectPage(IDD_DEF_ANI4, IDB_DEF_ANI4_BACK, PM_WAVE) {}
+CDefAni4::CDefAni4() : CMotionEffectPage(IDD_DEF_ANI4, IDB_DEF_ANI4_BACK, PM_WAVE, IDC_WAVE_STILL, IDC_WAVE_LEVEL) {}
 
 void CDefAni4::DoDataExchange(CDataExchange* dx) {
     CAniEffectPage::DoDataExchange(dx);
@@ -389,24 +404,16 @@ BOOL CDefAni4::OnInitDialog() {
     m_exchanging = true;
     CAniEffectPage::OnInitDialog();
     for (int i = 0; i < 3; ++i) m_poses[i].SubclassDlgItem(IDC_WAVE_POSE_FIRST + i, this);
-    for (int i = 0; i < 8; ++i) m_motions[i].SubclassDlgItem(IDC_MOTION_FIRST + i, this);
-    m_motions[8].SubclassDlgItem(IDC_WAVE_STILL, this);
-    m_levelButton.SubclassDlgItem(IDC_WAVE_LEVEL, this);
     SetChoiceBitmaps(m_poses, 3);
-    SetChoiceBitmaps(m_motions, kMotionButtons);
-    SetChoiceBitmaps(m_levelButton);
     MakeLabel(IDC_WAVE_PHASE_LABEL, IDB_WAVE_PHASE_LABEL, "相位", m_labels[0]);
     MakeLabel(IDC_WAVE_AMPLITUDE_LABEL, IDB_WAVE_AMPLITUDE_LABEL, "振幅", m_labels[1]);
     MakeLabel(IDC_WAVE_PERIOD_LABEL, IDB_WAVE_PERIOD_LABEL, "周期", m_labels[2]);
     m_pose = 1;
-    m_motion = 1;
-    m_level = 1;
     m_phase = 90;
     m_amplitude = 20;
     m_period = 3;
     CheckGroup(m_poses, 3, 0);
-    CheckGroup(m_motions, kMotionButtons, 0);
-    m_levelButton.SetCheck(true);
+    InitMotion();
     SetBar(IDC_WAVE_PHASE_SCROLL, 0, 360, m_phase);
     SetBar(IDC_WAVE_AMPLITUDE_SCROLL, 1, 100, m_amplitude);
     SetBar(IDC_WAVE_PERIOD_SCROLL, 1, kMaxPeriod, m_period);
@@ -418,16 +425,6 @@ BOOL CDefAni4::OnInitDialog() {
 void CDefAni4::OnPose(UINT id) {
     m_pose = int(id) - IDC_WAVE_POSE_FIRST + 1;
     CheckGroup(m_poses, 3, m_pose - 1);
-}
-
-void CDefAni4::OnMotion(UINT id) {
-    m_motion = id == IDC_WAVE_STILL ? kMotionButtons : int(id) - IDC_MOTION_FIRST + 1;
-    CheckGroup(m_motions, kMotionButtons, m_motion - 1);
-}
-
-void CDefAni4::OnLevel() {
-    m_level = m_level ? 0 : 1;
-    m_levelButton.SetCheck(m_level != 0);
 }
 
 int* CDefAni4::MemberOfBar(UINT id) {
@@ -490,10 +487,7 @@ void CDefAni4::LoadFromUnit() {
     const int32_t* p = unit->m_effectParams;
     m_pose = p[0] + 1;
     CheckGroup(m_poses, 3, Index(m_pose, 3));
-    m_level = p[3] != 0 ? 1 : 0;
-    if (m_levelButton.m_hWnd) m_levelButton.SetCheck(m_level != 0);
-    m_motion = p[2] + 1;
-    CheckGroup(m_motions, kMotionButtons, Index(m_motion, kMotionButtons));
+    LoadMotion(p);
     m_phase = p[1];
     m_amplitude = p[4];
     m_period = p[5];

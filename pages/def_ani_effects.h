@@ -126,8 +126,32 @@ private:
     CBmpButton m_backs[2];
 };
 
-// Bend (poses 1..3) and sphere turn (4..6), motion 1..9 (9 still) and the 平起 switch.
-class CDefAni3 : public CAniEffectPage {
+// A page with the motion buttons, eight arrows and a still button (motion 1..9, 9 still),
+// and the 平起 switch; the page names its own still and switch buttons.
+class CMotionEffectPage : public CAniEffectPage {
+public:
+    int m_motion = 1;
+    int m_level = 1;
+
+protected:
+    CMotionEffectPage(UINT templateId, UINT backgroundId, int playMode, UINT stillId, UINT levelId);
+    // Attaches the buttons and shows the first values: motion 1, 平起 on.
+    void InitMotion();
+    // Motion P2 + 1 and 平起 P3 != 0 of the unit's parameters.
+    void LoadMotion(const int32_t* params);
+    afx_msg void OnMotion(UINT id);
+    afx_msg void OnLevel();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    UINT m_stillId;
+    UINT m_levelId;
+    CBmpButton m_motions[9];  // the eight arrows, then the still button
+    CBmpButton m_levelButton;
+};
+
+// Bend (poses 1..3) and sphere turn (4..6).
+class CDefAni3 : public CMotionEffectPage {
     DECLARE_DYNCREATE(CDefAni3)
 
 public:
@@ -136,26 +160,20 @@ public:
     void LoadFromUnit() override;
 
     int m_pose = 1;
-    int m_motion = 1;
-    int m_level = 1;
 
 protected:
     BOOL OnInitDialog() override;
     afx_msg void OnPose(UINT id);
-    afx_msg void OnMotion(UINT id);
-    afx_msg void OnLevel();
     DECLARE_MESSAGE_MAP()
 
 private:
     CBmpButton m_poses[6];
-    CBmpButton m_motions[9];  // the eight arrows, then 静止
-    CBmpButton m_levelButton;
 };
 
-// Wave: pose 1..3, phase 0..360, amplitude, period, motion 1..9 and the 平起 switch. The
+// Wave: pose 1..3, phase 0..360, amplitude and period. The
 // edits take any integer; SaveToUnit puts an amplitude outside 1..576 or a period outside
 // 1..20 back to a value from the target's box.
-class CDefAni4 : public CAniEffectPage {
+class CDefAni4 : public CMotionEffectPage {
     DECLARE_DYNCREATE(CDefAni4)
 
 public:
@@ -167,8 +185,6 @@ public:
     void LoadFromUnit() override;
 
     int m_pose = 1;
-    int m_motion = 1;
-    int m_level = 1;
     int m_phase = 90;
     int m_amplitude = 20;
     int m_period = 3;
@@ -177,8 +193,6 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
     afx_msg void OnPose(UINT id);
-    afx_msg void OnMotion(UINT id);
-    afx_msg void OnLevel();
     afx_msg void OnEditChange();
     afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
     DECLARE_MESSAGE_MAP()
@@ -188,8 +202,6 @@ private:
     static void FixTemplateBox();
     int* MemberOfBar(UINT id);
     CBmpButton m_poses[3];
-    CBmpButton m_motions[9];
-    CBmpButton m_levelButton;
     CBitmap m_labels[3];
 };
 

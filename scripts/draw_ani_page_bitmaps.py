@@ -10,28 +10,14 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from draw_main_frame_bitmaps import Picture  # noqa: E402
-
-GREY = (0xD7, 0xD7, 0xD7)
-LIGHT = (0xF8, 0xF8, 0xF8)
-DARK = (0x70, 0x70, 0x70)
-BLUE = (0x30, 0x60, 0xD0)
-NAVY = (0x10, 0x20, 0x60)
-GLOW = (0x58, 0x90, 0xF0)
+from draw_page_bitmaps import BLUE, DARK, GREY, LIGHT, button as plain_button  # noqa: E402
 
 # the bottom strip's page host
 PAGE_W, PAGE_H = 722, 134
 
 
 def button(w, h, state, accent):
-    if state == "pressed":
-        p = Picture(w, h, GLOW)
-        p.bevel(0, 0, w - 1, h - 1, NAVY, LIGHT)
-    elif state == "hover":
-        p = Picture(w, h, (0xE8, 0xEE, 0xFF))
-        p.bevel(0, 0, w - 1, h - 1, LIGHT, BLUE)
-    else:
-        p = Picture(w, h, GREY)
-        p.bevel(0, 0, w - 1, h - 1, LIGHT, DARK)
+    p = plain_button(w, h, state)
     p.rect(2, h - 3, w - 3, h - 3, accent)
     return p
 

@@ -429,6 +429,12 @@ TEST_F(AniPagesTest, FirstValuesGoToTheStyleUnitWithoutAnUndoStep) {
     EXPECT_EQ(frame->Count(kRecordUndo), 0);
     EXPECT_EQ(frame->Count(kModelChanged), 1);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(curl->m_hWnd, IDC_CURL_COLOUR)));
+    // a title screen goes back to strip page 0; an animation screen keeps the page
+    EXPECT_EQ(frame->Count(WM_SHOW_PAGE), 1);
+    g_currentScreenKind = SK_ANIMATION;
+    Press(curl, IDC_EFFECT_EXIT);
+    EXPECT_EQ(frame->Count(WM_SHOW_PAGE), 1);
+    g_currentScreenKind = SK_TITLE;
 
     // the wave page measures the style unit's box of 200 x 60
     auto* wave = Open<CDefAni4>(IDD_DEF_ANI4);

@@ -11,6 +11,7 @@
 
 #include "common/window_pixels.h"
 #include "editor_run.h"
+#include "flat_bmp.h"
 #include "model/screen_record.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
@@ -36,28 +37,6 @@ void WriteTga(const fs::path& path, int w, int h, uint32_t argb) {
     for (int i = 0; i < w * h; ++i)
         for (int k = 0; k < 4; ++k) b.push_back(uint8_t(argb >> (8 * k)));
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
-
-void WriteFlatBmp(const fs::path& file, int side, uint32_t rgb) {
-    const int stride = (side * 3 + 3) & ~3;
-    std::vector<uint8_t> bytes(54, 0);
-    auto put32 = [&bytes](size_t at, uint32_t v) {
-        for (int b = 0; b < 4; ++b) bytes[at + b] = uint8_t(v >> (8 * b));
-    };
-    bytes[0] = 'B', bytes[1] = 'M';
-    put32(2, uint32_t(54 + stride * side));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, uint32_t(side));
-    put32(22, uint32_t(side));
-    bytes[26] = 1;
-    bytes[28] = 24;
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x)
-            for (int b = 0; b < 3; ++b) bytes.push_back(uint8_t(rgb >> (8 * b)));
-        for (int p = side * 3; p < stride; ++p) bytes.push_back(0);
-    }
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 class AniPagesRoad : public EditorTest {
@@ -207,6 +186,44 @@ TEST_F(AniPagesRoad, WavePageFromThePickerSavesAndUndoes) {
     const int32_t before[6] = {2, 45, 3, 1, 40, 5};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(undone[i], before[i]) << "P" << i;
     EXPECT_EQ(undoneMode, PM_STATIC);
+}
+
+TEST_F(AniPagesRoad, SelectionAndPlayModeSettingsUseTheEffectPages) {
+    int shownPage = -1, rollLength = 0, direction = 0, selectedAfter = -2;
+    int32_t applied[6] = {};
+    bool applyResult = false;
+    const int32_t curl[6] = {1, 2, 4, 1, 0x00FF00, 321};
+    std::vector<std::function<void()>> steps;
+    steps.push_back([&] {
+        for (int i = 0; i < 2; ++i) {
+            auto* u = new CTitleUnit(g_titleWnd, RECT{100 + 250 * i, 100, 300 + 250 * i, 200});
+            u->m_screen = g_currentScreen;
+            g_unitTable[g_unitCount++] = u;
+        }
+        std::memcpy(g_unitTable[0]->m_effectParams, curl, sizeof curl);
+        g_unitTable[0]->m_playMode = PM_PAGE_CURL;
+        // the selection shows the unit's effect page, loaded from it
+        g_titleWnd->SelectUnit(0);
+        shownPage = Host().CurrentIndex();
+        if (auto* page = dynamic_cast<CDefAni2*>(Host().Page(9))) {
+            rollLength = page->m_rollLength;
+            direction = page->m_direction;
+        }
+        // a unit given play mode 200 takes the page's settings, the selection kept
+        g_unitTable[1]->m_playMode = PM_PAGE_CURL;
+        applyResult = g_mainFrame->ApplyPlayModeSettings(1);
+        std::memcpy(applied, g_unitTable[1]->m_effectParams, sizeof applied);
+        selectedAfter = g_selectedUnit;
+    });
+    WhenShown(steps);
+    EXPECT_EQ(Launch(), 1);
+
+    EXPECT_EQ(shownPage, 9);
+    EXPECT_EQ(rollLength, 321);
+    EXPECT_EQ(direction, 5);
+    EXPECT_TRUE(applyResult);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(applied[i], curl[i]) << "P" << i;
+    EXPECT_EQ(selectedAfter, 0);
 }
 
 }  // namespace
