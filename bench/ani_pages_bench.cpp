@@ -1,6 +1,7 @@
 // The animation-file page and an effect page in the running editor on the null display: Make
 // of a 250-frame 720 x 576 TGA sequence into an .fls file with the progress window up, and
-// Exit of the wave page on a selected unit (save, undo record, refresh).
+// Exit of the wave page on a selected unit (save, undo record, refresh) on a screen of 20 and
+// of 200 text units.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -94,9 +95,10 @@ void BM_MakeFls250Frames720x576(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeFls250Frames720x576)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// On a title screen of n text units besides the wave unit.
 void BM_WavePageExit(benchmark::State& state) {
     RunInEditor(state, [&](HWND) {
-        AddTextGrid(200);
+        AddTextGrid(int(state.range(0)));
         auto* unit = new CTitleUnit(g_titleWnd, RECT{100, 100, 400, 220});
         unit->m_screen = g_currentScreen;
         g_unitTable[g_unitCount++] = unit;
@@ -119,6 +121,7 @@ void BM_WavePageExit(benchmark::State& state) {
         }
     });
 }
-BENCHMARK(BM_WavePageExit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_WavePageExit)->Arg(20)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
 
 }  // namespace
