@@ -115,6 +115,11 @@ void AnnouncePageEdit(int index);
 // whole record is kept, so one undo takes back everything the operator's action changed.
 void RecordScreenEdit(int screen);
 void AnnounceScreenEdit(int screen);
+// The title window for the karaoke page: its layouts of the karaoke lines (the first line of
+// every item to the left and the second to the right, or both centred) and its redraw (mode 0).
+// Nothing without a title window.
+void LayOutKaraokeLines(bool centred);
+void RedrawTitleFromPage();
 
 // The frame's busy state (0 idle, 1 preview, 2 make) while a page runs a job that pumps
 // messages, so that the frame refuses to close and to change the model meanwhile; gives the

@@ -7,6 +7,7 @@
 #include "pages/color_page.h"
 #include "pages/def_ani.h"
 #include "pages/def_ani_effects.h"
+#include "pages/def_play_ok.h"
 #include "pages/moban_page.h"
 #include "pages/placeholder_page.h"
 #include "pages/text_page.h"
@@ -41,6 +42,7 @@ constexpr PageClass kPageClasses[] = {
     {"CDefAni3", [](int) -> CPropertyPage* { return new CDefAni3; }},
     {"CDefAni4", [](int) -> CPropertyPage* { return new CDefAni4; }},
     {"CDefAni5", [](int) -> CPropertyPage* { return new CDefAni5; }},
+    {"CDefPlayOk", [](int) -> CPropertyPage* { return new CDefPlayOk; }},
 };
 
 std::vector<PageClass>& RegisteredClasses() {
