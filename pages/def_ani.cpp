@@ -183,8 +183,10 @@ void CDefAni::OnPreview() {
     int shown = 0;
     for (int i = 0; i < count && !stopped; ++i) {
         int x = 0, y = 0, w = 0, h = 0;
-        if (const uint32_t* pixels = source->GetFlsFrame(i, &x, &y, &w, &h); pixels && g_titleDC)
-            engine.DrawImageToDC(CDC::FromHandle(g_titleDC), x, y, w, h, pixels);
+        const uint32_t* pixels = source->GetFlsFrame(i, &x, &y, &w, &h);
+        // a record that does not fit its file ends the preview: no later frame can be shown
+        if (!pixels && source->GetFrameCount() < 0) break;
+        if (pixels && g_titleDC) engine.DrawImageToDC(CDC::FromHandle(g_titleDC), x, y, w, h, pixels);
         ++shown;
         // each frame stands for its 40 ms of the program clock; ESC ends the preview at once
         const DWORD due = start + DWORD(i + 1) * kFrameMs;

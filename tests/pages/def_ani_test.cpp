@@ -292,6 +292,16 @@ TEST_F(AniPagesTest, PreviewKeepsTimeAndStopsOnEscape) {
     EXPECT_GE(took, 2000u);
     EXPECT_LT(took, 2060u);
 
+    // a header that promises more frames than the file holds ends with the last one there
+    std::vector<uint8_t> cut = Bytes(P("run.fls"));
+    PutI32(P("run.fls"), 12, int32_t((cut.size() - 164) / 40));  // as many as could fit
+    start = GetTickCount();
+    Press(page, IDC_ANI_PREVIEW);
+    EXPECT_GE(page->LastPreviewFrames(), 50);
+    EXPECT_LE(page->LastPreviewFrames(), 52);
+    EXPECT_LT(GetTickCount() - start, 2200u);
+    std::ofstream(P("run.fls"), std::ios::binary).write(reinterpret_cast<const char*>(cut.data()), std::streamsize(cut.size()));
+
     // ESC half a second in ends it at the frame it is on
     static HWND target = nullptr;
     target = page->m_hWnd;
