@@ -5,6 +5,7 @@
 
 #include "pages/bc_mode_set.h"
 #include "pages/color_page.h"
+#include "pages/def_play_ok.h"
 #include "pages/moban_page.h"
 #include "pages/placeholder_page.h"
 #include "pages/text_page.h"
@@ -34,6 +35,7 @@ constexpr PageClass kPageClasses[] = {
     {"CRandomPage", [](int) -> CPropertyPage* { return new CRandomPage; }},
     {"CMobanPage", [](int) -> CPropertyPage* { return new CMobanPage; }},
     {"CBcModeSet", [](int category) -> CPropertyPage* { return new CBcModeSet(category); }},
+    {"CDefPlayOk", [](int) -> CPropertyPage* { return new CDefPlayOk; }},
 };
 
 std::vector<PageClass>& RegisteredClasses() {
