@@ -393,6 +393,9 @@ void Edit(const Plugin& plugin, HostTables& tables, const Options& o) {
     if (o.newTitle) {
         std::memcpy(record.path, kPlaceholder, sizeof kPlaceholder);
     } else {
+        // the plug-in reads the whole title first, as for info: a damaged file fails with its
+        // one line instead of opening an empty editor behind a message
+        HostFile(plugin, tables, o.file).Open(o.file);
         name = SystemName(o.file, "file");
         if (name.size() >= sizeof record.path)
             throw HostError("the file name is too long: " + o.file);
