@@ -220,6 +220,18 @@ TEST(EditorHost, OnItsOwnTheEditorPutsColourBarsOnAirAndClearsThem) {
     EXPECT_EQ(lastOnAir("black"), 0u);
 }
 
+// A unit typed and Preview run (the screens played on the monitor), then the editor closed:
+// the plug-in leaves nothing of the preview behind when the host unloads it, and the host
+// ends as after any other run.
+TEST(EditorHost, APreviewRunEndsCleanlyWhenThePluginIsUnloaded) {
+    const fs::path folder = TempFolder("preview");
+    hostrun::Ran run = hostrun::Start(In(folder, "ZOLCG_DISPLAY=null " + hostrun::Program("editor_host") +
+                                                     " --standalone --type Hi --command 6000"));
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("StandaloneCG returned 1"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("LeakSanitizer"), std::string::npos) << run.out;
+}
+
 // ---- on an X server ----
 
 struct XClient {
