@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pages/color_page.h"
+#include "pages/def_play_fly.h"
 #include "pages/moban_page.h"
 #include "pages/placeholder_page.h"
 #include "pages/text_page.h"
@@ -32,6 +33,7 @@ constexpr PageClass kPageClasses[] = {
     {"CTexturePage", [](int) -> CPropertyPage* { return new CTexturePage; }},
     {"CRandomPage", [](int) -> CPropertyPage* { return new CRandomPage; }},
     {"CMobanPage", [](int) -> CPropertyPage* { return new CMobanPage; }},
+    {"CDefPlayFly", [](int) -> CPropertyPage* { return new CDefPlayFly; }},
 };
 
 std::vector<PageClass>& RegisteredClasses() {

@@ -1,0 +1,25 @@
+#!/usr/bin/env python3
+"""Draws the pictures of the crawl play page (resources/fly_*.bmp named in def_play_fly.rc):
+its background and the faces of its speed, band, logo and switch buttons. The captions are
+drawn by the buttons themselves.
+
+Run from the top of the tree: python3 scripts/draw_play_page_bitmaps.py"""
+from draw_page_bitmaps import button, GREY, LIGHT, DARK, BLUE
+from draw_main_frame_bitmaps import Picture
+
+
+def play_fly():
+    back = Picture(400, 180, GREY)
+    back.bevel(80, 0, 399, 179, LIGHT, DARK)
+    back.save("fly_background.bmp")
+    for name in ("speed0", "speed1", "speed2", "speed3", "top", "middle", "bottom", "switch"):
+        for state in ("normal", "pressed", "hover"):
+            button(40, 20, state).save("fly_%s_%s.bmp" % (name, state))
+    for name in ("station", "corner"):
+        p = button(40, 20, "normal")
+        p.rect(3, 3, 6, 6, BLUE)
+        p.save("fly_%s_logo.bmp" % name)
+
+
+if __name__ == "__main__":
+    play_fly()
