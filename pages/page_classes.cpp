@@ -5,6 +5,7 @@
 
 #include "pages/color_page.h"
 #include "pages/def_play_fly.h"
+#include "pages/def_play_up.h"
 #include "pages/moban_page.h"
 #include "pages/placeholder_page.h"
 #include "pages/text_page.h"
@@ -34,6 +35,7 @@ constexpr PageClass kPageClasses[] = {
     {"CRandomPage", [](int) -> CPropertyPage* { return new CRandomPage; }},
     {"CMobanPage", [](int) -> CPropertyPage* { return new CMobanPage; }},
     {"CDefPlayFly", [](int) -> CPropertyPage* { return new CDefPlayFly; }},
+    {"CDefPlayUp", [](int) -> CPropertyPage* { return new CDefPlayUp; }},
 };
 
 std::vector<PageClass>& RegisteredClasses() {

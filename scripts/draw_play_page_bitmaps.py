@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the crawl play page (resources/fly_*.bmp named in def_play_fly.rc):
+"""Draws the pictures of the crawl play page and the roll play page
+(resources/fly_*.bmp and up_*.bmp named in def_play_fly.rc and def_play_up.rc):
 its background and the faces of its speed, band, logo and switch buttons. The captions are
 drawn by the buttons themselves.
 
@@ -21,5 +22,18 @@ def play_fly():
         p.save("fly_%s_logo.bmp" % name)
 
 
+def play_up():
+    back = Picture(320, 180, GREY)
+    back.bevel(0, 0, 319, 179, LIGHT, DARK)
+    back.save("up_background.bmp")
+    for name in ("out", "stop"):
+        for state in ("normal", "pressed", "hover"):
+            button(40, 20, state).save("up_%s_%s.bmp" % (name, state))
+    p = button(40, 20, "normal")
+    p.rect(3, 3, 6, 6, BLUE)
+    p.save("up_logo.bmp")
+
+
 if __name__ == "__main__":
     play_fly()
+    play_up()

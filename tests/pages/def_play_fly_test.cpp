@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "pages/def_play_fly.h"
-#include "pages/pages_fixture.h"
+#include "play_page_fixture.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/kernel.h"
 #include "resources/def_play_fly_ids.h"
@@ -12,39 +12,11 @@
 namespace pages_test {
 namespace {
 
-constexpr UINT kModelChanged = 0x4D5;
-constexpr UINT kRecordUndo = 0x4D7;
-
-struct Sent {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-std::vector<Sent>* g_sent = nullptr;
-
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_sent && (message == kModelChanged || message == kRecordUndo)) g_sent->push_back(Sent{message, wParam, lParam});
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
-class DefPlayFlyTest : public PagesTest {
+class DefPlayFlyTest : public PlayPageTest {
 protected:
     void SetUp() override {
-        PagesTest::SetUp();
-        SYSTEMTIME start{};
-        start.wYear = 2026, start.wMonth = 3, start.wDay = 14, start.wHour = 9, start.wMinute = 30, start.wSecond = 5;
-        cgtest::UseManualClock(start);
-        InitScreenRecord(&g_screenTable[0], SK_CRAWL);
-        g_currentScreen = 0;
-        g_currentItem = 0;
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = FrameProc;
-        wc.lpszClassName = "FlyTestFrame";
-        RegisterClassA(&wc);
-        frame = CreateWindowExA(0, "FlyTestFrame", "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr,
-                                nullptr, nullptr);
-        g_mainFrameWnd = frame;
-        g_sent = &sent;
+        PlayPageTest::SetUp();
+        OpenFrame(SK_CRAWL);
         page = std::make_unique<CDefPlayFly>();
         ASSERT_TRUE(page->Create(IDD_DEF_PLAY_FLY, CWnd::FromHandle(frame)));
         page->ShowWindow(SW_SHOW);
@@ -53,35 +25,13 @@ protected:
     }
     void TearDown() override {
         page.reset();
-        g_sent = nullptr;
-        g_mainFrameWnd = nullptr;
-        DestroyWindow(frame);
-        UnregisterClassA("FlyTestFrame", nullptr);
-        cgtest::UseSystemClock();
-        PagesTest::TearDown();
+        CloseFrame();
+        PlayPageTest::TearDown();
     }
-    void Click(int id) {
-        SendMessageA(page->m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(page->m_hWnd, id)));
-        cgtest::PumpPending();
-    }
-    void Type(int id, const char* text) {
-        SetDlgItemTextA(page->m_hWnd, id, text);
-        cgtest::PumpPending();
-    }
-    std::string Field(int id) const {
-        char text[32] = "";
-        GetDlgItemTextA(page->m_hWnd, id, text, sizeof text);
-        return text;
-    }
-    int Count(UINT message, WPARAM kind) const {
-        int n = 0;
-        for (const Sent& s : sent) n += s.message == message && s.wParam == kind;
-        return n;
-    }
-    ScreenRecord& Screen() { return g_screenTable[0]; }
+    void Click(int id) { PlayPageTest::Click(page->m_hWnd, id); }
+    void Type(int id, const char* text) { PlayPageTest::Type(page->m_hWnd, id, text); }
+    std::string Field(int id) const { return PlayPageTest::Field(page->m_hWnd, id); }
 
-    HWND frame = nullptr;
-    std::vector<Sent> sent;
     std::unique_ptr<CDefPlayFly> page;
 };
 
@@ -184,7 +134,7 @@ TEST_F(DefPlayFlyTest, PlacingTheBandMovesEveryUnitInOneUndoGroup) {
     EXPECT_EQ(other->m_rect.top, 10);
     ASSERT_EQ(Count(kRecordUndo, 30), 1);
     EXPECT_EQ(Count(kRecordUndo, 10), 2);
-    for (const Sent& s : sent) {
+    for (const SentMessage& s : sent) {
         if (s.message == kRecordUndo && s.wParam == 31) {
             EXPECT_EQ(s.lParam, 2);
         }
