@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pages/color_page.h"
+#include "pages/def_play_cc.h"
 #include "pages/def_play_fly.h"
 #include "pages/def_play_up.h"
 #include "pages/moban_page.h"
@@ -36,6 +37,7 @@ constexpr PageClass kPageClasses[] = {
     {"CMobanPage", [](int) -> CPropertyPage* { return new CMobanPage; }},
     {"CDefPlayFly", [](int) -> CPropertyPage* { return new CDefPlayFly; }},
     {"CDefPlayUp", [](int) -> CPropertyPage* { return new CDefPlayUp; }},
+    {"CDefPlayCC", [](int) -> CPropertyPage* { return new CDefPlayCC; }},
 };
 
 std::vector<PageClass>& RegisteredClasses() {

@@ -34,6 +34,24 @@ def play_up():
     p.save("up_logo.bmp")
 
 
+def play_cc():
+    Picture(330, 150, GREY).save("cc_background.bmp")
+    for state in ("normal", "pressed", "hover"):
+        button(44, 20, state).save("cc_button_%s.bmp" % state)
+    for state, look in (("hidden", "normal"), ("shown", "pressed"), ("none", "normal")):
+        p = button(40, 20, look)
+        if state == "shown":
+            p.rect(4, 17, 35, 17, DARK)
+        if state == "none":
+            p = Picture(40, 20, (0xB0, 0xB0, 0xB0))
+        p.save("cc_person_%s.bmp" % state)
+    for k in range(12):
+        p = Picture(40, 40, GREY)
+        p.rect(4, 4, 4 + 2 * k + 8, 35, BLUE)
+        p.save("cc_picture%d.bmp" % k)
+
+
 if __name__ == "__main__":
+    play_cc()
     play_fly()
     play_up()

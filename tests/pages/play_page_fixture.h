@@ -35,6 +35,7 @@ protected:
         start.wYear = 2026, start.wMonth = 3, start.wDay = 14, start.wHour = 9, start.wMinute = 30, start.wSecond = 5;
         cgtest::UseManualClock(start);
         InitScreenRecord(&g_screenTable[0], kind);
+        g_screenTable[0].kind = kind;
         g_currentScreen = 0;
         g_currentItem = 0;
         WNDCLASSA wc{};
