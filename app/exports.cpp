@@ -16,6 +16,7 @@ CG_EXPORT int LaunchCG(int32_t unused1, HostCallback callback, int32_t context, 
 CG_EXPORT int AddCG(int32_t unused);
 CG_EXPORT int RenderCG(const char* text, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
 CG_EXPORT int ShutdownCG();
+CG_EXPORT int StandaloneCG();
 CG_EXPORT HRESULT DllCanUnloadNow();
 }
 
@@ -79,6 +80,15 @@ int RenderCG(const char* text, int32_t, int32_t, int32_t, int32_t, int32_t, int3
 
 int ShutdownCG() {
     return 1;
+}
+
+// The editor on its own, with the card: 1 after it ran and closed, 0 when it could not start.
+int StandaloneCG() {
+    try {
+        return RunEditorStandalone() ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
 }
 
 HRESULT DllCanUnloadNow() {

@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "model/shell_services.h"
+#include "platform/afx/frame_wnd.h"
 #include "platform/afx/win_app.h"
+#include "resources/main_frame_ids.h"
 #include "platform/win/kernel.h"
 #include "platform/win/user.h"
 #include "shell/host_dialog.h"
@@ -69,6 +71,43 @@ int LaunchEditor(int32_t, HostCallback callback, int32_t context, uint32_t ident
     g_hostCallback = nullptr;
     g_hostContext = 0;
     return ran ? 1 : 0;
+}
+
+bool RunEditorStandalone() {
+    if (g_hostDialog || g_mainFrame) return false;  // one editor at a time
+    ResourceModuleGuard guard;
+    AfxSetResourceHandle(OwnModule());
+    g_hostCallback = nullptr;
+    g_hostContext = 0;
+    // a frame refused during its creation has deleted itself; one never made is still ours
+    CMainFrame* frame = new CMainFrame;
+    g_mainFrame = frame;
+    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) {
+        if (g_mainFrame == frame) {
+            delete frame;
+            g_mainFrame = nullptr;
+        }
+        return false;
+    }
+    frame->MoveWindow(0, 0, 1024, 768, FALSE);
+    frame->ShowWindow(SW_SHOW);
+    frame->UpdateWindow();
+    // the frame's close ends the loop with WM_QUIT and leaves its window, which goes here
+    auto end = [] {
+        if (g_mainFrame && ::IsWindow(g_mainFrame->m_hWnd)) ::DestroyWindow(g_mainFrame->m_hWnd);
+        MSG quit;
+        while (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    };
+    try {
+        while (AfxPumpMessage()) {
+        }
+    } catch (...) {
+        end();
+        throw;
+    }
+    end();
+    return true;
 }
 
 int ShowHostKind() {

@@ -17,6 +17,11 @@ int ShowHostKind();
 // RenderCG: shows the text as text and caption; 1.
 int ShowHostText(const char* text);
 
+// The editor without a host, as the operator starts it on its own: the frame with the titling
+// card, its own message loop until it closes. False when an editor already runs or the frame
+// could not be made.
+bool RunEditorStandalone();
+
 // Runs the host dialog modally, the editor's main loop, until the frame has closed. False
 // when the editor already runs or its frame could not be made (nothing then ran).
 bool RunEditorDialog();

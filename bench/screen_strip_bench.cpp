@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "bench_frame.h"
+
 #include "model/screen_record.h"
 #include "model/shell_services.h"
 #include "model/title_model.h"
@@ -19,13 +21,6 @@ namespace {
 class BenchStrip {
 public:
     BenchStrip() {
-        if (!g_glyphDC) g_glyphDC = CreateCompatibleDC(nullptr);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "BenchStripFrame";
-        RegisterClassA(&wc);
-        frame = CreateWindowExA(0, "BenchStripFrame", "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
-                                nullptr, nullptr, nullptr);
         for (int s = 0; s < kMaxScreens; ++s) {
             InitScreenRecord(&g_screenTable[s], SK_TITLE);
             auto* unit = new CTitleUnit(nullptr, nullptr, 40, 200, 680, 260);
@@ -37,21 +32,11 @@ public:
         }
         g_screenCount = kMaxScreens;
         strip.Create(AfxRegisterWndClass(0, LoadCursorA(nullptr, IDC_ARROW), nullptr), "", WS_CHILD | WS_VISIBLE,
-                     RECT{0, 128, 78, 602}, CWnd::FromHandle(frame), 3204);
+                     RECT{0, 128, 78, 602}, CWnd::FromHandle(host.frame), 3204);
     }
-    ~BenchStrip() {
-        strip.DestroyWindow();
-        for (int i = 0; i < g_unitCount; ++i) {
-            delete g_unitTable[i];
-            g_unitTable[i] = nullptr;
-        }
-        g_unitCount = 0;
-        g_screenCount = 0;
-        DestroyWindow(frame);
-        UnregisterClassA("BenchStripFrame", nullptr);
-    }
+    ~BenchStrip() { strip.DestroyWindow(); }
 
-    HWND frame = nullptr;
+    BenchFrame host{"BenchStripFrame"};
     CScreenStrip strip;
 };
 

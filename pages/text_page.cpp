@@ -7,13 +7,14 @@
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
-#include "pages/page_colours.h"
+#include "pages/control_colour.h"
 #include "platform/afx/ddx.h"
 #include "resources/text_page_ids.h"
 
 namespace {
 
 constexpr int kToolBarImages = 12;  // the strip is counted so, whatever it holds
+constexpr int kComboField = 22;
 
 // The selected unit, or null when none is selected or the index names no unit.
 CTitleUnit* SelectedUnit() {
@@ -139,10 +140,12 @@ BOOL CTxt2Page::OnInitDialog() {
 
     m_toolBar.Create(WS_CHILD | WS_VISIBLE | CCS_TOP | CCS_ADJUSTABLE | TBSTYLE_TOOLTIPS, CRect(1, 1, 320, 160), this,
                      IDC_TEXT_TOOLBAR);
-    m_categoryCombo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(28, 1, 188, 201), &m_toolBar,
-                           IDC_SYMBOL_CATEGORY);
-    m_languageCombo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(128, 1, 214, 201), &m_toolBar,
-                           IDC_INPUT_LANGUAGE);
+    // made at the height of their field: these combos' windows are what shows in the bar, and
+    // their lists drop below it at a height of their own
+    m_categoryCombo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(28, 1, 188, 1 + kComboField),
+                           &m_toolBar, IDC_SYMBOL_CATEGORY);
+    m_languageCombo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(128, 1, 214, 1 + kComboField),
+                           &m_toolBar, IDC_INPUT_LANGUAGE);
     for (const char* language : kLanguages) m_languageCombo.AddString(language);
     m_languageCombo.SetCurSel(0);
     for (const char* category : kCategories) m_categoryCombo.AddString(category);
@@ -371,5 +374,5 @@ void CTxt2Page::OnSize(UINT type, int cx, int cy) {
 }
 
 HBRUSH CTxt2Page::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
-    return PageCtlColor(CPropertyPage::OnCtlColor(dc, wnd, kind), kind);
+    return PageCtlColor(dc, kind, CPropertyPage::OnCtlColor(dc, wnd, kind));
 }

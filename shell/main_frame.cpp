@@ -134,6 +134,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_MESSAGE(WM_RECORD_UNDO, OnRecordUndo)
     ON_MESSAGE(WM_MODEL_CHANGED, OnModelChanged)
     ON_MESSAGE(WM_BEGIN_LIBRARY_DRAG, OnBeginLibraryDrag)
+    ON_WM_CAPTURECHANGED()
     ON_MESSAGE(WM_REFRESH_REQUEST, OnRefreshRequest)
     ON_MESSAGE(WM_SELECT_UNIT, OnSelectUnit)
     ON_MESSAGE(WM_SELECT_SCREEN, OnSelectScreen)
@@ -642,6 +643,7 @@ void CMainFrame::SwitchScreen(int previous, int screen) {
     }
     RefillUnitTree();
     ShowScreen(screen, 0);
+    RebuildTimeline();
 }
 
 void CMainFrame::ShowScreen(int screen, int item) {

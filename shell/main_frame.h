@@ -21,6 +21,8 @@
 #include "widgets/bmp_button.h"
 
 struct FrameOutput;
+struct FillLayer;
+class CTitleUnit;
 class CMainToolBar;
 class CFontBar;
 class CToolOptionBar;
@@ -80,6 +82,46 @@ public:
     const char* LastImageFile() const { return m_lastImageFile; }
     const char* ProjectFileName() const { return m_projectFile; }
     int ChangeCount() const { return m_changeCount; }
+
+    // ---- library drag and drop ----
+    // The kinds of WM_BEGIN_LIBRARY_DRAG (wParam; lParam is the item).
+    enum LibraryDragKind {
+        DRAG_TEMPLATE = 200,        // a template tile, the item its tile number
+        DRAG_GLYPH_SAMPLE = 201,    // a glyph sample, the item its index in the library
+        DRAG_COLOR_SET = 202,       // the colour set of the template layer
+        DRAG_PICTURE_FILE = 203,    // the picture g_textureFile with the g_textureFlags options
+        DRAG_TEXT = 204,            // the selection of the text box the drag starts from
+        DRAG_SYMBOL = 205,          // 0x13 | character code << 8 | font index << 16
+        DRAG_COLOR = 206,           // the colour of the template layer
+        DRAG_ALPHA_PATTERN = 207,   // the alpha pattern of the template layer
+        DRAG_FLY_TRACK = 208,       // 192 + n: lyric transition n
+        DRAG_PERSON_KEY = 209,      // person key 1..8
+        DRAG_ANIMATION_FILE = 210,  // the animation file g_textureFile
+        DRAG_ART_WIPE = 211,        // a preset outline number
+        DRAG_WIPE_MODE = 212,       // a wipe or play mode id
+    };
+    // 0 no drag, 1 announced, 2 its image shown.
+    int DragState() const { return m_dragState; }
+    // The drop on unit `target` (20479 the group), -1 an empty place of the title window or
+    // -99 outside it; point in scene coordinates.
+    void DropLibraryItem(int target, POINT point);
+    // 0 off karaoke screens; there 2 when the point lies in the left half of the unit's box, else 1.
+    int KaraokeHalfAt(int unit, POINT point);
+    // The drag onto the unit's layer g_fillLayer, or on karaoke screens left of the middle onto
+    // its sung layer of that number.
+    void ApplyDropToUnitLayer(int unit, POINT point);
+    // The template layer's colour, set, tile, pattern or the dragged picture onto layer.
+    void ApplyDropToLayer(FillLayer& layer);
+    // Text made into units in one undo group; the index of the first new unit, -1 for none.
+    int KaraokeTextToUnits(char* text, int x, int y);
+    int LyricsTextToUnits(char* text);
+    int CrawlTextToUnits(char* text, int x, int y);
+    int PlainTextToUnits(char* text, int x, int y);
+    // A digital clock unit at the top right of the view; false when the table is full.
+    bool AddDigitalClockUnit();
+    // The picture as a unit: placement 0 centred, 6 round clock, 7 corner logo, 8 station
+    // logo; unit -1 adds one, else that unit is refitted to the picture.
+    bool AddPictureUnit(const char* path, int placement, int unit);
 
     // ---- undo ----
     bool CanUndo() const { return m_undoNext >= 1 && m_undoRedoCount < kUndoSlots; }
@@ -177,6 +219,7 @@ protected:
     afx_msg LRESULT OnRecordUndo(WPARAM, LPARAM);
     afx_msg LRESULT OnModelChanged(WPARAM, LPARAM);
     afx_msg LRESULT OnBeginLibraryDrag(WPARAM, LPARAM);
+    afx_msg void OnCaptureChanged(CWnd* other);
     afx_msg LRESULT OnRefreshRequest(WPARAM, LPARAM);
     afx_msg LRESULT OnSelectUnit(WPARAM, LPARAM);
     afx_msg LRESULT OnSelectScreen(WPARAM, LPARAM);
@@ -334,6 +377,27 @@ private:
     void ReadSettingsFile();
     bool CreateBars();
     void ReleaseBars();
+    // ---- the drag and its drop ----
+    // True when the message belonged to the drag (and is done with).
+    bool TrackLibraryDrag(MSG* msg);
+    void EndLibraryDrag();
+    // The release at a screen point: the drag ends and its item is dropped there.
+    void ReleaseLibraryDrag(POINT screen);
+    bool DropStep(int target, POINT point, int& steps);
+    void DropOnBackground(FillLayer& background);
+    bool DropModeId(int target, CTitleUnit* unit, int& steps);
+    bool DropAnimationFile(POINT point, int& steps);
+    bool DropText(int target, POINT point, int& steps);
+    void RecordStep(int kind, int index, int& steps);
+    void RenderAndRedraw(CTitleUnit* unit);
+    void Announce(int changeKind);
+    void RedrawUnlessBatched();
+    // A unit can be appended; at a full table the operator is told once per drop.
+    bool RoomForUnit();
+    int MakeTextUnit(const char* text, const RECT& box, int item, int& made);
+    void EndTextUnits(int made);
+    // More lines than a lyrics screen holds are refused with a message.
+    bool RefuseLyricLines(size_t lines);
     // A face chosen in a combo of the font bar onto the template, the template unit and the
     // selected unit.
     void ApplyFace(bool chineseCombo);
@@ -357,6 +421,8 @@ private:
     // The title window's full redraw, and its deselection (with the on-screen frame).
     static void RedrawTitleWindow();
     static void DeselectInTitleWindow();
+    // Unit `index` of the table (20479: the group unit), null when there is none.
+    static CTitleUnit* ExistingUnit(int index);
     // The project and screen file reads of Open and of the host's file: one message box when
     // the file is not read, and then nothing changes.
     int OpenScreenFileStatus(const char* path, int screen);
@@ -405,6 +471,10 @@ private:
     CBmpButton m_modeButtons[6];
     CImageList m_dragImages;
     int32_t m_dragState = 0, m_dragKind = 0, m_dragItem = 0;
+    std::string m_dragText;
+    bool m_fullReported = false;
+    bool m_dropBatch = false;     // a group drop's steps are running
+    uint32_t m_batchKinds = 0;    // the change kinds they announce, bit by kind
     CardRecord m_cardRecord{};
     CToolBar* m_unitToolBar = nullptr;
     CMainToolBar* m_mainToolBar = nullptr;

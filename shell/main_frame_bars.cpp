@@ -48,12 +48,12 @@ Bar* MakeBar(Args... args) {
     return nullptr;
 }
 
-CTitleUnit* UnitOrNull(int index) {
+}  // namespace
+
+CTitleUnit* CMainFrame::ExistingUnit(int index) {
     if (index == kGroupUnitSlot) return g_unitTable[index];
     return index >= 0 && index < std::clamp(g_unitCount, 0, kMaxUnits) ? g_unitTable[index] : nullptr;
 }
-
-}  // namespace
 
 bool CMainFrame::CreateBars() {
     // the top bars: main tool bar, font bar and tool option bar on one row
@@ -222,7 +222,7 @@ void CMainFrame::ApplyFace(bool chineseCombo) {
     FontTemplate& t = g_fontTemplate;
     set(t.faceChinese, t.charsetChinese, t.pitchChinese, t.faceWestern, t.charsetWestern, t.pitchWestern);
     if (g_templateUnit) setUnit(*g_templateUnit);
-    if (CTitleUnit* selected = UnitOrNull(g_selectedUnit)) {
+    if (CTitleUnit* selected = ExistingUnit(g_selectedUnit)) {
         // the dropped list lay over the title window
         RedrawTitleWindow();
         setUnit(*selected);
@@ -304,7 +304,7 @@ void CMainFrame::OnParamBarEdit2() {
 // ---- glyph samples ----
 
 int CMainFrame::ApplyGlyphSample(int index, int sample, int mode) {
-    CTitleUnit* unit = UnitOrNull(index);
+    CTitleUnit* unit = ExistingUnit(index);
     if (!unit) return 0;
     // the record is checked as a title file's unit record before the unit is touched
     UnitRecord record;

@@ -32,18 +32,6 @@ const char* AppTitle(const CWnd* frame, char* buffer, int size) {
 
 }  // namespace
 
-BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
-    // the close box and the system close command are the Exit command
-    const bool closeBox = msg->message == WM_NCLBUTTONDOWN && msg->wParam == HTCLOSE && msg->hwnd == m_hWnd;
-    const bool closeCommand = msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == SC_CLOSE;
-    if (closeBox || closeCommand) {
-        msg->message = WM_COMMAND;
-        msg->wParam = ID_EXIT;
-        msg->lParam = 0;
-    }
-    return CFrameWnd::PreTranslateMessage(msg);
-}
-
 void CMainFrame::OnClose() {
     if (m_exitQuestion && !m_returnToHost) {
         char title[128];

@@ -14,6 +14,7 @@
 #include "shell/main_frame.h"
 #include "shell/shell_globals.h"
 #include "shell/shell_messages.h"
+#include "shell/time_sort.h"
 #include "shell/title_wnd.h"
 #include "shell/tree_page.h"
 
@@ -33,8 +34,11 @@ LRESULT CMainFrame::OnModelChanged(WPARAM wParam, LPARAM) {
     return 0;
 }
 
-// The frame has no timeline page of its own to bring up to date beside the strip.
-void CMainFrame::RebuildTimeline() {}
+void CMainFrame::RebuildTimeline() {
+    constexpr int kTimelinePage = 3;  // also play page 13
+    if (auto* page = dynamic_cast<CTimeSort*>(m_pageHost.Page(kTimelinePage)); page && page->m_hWnd)
+        page->Rebuild(g_unitCount, true);
+}
 
 void CMainFrame::RefillUnitTree() {
     constexpr int kTreeTab = 3;  // the attribute panel's fourth tab
@@ -44,13 +48,6 @@ void CMainFrame::RefillUnitTree() {
 
 void CMainFrame::UpdateTitleScrollRange() {
     if (g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd)) g_titleWnd->UpdateScrollRange();
-}
-
-LRESULT CMainFrame::OnBeginLibraryDrag(WPARAM kind, LPARAM item) {
-    m_dragState = 1;
-    m_dragKind = int(kind);
-    m_dragItem = int(item);
-    return LRESULT(kind);
 }
 
 void CMainFrame::OnRefresh() {

@@ -8,7 +8,6 @@
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
-#include "model/shell_services.h"
 #include "playout/card_wrap.h"
 #include "playout/play_ctrl_dlg.h"
 #include "playout/play_engine.h"

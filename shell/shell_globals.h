@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "model/shell_services.h"  // g_ctlBrush and the globals that the pages share
 #include "platform/win/gdi.h"
 
 class CMainFrame;

@@ -19,6 +19,7 @@
 #include "render/raster_surface.h"
 #include "shell/inplace_edit.h"
 #include "shell/screen_strip.h"
+#include "shell/time_sort.h"
 
 namespace {
 
@@ -450,6 +451,7 @@ void CTitleWnd::SelectUnit(int index) {
     }
     RenewTitleDC();
     SendOwner(WM_COMMAND, MAKEWPARAM(kControlId, 0), reinterpret_cast<LPARAM>(m_hWnd));
+    TimelineSelectionChanged();
 }
 
 void CTitleWnd::DeselectUnit() {
@@ -459,6 +461,7 @@ void CTitleWnd::DeselectUnit() {
     RenewTitleDC();
     g_currentUnit = g_templateUnit;
     g_selectedUnit = -1;
+    TimelineSelectionChanged();
 }
 
 int CTitleWnd::HitTestUnit(int x, int y) {

@@ -2,12 +2,14 @@
 // starts the editor through LaunchCG with the host's identity value and a service function
 // that logs every call, and waits until the operator closes the editor.
 //
-//   editor_host [--identity N] [--image OUT.bmp] [--plugin PATH] [steps]
+//   editor_host [--identity N | --standalone] [--image OUT.bmp] [--plugin PATH] [steps]
 //
+// --standalone starts the editor on its own (StandaloneCG) instead, as without a host: with
+// the titling card (the simulated card, chosen by its settings) and its Device menu.
 // The editor shows on the X server of $DISPLAY; without one it runs on the null display,
 // where --image writes the frame's picture once the frame is shown and then closes it, and
 // the operator's steps (hosts/operator_steps.h) run in order before the frame is closed.
-// Exit status 0 when LaunchCG returned 1, else 2 with a one-line message.
+// Exit status 0 when LaunchCG (or StandaloneCG) returned 1, else 2 with a one-line message.
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +38,7 @@ struct Options {
     uint32_t identity = uint32_t(CG_HOST_IDENTITY);
     std::string image;
     std::string plugin;
+    bool standalone = false;
     std::vector<std::function<void(HWND)>> steps;
 };
 
@@ -67,9 +70,11 @@ Options ParseOptions(int argc, char** argv) {
             o.image = value();
         } else if (a == "--plugin") {
             o.plugin = value();
+        } else if (a == "--standalone") {
+            o.standalone = true;
         } else if (hoststeps::Parse(a, value, o.steps)) {
         } else {
-            throw HostError("unknown argument " + a + " (usage: editor_host [--identity N] [--image OUT.bmp] "
+            throw HostError("unknown argument " + a + " (usage: editor_host [--identity N | --standalone] [--image OUT.bmp] "
                             "[--plugin PATH] [--command N] [--answer NAME] [--type TEXT])");
         }
     }
@@ -92,10 +97,11 @@ int LogCall(int selector, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4) {
 }  // namespace
 
 constexpr const char* kUsage =
-    "usage: editor_host [--identity N] [--image OUT.bmp] [--plugin PATH] [--command N] [--answer NAME]\n"
-    "                   [--type TEXT]\n"
+    "usage: editor_host [--identity N | --standalone] [--image OUT.bmp] [--plugin PATH] [--command N]\n"
+    "                   [--answer NAME] [--type TEXT]\n"
     "Starts the titling editor as a Velocity host does, through LaunchCG with the host identity\n"
-    "(N tries another), and logs every call of the host callback. With $DISPLAY set the editor\n"
+    "(N tries another), and logs every call of the host callback; --standalone starts it on its own,\n"
+    "with the titling card, as without a host. With $DISPLAY set the editor\n"
     "shows on that X server; on the null display --image writes the frame's picture once shown\n"
     "and closes it; the steps run there in order, then the frame closes: --command chooses a menu\n"
     "command, --answer names the file the next file dialog takes, --type types a text unit.\n"
@@ -113,28 +119,33 @@ int main(int argc, char** argv) {
             throw HostError("cannot load the plug-in " + (why.empty() ? o.plugin : why));
         }
         auto launch = reinterpret_cast<LaunchCGFn>(reinterpret_cast<void*>(GetProcAddress(lib, "LaunchCG")));
-        if (!launch) throw HostError("the plug-in " + o.plugin + " has no LaunchCG");
+        auto standalone =
+            reinterpret_cast<StandaloneCGFn>(reinterpret_cast<void*>(GetProcAddress(lib, "StandaloneCG")));
+        const char* entry = o.standalone ? "StandaloneCG" : "LaunchCG";
+        if (o.standalone ? !standalone : !launch) throw HostError("the plug-in " + o.plugin + " has no " + entry);
+        auto run = [&] { return o.standalone ? standalone() : launch(0, &LogCall, 0x1234, o.identity, 0, 0); };
 
         bool written = false, imageFailed = false;
         int result;
         if (!o.image.empty()) {
             hostframe::PictureWhenShown picture(WindowsNameForPath(o.image));
-            result = launch(0, &LogCall, 0x1234, o.identity, 0, 0);
+            result = run();
             written = picture.Written();
             imageFailed = picture.Failed();
         } else if (!o.steps.empty()) {
             hoststeps::StepsWhenShown steps(o.steps);
-            result = launch(0, &LogCall, 0x1234, o.identity, 0, 0);
+            result = run();
         } else {
-            result = launch(0, &LogCall, 0x1234, o.identity, 0, 0);
+            result = run();
         }
         FreeLibrary(lib);
+        if (result != 1 && o.standalone) throw HostError("StandaloneCG returned " + std::to_string(result));
         if (result != 1)
             throw HostError("LaunchCG returned " + std::to_string(result) + ": the plug-in refused identity " +
                             std::to_string(o.identity));
         if (imageFailed) throw HostError("cannot write the picture " + o.image);
         if (!o.image.empty() && !written) throw HostError("the frame was never shown, so no picture was written");
-        std::printf("LaunchCG returned 1\n");
+        std::printf("%s returned 1\n", entry);
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "editor_host: %s\n", e.what());

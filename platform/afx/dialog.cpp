@@ -1,5 +1,6 @@
 #include "platform/afx/dialog.h"
 
+#include "platform/afx/frame_wnd.h"
 #include "platform/afx/win_app.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -112,6 +113,12 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
     if (!m_hWnd) return FALSE;
+    // the dialog's key handling would eat the accelerators of the frames it lies in (a page,
+    // a dialog bar): the frames see the keys first
+    if ((GetStyle() & WS_CHILD) && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST)
+        for (HWND h = ::GetParent(m_hWnd); h; h = ::GetParent(h))
+            if (auto* frame = dynamic_cast<CFrameWnd*>(FromHandlePermanent(h)); frame && frame->PreTranslateMessage(msg))
+                return TRUE;
     return PreTranslateInput(msg);
 }
 

@@ -2,7 +2,9 @@
 // application's module, then the program), modal (DoModal runs its own loop, with the
 // owner disabled, and passes every message through PreTranslateMessage) or modeless
 // (Create). OnInitDialog loads the controls with UpdateData(FALSE); OnOK saves them with
-// UpdateData(TRUE) and ends the dialog only when that succeeds; OnCancel ends it.
+// UpdateData(TRUE) and ends the dialog only when that succeeds; OnCancel ends it. A child
+// dialog (a page, a dialog bar) hands keys to the frames around it before its own key
+// handling, so that their accelerators work while one of its controls has the focus.
 #pragma once
 
 #include "platform/afx/ddx.h"

@@ -18,6 +18,9 @@ typedef int (*LaunchCGFn)(int32_t, HostCallback, int32_t, uint32_t, int32_t, int
 typedef int (*AddCGFn)(int32_t);
 typedef int (*RenderCGFn)(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
 typedef int (*ShutdownCGFn)();
+// StandaloneCG () -> 1 after the editor ran on its own (with the titling card) and closed, 0
+// when it could not start.
+typedef int (*StandaloneCGFn)();
 
 // Window messages a host sends the editor's main frame while it runs (results come back as
 // the message's result). The host screen is the screen they act on; it starts at -1 (none)

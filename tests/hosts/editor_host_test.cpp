@@ -12,6 +12,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -188,6 +189,35 @@ TEST(EditorHost, AddToGalleryHandsTheEditedTitleBackToTheHost) {
     EXPECT_LT(on, off);
     EXPECT_LT(off, play);
     EXPECT_NE(launched.out.find("LaunchCG returned 1"), std::string::npos) << launched.out;
+}
+
+// Without a host the launch host starts the editor on its own, with the simulated card: the
+// Device menu's ColorBar puts bars on air, and ClearScn after it leaves black (the card's sink
+// writes what is on air as TGA fields; the last one is what stayed on air).
+TEST(EditorHost, OnItsOwnTheEditorPutsColourBarsOnAirAndClearsThem) {
+    const fs::path folder = TempFolder("standalone");
+    auto lastOnAir = [&](const std::string& air) -> uint32_t {
+        std::vector<fs::path> fields;
+        for (const auto& entry : fs::directory_iterator(folder / air)) fields.push_back(entry.path());
+        if (fields.empty()) return 0xDEADu;
+        std::sort(fields.begin(), fields.end());
+        std::ifstream in(fields.back(), std::ios::binary);
+        const std::string b((std::istreambuf_iterator<char>(in)), {});
+        const size_t at = 18 + (size_t(100) * 720 + 45) * 3;  // 24-bit rows, top-down
+        if (b.size() < at + 3) return 0xDEADu;
+        return uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 1])) << 8 | uint8_t(b[at]);
+    };
+    const std::string start = "ZOLCG_DISPLAY=null ZOLCG_CARD=32 ZOLCG_CARD_SINK=tga ";
+    hostrun::Ran bars = hostrun::Start(
+        In(folder, start + "ZOLCG_CARD_OUT=bars " + hostrun::Program("editor_host") + " --standalone --command 4018"));
+    ASSERT_EQ(bars.status, 0) << bars.out;
+    EXPECT_NE(bars.out.find("StandaloneCG returned 1"), std::string::npos) << bars.out;
+    EXPECT_EQ(bars.out.find("callback selector"), std::string::npos) << bars.out;
+    EXPECT_EQ(lastOnAir("bars"), 0xFEFEFEu);
+    hostrun::Ran cleared = hostrun::Start(In(folder, start + "ZOLCG_CARD_OUT=black " + hostrun::Program("editor_host") +
+                                                         " --standalone --command 4018 --command 4019"));
+    ASSERT_EQ(cleared.status, 0) << cleared.out;
+    EXPECT_EQ(lastOnAir("black"), 0u);
 }
 
 // ---- on an X server ----
@@ -400,6 +430,69 @@ TEST(EditorHost, OnAnXServerTheOperatorDrawsAStarAndSavesIt) {
     EXPECT_EQ(star->m_radius, 80);
     EXPECT_EQ((star->m_rect.left + star->m_rect.right) / 2, 300);
     EXPECT_EQ((star->m_rect.top + star->m_rect.bottom) / 2, 250);
+    for (int i = 0; i < g_unitCount; ++i) {
+        delete g_unitTable[i];
+        g_unitTable[i] = nullptr;
+    }
+    g_unitCount = 0;
+}
+
+// The text page on a real display: a unit typed in place and selected, 120 typed into the
+// page's height field over its text and entered; the saved project's unit is 120 high.
+TEST(EditorHost, OnAnXServerTheHeightTypedIntoTheTextPageReachesTheSavedUnit) {
+    cgtest::XvfbServer server;
+    if (server.name.empty()) GTEST_SKIP() << "no X server for the end-to-end test: " << server.why;
+    XClient client;
+    client.x = XOpenDisplay(server.name.c_str());
+    ASSERT_TRUE(client.x);
+    int event, error, major, minor;
+    if (!XTestQueryExtension(client.x, &event, &error, &major, &minor))
+        GTEST_SKIP() << "the X server has no XTest extension";
+
+    const fs::path folder = TempFolder("x11-text-page");
+    Window frame = 0;
+    FILE* host = StartEditorHost(server.name, client, folder, frame);
+    ASSERT_TRUE(host) << "the frame never showed";
+    client.Click(kUnitToolColumn, kUnitToolFirstRow);  // the text tool
+    Settle();
+    client.Click(4 + 80 + 200, 44 + 30 + 200);  // into the title window
+    Settle();
+    client.Type("Tall");
+    client.Key(XK_Return);
+    Settle();
+    client.Click(kUnitToolColumn - 23, kUnitToolFirstRow);  // the select tool, first button
+    Settle();
+    client.Click(4 + 80 + 215, 44 + 30 + 215);  // on the unit
+    Settle();
+    // the panel at (802, 30) of the client, its page 30 below its top; the height field at
+    // (172, 347) of the page
+    client.Click(4 + 802 + 172 + 20, 44 + 30 + 30 + 347 + 10);
+    Settle();
+    client.Key(XK_End);
+    for (int i = 0; i < 3; ++i) client.Key(XK_BackSpace);  // an emptied field is no error
+    client.Type("120");
+    client.Key(XK_Return);
+    Settle();
+    client.Key(XK_s, true);  // Ctrl+S with the focus still in the page's field
+    Settle();
+    client.Type("tall");
+    client.Key(XK_Return);
+    const bool saved = WaitFor([&] { return fs::exists(folder / "tall.lst"); }, 20);
+    Settle();
+    client.Click(1024 - 4 - 10, 4 + 10);  // the close box
+    pclose(host);
+    std::ifstream status(folder / "status");
+    int code = -1;
+    status >> code;
+    std::ifstream in(folder / "host.log");
+    const std::string out((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(code, 0) << out;
+    ASSERT_TRUE(saved) << out;
+    EXPECT_EQ(out.find("Please enter"), std::string::npos) << out;
+    ASSERT_EQ(LoadProject(WindowsNameForPath((folder / "tall.lst").string()).c_str()), 1);
+    ASSERT_EQ(g_unitCount, 1);
+    EXPECT_STREQ(g_unitTable[0]->m_text, "Tall");
+    EXPECT_EQ(g_unitTable[0]->m_charHeight, 120);
     for (int i = 0; i < g_unitCount; ++i) {
         delete g_unitTable[i];
         g_unitTable[i] = nullptr;

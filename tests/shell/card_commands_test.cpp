@@ -16,7 +16,13 @@
 #include "model/title_unit.h"
 #include "model/shell_services.h"
 #include "platform/card/xom_driver.h"
+#include "playout/play_ctrl_dlg.h"
+#include "playout/progress_dlg.h"
+#include "resources/play_control_ids.h"
+#include "resources/progress_window.h"
 #include "playout/card_wrap.h"
+#include "render/frame_canvas.h"
+#include "render/raster_surface.h"
 #include "resources/main_frame_ids.h"
 #include "shell/main_frame.h"
 #include "shell/shell_globals.h"
@@ -31,6 +37,20 @@ LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam = 0) {
 }
 void Command(UINT id) { Send(WM_COMMAND, id); }
 
+
+// A Device menu item chosen with the mouse, and what it did.
+constexpr int kDeviceMenu = 5;
+void ChooseFromDeviceMenu(UINT id) {
+    ChooseFromMenu(kDeviceMenu, id);
+    cgtest::PumpPending();
+}
+
+// What the card puts on air now.
+std::vector<uint32_t> OnAir() {
+    std::vector<uint32_t> picture(720 * 576, 0);
+    xomsim_on_air(picture.data());
+    return picture;
+}
 
 const UINT kDeviceCommands[] = {ID_CARD_INIT,     ID_CARD_BARS,     ID_CARD_CLEAR,         ID_CARD_INTERNAL_BASE,
                                 ID_CARD_EXTERNAL_BASE, ID_CARD_COMPOSITE, ID_CARD_YC,      ID_CARD_YUV,
@@ -131,7 +151,9 @@ TEST_F(Standalone, EachDeviceCommandSetsTheCardAndItsCheckMarkFollows) {
         Command(row.id);
         EXPECT_EQ(g_card->m_record.*row.field, row.value);
         for (const auto& other : rows) {
-            if (other.field == row.field) EXPECT_EQ(StateOf(other.id).checked, other.value == row.value ? 1 : 0);
+            if (other.field == row.field) {
+                EXPECT_EQ(StateOf(other.id).checked, other.value == row.value ? 1 : 0);
+            }
         }
     }
     // bars, then black, in the card's memory
@@ -184,6 +206,175 @@ TEST_F(Standalone, GrabsTakeTheFirstFreeNameThenWrapAndBecomeAPictureFill) {
     EXPECT_EQ(unit->m_fill[0].alphaMode, 3);
     EXPECT_EQ(std::string(unit->m_fill[0].pictureFile).substr(std::strlen(g_programDir)), "\\GRABE001.TGA");
     for (int n = 0; n < 20; ++n) fs::remove(GrabFile(n), ec);
+}
+
+// A grab whose name a picture fill cannot hold is still written, and says why the fill stays;
+// one that cannot be written says so and changes nothing.
+TEST_F(Standalone, AGrabTooLongForAFillOrNotWrittenLeavesTheFillAsItWas) {
+    Start("32");
+    // a program folder of 120 characters: over the 112 a grab's name leaves room for
+    const size_t base = WindowsName(Folder()).size();
+    ASSERT_LT(base, 110u);
+    const fs::path longFolder = Folder() / std::string(120 - base - 1, 'g');
+    fs::create_directories(longFolder);
+    const FillLayer before = g_screenTable[g_currentScreen].background;
+    for (const fs::path& folder : {longFolder, Folder() / "missing" / "folder"}) {
+        SCOPED_TRACE(folder.string());
+        cgtest::ClearMessageBoxes();
+        std::memset(g_programDir, 0, sizeof g_programDir);
+        const std::string name = WindowsName(folder);
+        ASSERT_LT(name.size(), sizeof g_programDir);
+        std::memcpy(g_programDir, name.data(), name.size());
+        Command(ID_CARD_CAPTURE);
+        EXPECT_EQ(std::memcmp(&g_screenTable[g_currentScreen].background, &before, sizeof before), 0);
+        ASSERT_EQ(cgtest::MessageBoxes().size(), 1u);
+        const bool written = fs::exists(folder / "GRABE000.TGA");
+        EXPECT_EQ(written, folder == longFolder);
+        EXPECT_NE(cgtest::MessageBoxes()[0].text.find(written ? "路径太长" : "未能写出"), std::string::npos);
+    }
+    fs::remove_all(longFolder);
+}
+
+// By the mouse in the menu bar: bars on air, then black; a grab onto the selected unit, which
+// then shows the live picture the card grabbed (bars).
+TEST_F(Standalone, TheDeviceMenuPutsBarsOnAirClearsThemAndGrabsIntoTheSelectedUnit) {
+    Start("32");
+    ChooseFromDeviceMenu(ID_CARD_BARS);
+    std::vector<uint32_t> air = OnAir();
+    EXPECT_EQ(air[100 * 720 + 45] & 0xFFFFFF, 0xFEFEFEu);
+    EXPECT_EQ(air[100 * 720 + 45 + 90] & 0xFFFFFF, 0xBFBF00u);
+    ChooseFromDeviceMenu(ID_CARD_CLEAR);
+    air = OnAir();
+    EXPECT_EQ(air[100 * 720 + 45] & 0xFFFFFF, 0u);
+    EXPECT_EQ(air[300 * 720 + 500] & 0xFFFFFF, 0u);
+    Stop();
+
+    setenv("ZOLCG_CARD_BACKGROUND", "bars", 1);  // the live picture the card grabs
+    Start("32");
+    unsetenv("ZOLCG_CARD_BACKGROUND");
+    CTitleUnit* unit = AddText("");
+    g_titleWnd->SelectUnit(0);
+    ChooseFromDeviceMenu(ID_CARD_CAPTURE);
+    EXPECT_EQ(unit->m_text[0], 0x14);
+    EXPECT_EQ(unit->m_fill[0].fillKind, 3);
+    g_titleWnd->DeselectUnit();
+    g_titleWnd->Redraw(0);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> shown = cgtest::WindowPixels(g_titleWnd->m_hWnd, &w, &h);
+    ASSERT_GE(h, 300);
+    // the grabbed bars inside the unit (white and yellow among them), nothing away from it
+    auto near = [](uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 24) return false;
+        return true;
+    };
+    int white = 0, yellow = 0, outside = 0;
+    const CRect r = unit->m_rect;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = shown[size_t(y) * w + x];
+            const bool in = x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+            // (the unit's edge and shadow reach past its rectangle)
+            const bool far = x < r.left - 40 || x > r.right + 40 || y < r.top - 40 || y > r.bottom + 40;
+            if (far) outside += (p & 0xFFFFFF) != 0;
+            if (!in) continue;
+            white += near(p, 0xFEFEFE);
+            yellow += near(p, 0xBFBF00);
+        }
+    EXPECT_GT(white, 10);
+    EXPECT_GT(yellow, 10);
+    EXPECT_EQ(outside, 0);
+    std::error_code ec;
+    fs::remove(GrabFile(0), ec);
+}
+
+// The play-out dialog opens in its lyrics layout on a lyrics screen; closed by its button, the
+// title window shows what it showed before.
+TEST_F(Standalone, TitlePlayRunsThePlayOutDialogAndTheTitleWindowComesBack) {
+    Start("32");
+    AddText("On air");
+    g_screenTable[0].kind = SK_LYRICS;
+    g_screenTable[0].markCount = 2;
+    g_screenTable[0].lyricMarks[0] = 0;
+    g_screenTable[0].lyricMarks[1] = 100;
+    g_currentScreenKind = SK_LYRICS;
+    g_titleWnd->Redraw(0);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> before = cgtest::WindowPixels(g_titleWnd->m_hWnd, &w, &h);
+    int lyrics = -1, replayShown = -1, canvasMode = -1;
+    cgtest::SetIdleHandler([&] {
+        HWND dialog = nullptr;
+        EnumWindows(
+            [](HWND hwnd, LPARAM found) -> BOOL {
+                if (!GetDlgItem(hwnd, IDC_PLAY_CLOSE)) return TRUE;
+                *reinterpret_cast<HWND*>(found) = hwnd;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&dialog));
+        if (!dialog) return;
+        if (auto* play = dynamic_cast<CPlayCtrlDlg*>(CWnd::FromHandlePermanent(dialog))) lyrics = play->m_lyrics;
+        replayShown = ::IsWindowVisible(GetDlgItem(dialog, IDC_PLAY_REPLAY)) ? 1 : 0;
+        canvasMode = g_frameCanvas ? g_frameCanvas->m_deviceOutput : -1;
+        cgtest::Click(GetDlgItem(dialog, IDC_PLAY_CLOSE), 5, 5);
+    });
+    Command(ID_TITLE_PLAY);
+    cgtest::SetIdleHandler(nullptr);
+    EXPECT_EQ(lyrics, 1);
+    EXPECT_EQ(replayShown, 1);
+    EXPECT_EQ(canvasMode, 1);
+    EXPECT_EQ(g_frameCanvas->m_deviceOutput, 0);
+    cgtest::PumpPending();
+    EXPECT_EQ(cgtest::WindowPixels(g_titleWnd->m_hWnd, &w, &h), before);
+}
+
+// Cancel in the third screen's progress window ends Make: the later screens have no pack file.
+constexpr UINT_PTR kWatchMake = 41;
+WNDPROC g_frameProc = nullptr;
+int g_cancels = 0;
+
+BOOL CALLBACK CancelProgress(HWND hwnd, LPARAM) {
+    HWND button = GetDlgItem(hwnd, IDCANCEL);
+    if (button && GetDlgItem(hwnd, IDC_PROGRESS_BAR) && IsWindowVisible(hwnd)) {
+        cgtest::Click(button, 3, 3);
+        ++g_cancels;
+    }
+    return TRUE;
+}
+
+// A short timer on the frame looks, between the frames Make renders, for the third screen's
+// progress window.
+LRESULT CALLBACK WatchMake(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && wParam == kWatchMake) {
+        if (g_busyMode == 2 && g_screenTable[0].packMade && g_screenTable[1].packMade && !g_cancels)
+            EnumWindows(CancelProgress, 0);
+        return 0;
+    }
+    return CallWindowProcA(g_frameProc, hwnd, message, wParam, lParam);
+}
+
+TEST_F(Standalone, CancelInTheThirdScreensProgressStopsMake) {
+    Start("32");
+    for (int s = 0; s < 5; ++s) {
+        g_screenTable[s].wipeInLength = 3;
+        g_screenTable[s].holdLength = 3;
+        g_screenTable[s].wipeOutLength = 3;
+        g_screenTable[s].packMade = 0;
+        AddText("Made", s);
+    }
+    g_cancels = 0;
+    g_frameProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(g_mainFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchMake)));
+    cgtest::UseSystemClock();  // the timer runs on the clock while the make renders
+    ::SetTimer(g_mainFrame->m_hWnd, kWatchMake, 1, nullptr);
+    Command(ID_MAKE);
+    ::KillTimer(g_mainFrame->m_hWnd, kWatchMake);
+    SetWindowLongPtrA(g_mainFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
+    EXPECT_EQ(g_screenCount, 5);
+    EXPECT_EQ(g_busyMode, 0);
+    EXPECT_EQ(g_cancels, 1);
+    EXPECT_EQ(g_screenTable[0].packMade, 1);
+    EXPECT_EQ(g_screenTable[1].packMade, 1);
+    for (int s = 2; s < 5; ++s) EXPECT_EQ(g_screenTable[s].packMade, 0) << s;
 }
 
 TEST_F(Standalone, ZeroLengthsBecomeOneBeforePlay) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "common/model_reset.h"
 #include "model/shell_services.h"
 #include "platform/win/commdlg.h"
+#include "platform/win/gdi.h"
 #include "platform/win/kernel.h"
 #include "platform/win/paths.h"
 #include "platform/win/user.h"
@@ -67,6 +69,31 @@ inline UiState StateOf(UINT id) {
     probe.m_nID = id;
     probe.DoUpdate(g_mainFrame, TRUE);
     return probe.state;
+}
+
+// An item of menu `menuIndex` of the frame's menu bar chosen with the mouse: the menu's title
+// clicked, the item chosen in the pop-up. The command arrives as the menu posts it.
+inline void ChooseFromMenu(int menuIndex, UINT id) {
+    POINT client{0, 0};
+    ::ClientToScreen(g_mainFrame->m_hWnd, &client);
+    HDC dc = ::GetDC(nullptr);
+    HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
+    HGDIOBJ old = SelectObject(dc, font);
+    HMENU bar = ::GetMenu(g_mainFrame->m_hWnd);
+    int x = client.x + 4;
+    for (int i = 0; i < menuIndex; ++i) {
+        char text[64] = "";
+        ::GetMenuStringA(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
+        SIZE size{0, 0};
+        GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &size);
+        x += size.cx + 12;
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ::ReleaseDC(nullptr, dc);
+    cgtest::QueueMenuChoice(id);
+    cgtest::MouseButton(0, true, x + 10, client.y - 10);
+    cgtest::MouseButton(0, false, x + 10, client.y - 10);
 }
 
 inline int Launch(uint32_t identity = kHostIdentity) {

@@ -46,29 +46,7 @@ bool Enabled(UINT id) {
     return probe.enabled == 1;
 }
 
-// An item of the menu bar's Tools menu chosen with the mouse.
-void ChooseFromToolsMenu(UINT id) {
-    POINT client{0, 0};
-    ::ClientToScreen(g_mainFrame->m_hWnd, &client);
-    HDC dc = ::GetDC(nullptr);
-    HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
-    HGDIOBJ old = SelectObject(dc, font);
-    HMENU bar = ::GetMenu(g_mainFrame->m_hWnd);
-    int x = client.x + 4;
-    for (int i = 0; i < kToolsMenu; ++i) {
-        char text[64] = "";
-        ::GetMenuStringA(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
-        SIZE s{0, 0};
-        GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &s);
-        x += s.cx + 12;
-    }
-    SelectObject(dc, old);
-    DeleteObject(font);
-    ::ReleaseDC(nullptr, dc);
-    cgtest::QueueMenuChoice(id);
-    cgtest::MouseButton(0, true, x + 10, client.y - 10);
-    cgtest::MouseButton(0, false, x + 10, client.y - 10);
-}
+void ChooseFromToolsMenu(UINT id) { ChooseFromMenu(kToolsMenu, id); }
 
 CTitleUnit* AddText(const char* text, int screen, int x = 60, int y = 60) {
     auto* unit = new CTitleUnit(g_titleWnd, &g_fontTemplate, x, y, x + 200, y + 60);

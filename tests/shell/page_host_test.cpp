@@ -14,7 +14,6 @@
 #include "resources/attr_panel_ids.h"
 #include "shell/attr_panel.h"
 #include "shell/page_host.h"
-#include "shell/tree_page.h"
 
 namespace {
 
@@ -228,8 +227,6 @@ TEST_F(AttrPanelTest, TabsShowTheirPages) {
         if (auto* placeholder = dynamic_cast<CPlaceholderPage*>(page)) {
             EXPECT_EQ(placeholder->Name(), names[i]);
             EXPECT_EQ(placeholder->TemplateId(), templates[i]);
-        } else if (i == 3) {
-            EXPECT_NE(dynamic_cast<CTreePage*>(page), nullptr);
         } else {
             // the pages built so far are their own classes
             EXPECT_STREQ(page->GetRuntimeClass()->m_lpszClassName, names[i]);

@@ -198,8 +198,16 @@ TEST_F(UnitTree, DraggingANodeReordersTheTableAsOneUndoStep) {
             Command(ID_EDIT_REDO);
             EXPECT_EQ(Texts(), m.order);
         }
-        // refused: onto itself, the root dragged, a unit onto the root
+        // the tree's picture: the screen's node, four unit nodes under it, their labels
         Build();
+        cgtest::PumpPending();
+        const widgettest::Pixels shot = widgettest::Snapshot(Tree().m_hWnd);
+        EXPECT_TRUE(shot.Has([](uint32_t p) { return (p & 0xFFFFFF) == 0x3060C0; }));
+        const RECT units = shot.BoxOf([](uint32_t p) { return (p & 0xFFFFFF) == 0xE0E0D0; });
+        EXPECT_GT(units.bottom - units.top, 3 * 12);
+        EXPECT_TRUE(shot.Has(widgettest::BlackInk));
+
+        // refused: onto itself, the root dragged, a unit onto the root
         const int changes = g_mainFrame->ChangeCount();
         HTREEITEM root = Tree().GetRootItem();
         DragNode(Child(root, 1), Child(root, 1));

@@ -1,8 +1,7 @@
 // The pages' shared control-colour answer, through a page's message map as every page uses it:
-// the frame's grey for the page and its static controls, the class library's answer for the
-// rest, and no brush while the frame has none.
-#include "model/shell_services.h"
-#include "pages/page_colours.h"
+// the control grey for the page and its static controls, the class library's answer for the
+// rest.
+#include "pages/control_colour.h"
 #include "pages/placeholder_page.h"
 #include "pages_fixture.h"
 #include "resources/pages_ids.h"
@@ -17,7 +16,7 @@ public:
 
 protected:
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
-        return PageCtlColor(CPropertyPage::OnCtlColor(dc, wnd, kind), kind);
+        return PageCtlColor(dc, kind, CPropertyPage::OnCtlColor(dc, wnd, kind));
     }
     DECLARE_MESSAGE_MAP()
 };
@@ -26,7 +25,7 @@ BEGIN_MESSAGE_MAP(CColouredPage, CPlaceholderPage)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-class PageColoursTest : public PagesTest {
+class ControlColourTest : public PagesTest {
 protected:
     void SetUp() override {
         PagesTest::SetUp();
@@ -38,8 +37,6 @@ protected:
     void TearDown() override {
         page.reset();
         frame.reset();
-        if (g_ctlBrush) DeleteObject(g_ctlBrush);
-        g_ctlBrush = nullptr;
         PagesTest::TearDown();
     }
     HBRUSH Ask(UINT message) {
@@ -55,29 +52,22 @@ protected:
     std::unique_ptr<CColouredPage> page;
 };
 
-TEST_F(PageColoursTest, DialogAndStaticRequestsGetTheFramesBrushAndOthersTheLibrarys) {
-    const HBRUSH libraryEdit = Ask(WM_CTLCOLOREDIT);
-    g_ctlBrush = CreateSolidBrush(0xD7D7D7);
-    EXPECT_EQ(Ask(WM_CTLCOLORDLG), g_ctlBrush);
-    EXPECT_EQ(Ask(WM_CTLCOLORSTATIC), g_ctlBrush);
-    EXPECT_EQ(Ask(WM_CTLCOLOREDIT), libraryEdit);
-    EXPECT_NE(Ask(WM_CTLCOLORBTN), g_ctlBrush);
-    EXPECT_NE(Ask(WM_CTLCOLORLISTBOX), g_ctlBrush);
+TEST_F(ControlColourTest, DialogAndStaticRequestsGetTheControlBrushAndOthersTheLibrarys) {
+    ASSERT_NE(PageControlBrush(), nullptr);
+    EXPECT_EQ(Ask(WM_CTLCOLORDLG), PageControlBrush());
+    EXPECT_EQ(Ask(WM_CTLCOLORSTATIC), PageControlBrush());
+    EXPECT_NE(Ask(WM_CTLCOLOREDIT), PageControlBrush());
+    EXPECT_NE(Ask(WM_CTLCOLORBTN), PageControlBrush());
+    EXPECT_NE(Ask(WM_CTLCOLORLISTBOX), PageControlBrush());
 }
 
-TEST_F(PageColoursTest, WithoutTheFramesBrushDialogAndStaticGetNone) {
-    EXPECT_EQ(Ask(WM_CTLCOLORDLG), nullptr);
-    EXPECT_EQ(Ask(WM_CTLCOLORSTATIC), nullptr);
-}
-
-TEST_F(PageColoursTest, ThePagePaintsWithTheFramesBrush) {
-    g_ctlBrush = CreateSolidBrush(RGB(0, 0xC0, 0));
+TEST_F(ControlColourTest, ThePagePaintsInTheControlGrey) {
     InvalidateRect(page->m_hWnd, nullptr, TRUE);
     cgtest::PumpPending();
     int w = 0, h = 0;
     const std::vector<uint32_t> pixels = cgtest::WindowPixels(page->m_hWnd, &w, &h);
     ASSERT_EQ(w, 200);
-    EXPECT_EQ(pixels[size_t(50) * w + 190] & 0xFFFFFF, 0x00C000u);
+    EXPECT_EQ(pixels[size_t(50) * w + 190] & 0xFFFFFF, 0xD7D7D7u);
 }
 
 }  // namespace
