@@ -6,7 +6,7 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "pages/colour_channels.h"
-#include "pages/page_colours.h"
+#include "pages/control_colour.h"
 #include "pages/page_globals.h"
 #include "pages/preview_background.h"
 #include "platform/afx/dc.h"
@@ -204,5 +204,5 @@ void CColorPage::OnLButtonUp(UINT, CPoint point) {
 }
 
 HBRUSH CColorPage::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
-    return PageCtlColor(CPropertyPage::OnCtlColor(dc, wnd, kind), kind);
+    return PageCtlColor(dc, kind, CPropertyPage::OnCtlColor(dc, wnd, kind));
 }

@@ -6,7 +6,7 @@
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
-#include "pages/page_colours.h"
+#include "pages/control_colour.h"
 #include "platform/afx/dc.h"
 #include "platform/win/user.h"
 #include "playout/play_engine.h"
@@ -194,5 +194,5 @@ void CDefPlayCC::OnPaint() {
 }
 
 HBRUSH CDefPlayCC::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
-    return PageCtlColor(CPropertyPage::OnCtlColor(dc, wnd, kind), kind);
+    return PageCtlColor(dc, kind, CPropertyPage::OnCtlColor(dc, wnd, kind));
 }

@@ -9,7 +9,7 @@
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
-#include "pages/page_colours.h"
+#include "pages/control_colour.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/file_dialog.h"
 #include "platform/win/commctrl.h"
@@ -92,6 +92,7 @@ BEGIN_MESSAGE_MAP(CDefPlayFly, CPropertyPage)
     ON_NOTIFY_RANGE(UDN_DELTAPOS, IDC_FLY_YEAR_SPIN, IDC_FLY_LOOP_SPIN, OnSpin)
     ON_WM_HSCROLL()
     ON_WM_TIMER()
+    ON_WM_SHOWWINDOW()
     ON_WM_PAINT()
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
@@ -149,10 +150,20 @@ BOOL CDefPlayFly::OnInitDialog() {
     m_clock[1] = now.wMinute;
     m_clock[2] = now.wSecond;
     ShowFields();
+    return TRUE;
+}
+
+void CDefPlayFly::OnShowWindow(BOOL show, UINT status) {
+    CPropertyPage::OnShowWindow(show, status);
+    // started at the first show and kept from then on: a page that is never shown must not
+    // keep a run without a display waiting for its ticks
+    if (!show || m_timersStarted) return;
+    m_timersStarted = true;
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
     // the clock ticks on the second: the first tick waits out the current one
     SetTimer(kClockTimer, 2000 - now.wMilliseconds);
     SetTimer(kOverlayTimer, 110);
-    return TRUE;
 }
 
 int CDefPlayFly::QuickButton(int position) { return std::clamp((position - 60) / 200, 0, 2); }
@@ -492,5 +503,5 @@ void CDefPlayFly::OnPaint() {
 }
 
 HBRUSH CDefPlayFly::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
-    return PageCtlColor(CPropertyPage::OnCtlColor(dc, wnd, kind), kind);
+    return PageCtlColor(dc, kind, CPropertyPage::OnCtlColor(dc, wnd, kind));
 }

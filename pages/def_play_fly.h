@@ -61,6 +61,7 @@ protected:
     afx_msg void OnSpin(UINT id, NMHDR* header, LRESULT* result);
     afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
     afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnShowWindow(BOOL show, UINT status);
     afx_msg void OnPaint();
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
     DECLARE_MESSAGE_MAP()
@@ -75,4 +76,5 @@ private:
     void RedrawTitle();
     bool m_showing = false;  // the page writes its own edits: their change notices are ignored
     bool m_firstClockTick = true;
+    bool m_timersStarted = false;
 };

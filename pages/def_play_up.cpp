@@ -8,7 +8,7 @@
 #include "model/screen_record.h"
 #include "model/shell_services.h"
 #include "model/title_model.h"
-#include "pages/page_colours.h"
+#include "pages/control_colour.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/file_dialog.h"
 #include "platform/win/user.h"
@@ -225,5 +225,5 @@ void CDefPlayUp::OnPaint() {
 }
 
 HBRUSH CDefPlayUp::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
-    return PageCtlColor(CPropertyPage::OnCtlColor(dc, wnd, kind), kind);
+    return PageCtlColor(dc, kind, CPropertyPage::OnCtlColor(dc, wnd, kind));
 }
