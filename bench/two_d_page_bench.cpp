@@ -1,6 +1,7 @@
 // The style tab as the operator meets it: the texture page's browser filling from a folder of
-// 255 pictures, and a layer switch of the 2D page (the commit of the old layer and the refresh
-// from the new one).
+// 255 pictures, a layer switch of the 2D page (the commit of the old layer and the refresh
+// from the new one), the alpha-mask library built from 100 masks, and the template page's
+// sheet of 200 tiles.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,10 +13,14 @@
 
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "pages/alpha_mask_library.h"
+#include "pages/moban_page.h"
+#include "pages/template_tile_library.h"
 #include "pages/texture_page.h"
 #include "pages/two_d_page.h"
 #include "platform/win/paths.h"
 #include "platform/win/user.h"
+#include "resources/moban_page_ids.h"
 #include "resources/texture_page_ids.h"
 #include "resources/two_d_page_ids.h"
 
@@ -90,5 +95,61 @@ void BM_LayerSwitch(benchmark::State& state) {
     state.SetLabel("face and edge in turn, the texture page showing, with the repaint");
 }
 BENCHMARK(BM_LayerSwitch)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// An 8-bit 256 x 256 BMP with a grey table.
+void WriteMask(const fs::path& file, int seed) {
+    std::vector<uint8_t> bytes(54 + 1024, 0);
+    auto put32 = [&bytes](size_t at, uint32_t v) {
+        for (int b = 0; b < 4; ++b) bytes[at + b] = uint8_t(v >> (8 * b));
+    };
+    bytes[0] = 'B', bytes[1] = 'M';
+    put32(10, 54 + 1024);
+    put32(14, 40);
+    put32(18, 256);
+    put32(22, 256);
+    bytes[26] = 1;
+    bytes[28] = 8;
+    for (int i = 0; i < 256; ++i) bytes[54 + 4 * i] = bytes[55 + 4 * i] = bytes[56 + 4 * i] = uint8_t(i);
+    for (int i = 0; i < 65536; ++i) bytes.push_back(uint8_t(i * seed));
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void BM_AlphaLibraryBuild100(benchmark::State& state) {
+    BenchDrive drive;
+    const fs::path masks = drive.root / "c" / "WipeBmp" / "alpha";
+    fs::create_directories(masks);
+    fs::create_directories(drive.program / "libs");
+    for (int i = 0; i < 100; ++i) WriteMask(masks / ("m" + std::to_string(100 + i) + ".bmp"), i + 1);
+    const std::string path = AlphaMaskLibraryPath();
+    for (auto _ : state) benchmark::DoNotOptimize(BuildAlphaMaskLibrary(path.c_str(), AlphaMaskFolder().c_str()).stored);
+    state.SetLabel("100 masks of 256 x 256");
+}
+BENCHMARK(BM_AlphaLibraryBuild100)->Unit(benchmark::kMillisecond);
+
+void BM_TemplateSheet200(benchmark::State& state) {
+    BenchDrive drive;
+    fs::create_directories(drive.program / "libs");
+    std::vector<uint32_t> tile(kTilePixels);
+    const std::string path = TemplateTileLibraryPath();
+    fs::remove(MapWindowsPath(path.c_str()));
+    for (int i = 0; i < 200; ++i) {
+        for (int p = 0; p < kTilePixels; ++p) tile[size_t(p)] = 0xFF000000u | uint32_t(i * 997 + p);
+        AppendTile(path.c_str(), i, tile.data());
+    }
+    HWND panel = Panel();
+    for (auto _ : state) {
+        CMobanPage page;  // opening the page draws its whole sheet
+        page.Create(IDD_MOBAN_PAGE, CWnd::FromHandle(panel));
+        benchmark::DoNotOptimize(page.Count());
+        page.DestroyWindow();
+    }
+    DestroyWindow(panel);
+    state.SetLabel("200 tiles");
+}
+BENCHMARK(BM_TemplateSheet200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

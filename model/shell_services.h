@@ -111,6 +111,10 @@ int FindUnitOfKind(int kind);
 // edit, the frame is told of the change (WM_MODEL_CHANGED). Nothing without a main frame.
 void RecordPageEdit(int index);
 void AnnouncePageEdit(int index);
+// The same around a page's change of screen `screen`'s ScreenRecord (its play settings): the
+// whole record is kept, so one undo takes back everything the operator's action changed.
+void RecordScreenEdit(int screen);
+void AnnounceScreenEdit(int screen);
 
 // The title window's modal rectangle for a page (CTitleWnd::TrackRect): the operator places r
 // with the cursor; 1 when placed, 0 without a title window or when the program quits.

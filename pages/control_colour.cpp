@@ -1,12 +1,8 @@
 #include "pages/control_colour.h"
 
+#include "model/shell_services.h"
+#include "platform/afx/wnd.h"
 #include "platform/win/user.h"
-
-namespace {
-// the kinds of the class library's OnCtlColor
-constexpr UINT kCtlColorDialog = 4;
-constexpr UINT kCtlColorStatic = 6;
-}  // namespace
 
 HBRUSH PageControlBrush() {
     static HBRUSH brush = ::CreateSolidBrush(kPageControlColour);
@@ -14,7 +10,7 @@ HBRUSH PageControlBrush() {
 }
 
 HBRUSH PageCtlColor(CDC* dc, UINT kind, HBRUSH fallback) {
-    if (kind != kCtlColorDialog && kind != kCtlColorStatic) return fallback;
+    if (kind != CTLCOLOR_DLG && kind != CTLCOLOR_STATIC) return fallback;
     if (dc) dc->SetBkColor(kPageControlColour);
-    return PageControlBrush();
+    return g_ctlBrush ? g_ctlBrush : PageControlBrush();
 }

@@ -1,4 +1,5 @@
-// The control colour the pages paint behind their dialogs and static controls (0xD7D7D7).
+// The control colour the pages' sheets and empty cells are filled with (0xD7D7D7), also while
+// the frame's control brush does not exist.
 #pragma once
 
 #include "platform/afx/dc.h"
@@ -6,8 +7,9 @@
 
 constexpr COLORREF kPageControlColour = RGB(0xD7, 0xD7, 0xD7);
 
-// One brush of the control colour for all pages, made at first use.
+// One brush of the control colour for all sheets, made at first use.
 HBRUSH PageControlBrush();
-// The pages' answer to WM_CTLCOLOR: the control brush for dialog (4) and static (6) requests,
-// else `fallback` (the class library's answer).
+
+// The pages' answer to WM_CTLCOLOR: the frame's control brush (this colour's brush while the
+// frame has none) for dialog and static requests, else `fallback`, the class library's answer.
 HBRUSH PageCtlColor(CDC* dc, UINT kind, HBRUSH fallback);

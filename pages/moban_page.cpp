@@ -9,6 +9,7 @@
 #include "model/title_unit.h"
 #include "pages/control_colour.h"
 #include "pages/style_state.h"
+#include "playout/dialog_scroll.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/gdi.h"
 #include "platform/win/user.h"
@@ -51,6 +52,7 @@ BEGIN_MESSAGE_MAP(CMobanPage, CPropertyPage)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_CTLCOLOR()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CMobanPage::CMobanPage() : CPropertyPage(IDD_MOBAN_PAGE) {}
@@ -90,10 +92,6 @@ BOOL CMobanPage::OnInitDialog() {
     m_delete.SubclassDlgItem(IDC_MOBAN_DELETE, this);
     m_create.SetBitmaps(IDB_MOBAN_BUTTON_PRESSED, IDB_MOBAN_BUTTON_NORMAL, IDB_MOBAN_BUTTON_HOVER, CBmpButton::kPush);
     m_delete.SetBitmaps(IDB_MOBAN_BUTTON_PRESSED, IDB_MOBAN_BUTTON_NORMAL, IDB_MOBAN_BUTTON_HOVER, CBmpButton::kPush);
-    CRect client;
-    GetClientRect(&client);
-    m_viewWidth = client.Width() - 40;
-    m_viewHeight = client.Height() - 72;
     CClientDC dc(this);
     if (m_frameDC.CreateCompatibleDC(&dc) && m_frameBitmap.LoadBitmap(IDB_MOBAN_CELL_FRAME))
         m_oldFrame = m_frameDC.SelectObject(m_frameBitmap.m_hObject);
@@ -104,16 +102,36 @@ BOOL CMobanPage::OnInitDialog() {
     m_count = status == TILE_LIB_MISSING ? kUnreadCount : count;
     if (status == TILE_LIB_DAMAGED) Report(m_hWnd, kDamaged, m_path);
     m_selected = 0;
-    SetScroll(ScrollMaximumFor(m_count), 0);
+    Measure();
+    m_ready = true;
+    return TRUE;
+}
 
-    const int width = std::max(1, m_viewWidth), height = std::max(1, m_viewHeight + kSheetRows * kStepY);
-    if (m_sheetDC.CreateCompatibleDC(&dc) && m_sheetBitmap.CreateCompatibleBitmap(&dc, width, height)) {
+void CMobanPage::Measure() {
+    CRect client;
+    GetClientRect(&client);
+    const int width = client.Width() - 40, height = client.Height() - 72;
+    if (m_sheetDC.GetSafeHdc() && width == m_viewWidth && height == m_viewHeight) return;
+    m_viewWidth = width;
+    m_viewHeight = height;
+    SetScroll(ScrollMaximumFor(m_count), m_scrollPos);
+    if (m_oldSheet) m_sheetDC.SelectObject(m_oldSheet);
+    m_oldSheet = nullptr;
+    m_sheetDC.DeleteDC();
+    m_sheetBitmap.DeleteObject();
+    CClientDC dc(this);
+    const int sheetWidth = std::max(1, m_viewWidth), sheetHeight = std::max(1, m_viewHeight + kSheetRows * kStepY);
+    if (m_sheetDC.CreateCompatibleDC(&dc) && m_sheetBitmap.CreateCompatibleBitmap(&dc, sheetWidth, sheetHeight)) {
         m_oldSheet = m_sheetDC.SelectObject(m_sheetBitmap.m_hObject);
-        const RECT all{0, 0, width, height};
+        const RECT all{0, 0, sheetWidth, sheetHeight};
         ::FillRect(m_sheetDC.GetSafeHdc(), &all, PageControlBrush());
     }
     DrawItems(1, m_count);
-    return TRUE;
+    Invalidate(FALSE);
+}
+
+void CMobanPage::OnSize(UINT, int, int) {
+    if (m_ready) Measure();
 }
 
 void CMobanPage::DrawItems(int first, int k) {
@@ -219,26 +237,19 @@ void CMobanPage::OnCreateTile() {
 }
 
 void CMobanPage::OnDeleteTile() {
-    // only a tile the library holds: cell c's tile c + 1 below the count
-    if (m_selected < 0 || TileOfCell(m_selected) >= m_count) return;
+    // only a tile the library holds: cell c's tile c + 1 below the library's count (the page's
+    // count of a missing library stands for no tiles)
+    int stored = 0;
+    ReadTileCount(m_path.c_str(), &stored);
+    if (m_selected < 0 || TileOfCell(m_selected) >= std::min(m_count, stored)) return;
     if (::MessageBoxA(m_hWnd, "确定删除吗?", "模板删除", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
     DeleteTile(TileOfCell(m_selected));
 }
 
 void CMobanPage::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
-    if (!bar || bar->m_hWnd != m_scroll.m_hWnd) return;
     int at = m_scrollPos;
-    switch (code) {
-        case SB_LINEUP: at -= 1; break;
-        case SB_LINEDOWN: at += 1; break;
-        case SB_PAGEUP: at -= 8; break;
-        case SB_PAGEDOWN: at += 8; break;
-        case SB_THUMBTRACK: at = int(pos); break;
-        case SB_TOP: at = 0; break;
-        case SB_BOTTOM: at = m_scrollMax; break;
-        default: return;
-    }
-    at = std::clamp(at, 0, m_scrollMax);
+    if (!bar || bar->m_hWnd != m_scroll.m_hWnd || !DialogScrollStep(code, pos, m_scrollPos, 0, m_scrollMax, &at))
+        return;
     if (at == m_scrollPos) return;
     m_scrollPos = at;
     m_scroll.SetScrollPos(at);

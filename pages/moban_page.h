@@ -61,9 +61,12 @@ protected:
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
+    afx_msg void OnSize(UINT type, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The view from the client size; a change makes the sheet again.
+    void Measure();
     // Items (tiles) first .. first + k - 1 into their cells item - 1 of the sheet.
     void DrawItems(int first, int k);
     int ScrollMaximumFor(int count) const;
@@ -80,6 +83,7 @@ private:
     int m_viewHeight = 0;
     int m_scrollPos = 0;
     int m_scrollMax = 0;
+    bool m_ready = false;
     CBmpButton m_create;
     CBmpButton m_delete;
     CScrollBar m_scroll;

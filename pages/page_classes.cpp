@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pages/bc_mode_set.h"
 #include "pages/color_page.h"
 #include "pages/def_play_cc.h"
 #include "pages/def_play_fly.h"
@@ -38,6 +39,7 @@ constexpr PageClass kPageClasses[] = {
     {"CDefPlayFly", [](int) -> CPropertyPage* { return new CDefPlayFly; }},
     {"CDefPlayUp", [](int) -> CPropertyPage* { return new CDefPlayUp; }},
     {"CDefPlayCC", [](int) -> CPropertyPage* { return new CDefPlayCC; }},
+    {"CBcModeSet", [](int category) -> CPropertyPage* { return new CBcModeSet(category); }},
 };
 
 std::vector<PageClass>& RegisteredClasses() {

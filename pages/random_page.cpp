@@ -11,6 +11,7 @@
 #include "model/title_unit.h"
 #include "pages/control_colour.h"
 #include "pages/style_state.h"
+#include "playout/dialog_scroll.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/user.h"
 #include "render/pattern_gen.h"
@@ -54,6 +55,7 @@ BEGIN_MESSAGE_MAP(CRandomPage, CPropertyPage)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_CTLCOLOR()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CRandomPage::CRandomPage() : CPropertyPage(IDD_RANDOM_PAGE) {}
@@ -112,9 +114,7 @@ void CRandomPage::SetScroll() {
 void CRandomPage::MakeBitmaps() {
     FreeBitmaps();
     CClientDC dc(this);
-    const int items = std::max<int>(int(m_library.count), kStandardItems);
-    const int rows = items / kColumns + 2;
-    const int sheetHeight = std::max(1, m_viewHeight + rows * kStep);
+    const int sheetHeight = std::max(1, SheetHeight());
     const int previewW = std::max<int>(1, m_preview.right - m_preview.left);
     const int previewH = std::max<int>(1, m_preview.bottom - m_preview.top);
     if (m_previewDC.CreateCompatibleDC(&dc) && m_previewBitmap.CreateCompatibleBitmap(&dc, previewW, previewH))
@@ -141,28 +141,11 @@ BOOL CRandomPage::OnInitDialog() {
     m_custom.SetBitmaps(IDB_RANDOM_BUTTON_PRESSED, IDB_RANDOM_BUTTON_NORMAL, IDB_RANDOM_BUTTON_HOVER, CBmpButton::kPush);
     OpenLibrary();
 
-    CRect client;
-    GetClientRect(&client);
-    m_viewWidth = client.Width() - 40;
-    m_viewHeight = client.Height();
-    if (CWnd* frame = GetDlgItem(IDC_RANDOM_PREVIEW)) {
-        RECT r;
-        frame->GetWindowRect(&r);
-        ScreenToClient(&r);
-        m_preview = RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-    }
-    MakeBitmaps();
     m_list = kStandard;
     m_count = kStandardItems;
     m_selected = 0;
     m_scrollPos = 0;
-    if (m_sheetDC.GetSafeHdc()) {
-        RECT all{0, 0, m_viewWidth, m_viewHeight + (kStandardItems / kColumns + 2) * kStep};
-        ::FillRect(m_sheetDC.GetSafeHdc(), &all, PageControlBrush());
-    }
-    DrawItems(0, m_count);
-    DrawItems(m_selected, -1);
-    SetScroll();
+    Measure();
     m_spinA.SetRange(0, 255);
     m_spinB.SetRange(0, 255);
     m_spinA.SetPos(m_levelA);
@@ -173,11 +156,46 @@ BOOL CRandomPage::OnInitDialog() {
     return TRUE;
 }
 
+int CRandomPage::SheetHeight() const {
+    return m_viewHeight + (std::max<int>(int(m_library.count), kStandardItems) / kColumns + 2) * kStep;
+}
+
+void CRandomPage::ClearSheet() {
+    if (!m_sheetDC.GetSafeHdc()) return;
+    const RECT all{0, 0, m_viewWidth, SheetHeight()};
+    ::FillRect(m_sheetDC.GetSafeHdc(), &all, PageControlBrush());
+}
+
+void CRandomPage::Measure() {
+    CRect client;
+    GetClientRect(&client);
+    const int width = client.Width() - 40, height = client.Height();
+    if (m_sheetDC.GetSafeHdc() && width == m_viewWidth && height == m_viewHeight) return;
+    m_viewWidth = width;
+    m_viewHeight = height;
+    if (CWnd* frame = GetDlgItem(IDC_RANDOM_PREVIEW)) {
+        RECT r;
+        frame->GetWindowRect(&r);
+        ScreenToClient(&r);
+        m_preview = RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    }
+    MakeBitmaps();
+    ClearSheet();
+    DrawItems(0, m_count);
+    DrawItems(m_selected, -1);
+    SetScroll();
+    Invalidate(FALSE);
+}
+
+void CRandomPage::OnSize(UINT, int, int) {
+    if (m_ready) Measure();
+}
+
 void CRandomPage::FillCustomCache() {
     if (m_cacheFilled || !m_cacheDC.GetSafeHdc()) return;
     m_cacheFilled = true;
     const int items = int(m_library.count);
-    RECT all{0, 0, m_viewWidth, m_viewHeight + (std::max(items, kStandardItems) / kColumns + 2) * kStep};
+    const RECT all{0, 0, m_viewWidth, SheetHeight()};
     ::FillRect(m_cacheDC.GetSafeHdc(), &all, PageControlBrush());
     std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + sizeof m_library.colours);
     std::memcpy(info.data(), &m_library.header, sizeof(BITMAPINFOHEADER));
@@ -238,10 +256,7 @@ void CRandomPage::ShowList(int list) {
     m_selected = m_list == kCustom ? 0 : 2;
     m_scrollPos = 0;
     SetScroll();
-    if (m_sheetDC.GetSafeHdc()) {
-        RECT all{0, 0, m_viewWidth, m_viewHeight + (std::max<int>(m_count, kStandardItems) / kColumns + 2) * kStep};
-        ::FillRect(m_sheetDC.GetSafeHdc(), &all, PageControlBrush());
-    }
+    ClearSheet();
     DrawItems(0, m_count);
     Invalidate(FALSE);
 }
@@ -333,19 +348,9 @@ void CRandomPage::OnEditB() {
 }
 
 void CRandomPage::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
-    if (!bar || bar->m_hWnd != m_scroll.m_hWnd) return;
     int at = m_scrollPos;
-    switch (code) {
-        case SB_LINEUP: at -= 1; break;
-        case SB_LINEDOWN: at += 1; break;
-        case SB_PAGEUP: at -= 8; break;
-        case SB_PAGEDOWN: at += 8; break;
-        case SB_THUMBTRACK: at = int(pos); break;
-        case SB_TOP: at = 0; break;
-        case SB_BOTTOM: at = m_scrollMax; break;
-        default: return;
-    }
-    at = std::clamp(at, 0, m_scrollMax);
+    if (!bar || bar->m_hWnd != m_scroll.m_hWnd || !DialogScrollStep(code, pos, m_scrollPos, 0, m_scrollMax, &at))
+        return;
     if (at == m_scrollPos) return;
     m_scrollPos = at;
     m_scroll.SetScrollPos(at);

@@ -66,11 +66,16 @@ protected:
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
+    afx_msg void OnSize(UINT type, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
 private:
     void OpenLibrary();
+    // The view from the client size; a change makes the sheet again.
+    void Measure();
     void MakeBitmaps();
+    int SheetHeight() const;
+    void ClearSheet();
     void FreeBitmaps();
     // Items [first, first + count) into the sheet; count -1 draws the selected item into the
     // preview.

@@ -8,9 +8,9 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "pages/color_page.h"
-#include "pages/control_colour.h"
 #include "pages/fill_page_host.h"
 #include "pages/moban_page.h"
+#include "pages/control_colour.h"
 #include "pages/random_page.h"
 #include "pages/style_state.h"
 #include "pages/texture_page.h"
@@ -39,8 +39,8 @@ constexpr const char* kKindCaptions[C2DPage::kLayers][C2DPage::kKinds] = {
     {"无", "虚化", "半虚", "", "", ""},
 };
 
-// The fill pages' writes and loads, by showing order. A page that is not one of these
-// classes (the empty page of a page not built) writes and loads nothing.
+// The fill pages' writes and loads, by showing order. A page that is not of its row's class
+// (the empty page of a page not built) writes and loads nothing.
 struct FillPageOps {
     void (*commit)(CPropertyPage* page);
     void (*load)(CPropertyPage* page);

@@ -193,6 +193,9 @@ public:
     CBmpButton& ModeButton(int page) { return m_modeButtons[page]; }
     CBmpButton* ModePicture(int index) const { return m_modePictures[index]; }
     CPageHost& PageHost() { return m_pageHost; }
+    // The library drag under way (kind, item), 0 for none.
+    int DragKind() const { return m_dragState ? m_dragKind : 0; }
+    int DragItem() const { return m_dragItem; }
     CAttrPanel& AttrPanel() { return m_attrPanel; }
     int LeftPictureId() const { return m_leftPictureId; }
     int PersonButtonState(int person) const { return m_personButtons[person - 1]; }
@@ -370,6 +373,7 @@ protected:
     afx_msg void OnCardCommand(UINT id);
     afx_msg void OnCardCapture();
     afx_msg void OnTimeCheck();
+    afx_msg void OnRefreshWipes();
     afx_msg void OnUpdateCardCommand(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 

@@ -320,6 +320,6 @@ bool CMainFrame::ApplyPlayModeSettings(int index, int previousMode) {
         if (dialog.DoModal() == IDOK) SendMessage(WM_MODEL_CHANGED, 1);
         RedrawTitleWindow();
     }
-    // the effect pages write their own settings into units of modes 200 to 203
+    // every other mode needs nothing more here
     return true;
 }

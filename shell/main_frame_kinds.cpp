@@ -78,12 +78,10 @@ void CMainFrame::OnKindCommand(UINT id) {
     int target = x;
     if (!ScreenHasUnits(x)) {
         InitScreenRecord(&g_screenTable[x], k->kind);
-    } else if (m_screenStrip.InsertScreen(x, k->kind)) {
-        target = x + 1;
     } else {
-        // all screens in use: nothing switches and no step is recorded
-        MessageBox("屏已满, 不能再插入屏!", "项目", MB_OK | MB_ICONWARNING);
-        return;
+        // all screens in use: the strip says so, and nothing switches or is recorded
+        if (!m_screenStrip.RoomForScreen(x) || !m_screenStrip.InsertScreen(x, k->kind)) return;
+        target = x + 1;
     }
     g_screenTable[target].kind = k->kind;
     if (k->right) g_screenTable[target].crawlDirection = 1;

@@ -13,6 +13,14 @@ void AnnouncePageEdit(int) {
     if (g_mainFrameWnd) ::SendMessageA(g_mainFrameWnd, WM_MODEL_CHANGED, UNDO_UNIT_CHANGED, 0);
 }
 
+void RecordScreenEdit(int screen) {
+    if (g_mainFrameWnd) ::SendMessageA(g_mainFrameWnd, WM_RECORD_UNDO, UNDO_SCREEN_RECORD, LPARAM(screen));
+}
+
+void AnnounceScreenEdit(int) {
+    if (g_mainFrameWnd) ::SendMessageA(g_mainFrameWnd, WM_MODEL_CHANGED, UNDO_SCREEN_RECORD, 0);
+}
+
 int TrackTitleRect(RECT& r, UINT cursorId, int moveFlag) {
     if (!g_titleWnd || !::IsWindow(g_titleWnd->m_hWnd)) return 0;
     return g_titleWnd->TrackRect(r, cursorId, moveFlag);

@@ -35,6 +35,7 @@ enum UndoKind {
     UNDO_SCREEN_INSERTED = 13, // index: the new screen's index
     UNDO_SCREEN_DELETED = 14,  // index: the deleted screen's index
     UNDO_UNIT_EDITED = 17,     // index: the unit; its selection stays
+    UNDO_SCREEN_RECORD = 18,   // index: the screen whose play settings a page changes
     UNDO_GROUP_BEGIN = 30,     // index 0
     UNDO_GROUP_END = 31,       // index: the number of steps since the begin
 };
@@ -59,6 +60,7 @@ constexpr uint32_t ModelRefreshOf(int changeKind) {
     switch (changeKind) {
     case UNDO_UNIT_CHANGED:
     case UNDO_SCREEN_STYLE:
+    case UNDO_SCREEN_RECORD:
     case UNDO_UNIT_MOVED:
         return REFRESH_MADE | REFRESH_TIMELINE | REFRESH_STRIP | REFRESH_SCROLL;
     case UNDO_UNIT_DUPLICATED:

@@ -90,6 +90,10 @@ void SwapStyle(int64_t screen, UndoRecord& slot) {
     if (ScreenIndex(screen)) std::swap(g_screenTable[screen].background, slot.style);
 }
 
+void SwapScreenRecord(int64_t screen, UndoRecord& slot) {
+    if (ScreenIndex(screen)) std::swap(g_screenTable[screen], slot.screen);
+}
+
 void MoveUnit(int64_t k, int dx, int dy) {
     CTitleUnit* unit = UnitAt(k);
     if (!unit) return;
@@ -191,6 +195,9 @@ LRESULT CMainFrame::OnRecordUndo(WPARAM wParam, LPARAM lParam) {
         slot.mode.screen = g_currentScreen;
         slot.mode.unitCount = UnitLimit();
         if (ScreenIndex(g_currentScreen)) slot.style = g_screenTable[g_currentScreen].background;
+        break;
+    case UNDO_SCREEN_RECORD:
+        if (ScreenIndex(k)) slot.screen = g_screenTable[k];
         break;
     case UNDO_SCREEN_DELETED:
         // recorded after the deletion closed the gap: the strip kept the screen it removed
@@ -323,6 +330,10 @@ int CMainFrame::UndoOne(uint32_t& groupMask) {
     case UNDO_SCREEN_STYLE:
         SwapStyle(k, slot);
         return UNDO_SCREEN_STYLE;
+    case UNDO_SCREEN_RECORD:
+        SwapScreenRecord(k, slot);
+        m_changeCount = std::max(m_changeCount - 1, 0);
+        return UNDO_SCREEN_RECORD;
     case UNDO_UNIT_MOVED:
         MoveUnit(k, -slot.offset.x, -slot.offset.y);
         return UNDO_UNIT_MOVED;
@@ -407,6 +418,10 @@ int CMainFrame::RedoOne(uint32_t& groupMask) {
         break;
     case UNDO_SCREEN_STYLE:
         SwapStyle(k, slot);
+        break;
+    case UNDO_SCREEN_RECORD:
+        SwapScreenRecord(k, slot);
+        ++m_changeCount;
         break;
     case UNDO_UNIT_MOVED:
         MoveUnit(k, slot.offset.x, slot.offset.y);

@@ -24,7 +24,7 @@ struct UndoRecord {
     uint32_t kind = 0;   // UndoKind, or any other value that stores nothing
     uint32_t index = 0;  // unit, screen or step count by kind
     bool holdsUnit = false;  // the unit record was taken from a unit
-    // by kind: the unit (1, 2, 3, 4, 17), the whole screen (13, 14), the move (10), or the
+    // by kind: the unit (1, 2, 3, 4, 17), the whole screen (13, 14, 18), the move (10), or the
     // screen, unit count and units added of a mode application (11)
     union {
         UnitRecord unit;

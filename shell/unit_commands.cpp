@@ -10,6 +10,7 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "model/unit_record.h"
+#include "pages/two_d_page.h"
 #include "resources/main_frame_ids.h"
 #include "shell/main_frame.h"
 #include "shell/shell_messages.h"
@@ -299,4 +300,6 @@ void CMainFrame::LoadPagesFromUnit() {
         static const int kModePages[4] = {1, 2, 3, 4};
         OnModePage(kModePages[mode - PM_PAGE_CURL]);
     }
+    // the style page takes the unit's layers, so that its apply writes back the unit's own
+    if (auto* page = dynamic_cast<C2DPage*>(m_attrPanel.Page(2))) page->LoadFromSelectedUnit();
 }

@@ -51,6 +51,8 @@ TEST_F(TwoDPageTest, StartWritesTheDefaultWordOffsetAndFaceWidth) {
     EXPECT_EQ(T().m_shadowX, 0);
     EXPECT_EQ(T().m_shadowY, 0);
     EXPECT_EQ(T().m_penWidth, 0);
+    EXPECT_EQ(T().m_fill[0].fillKind, 0);  // the colour page's opaque white solid
+    EXPECT_EQ(T().m_fill[0].colour, 0xFFFFFFFFu);
     EXPECT_EQ(page->VisiblePage(), 0);
     EXPECT_TRUE(page->LayerButton(0).GetCheck());
     EXPECT_TRUE(page->FillKindButton(0).GetCheck());
@@ -179,6 +181,20 @@ TEST_F(TwoDPageTest, AFillThePageCannotShowSurvivesALayerSwitch) {
     EXPECT_EQ(T().m_fill[2].fillKind, 3);
     EXPECT_STREQ(T().m_fill[2].pictureFile, "--sysimagepath--effect\\a.tga");
     EXPECT_EQ(T().m_fill[1].fillKind, 1);
+}
+
+TEST_F(TwoDPageTest, AGradientSurvivesALayerSwitchWithTheColourPageShowing) {
+    OpenPage();
+    ASSERT_EQ(page->VisiblePage(), 0);
+    T().m_fill[1].fillKind = 1;
+    T().m_fill[1].stopCount = 4;
+    T().m_fill[1].gradientColours[3] = 0xFF00FF00u;
+    Press(page->LayerButton(1));  // the colour page loads the gradient layer
+    Press(page->LayerButton(2));  // and leaves it as it was
+    Press(page->LayerButton(0));
+    EXPECT_EQ(T().m_fill[1].fillKind, 1);
+    EXPECT_EQ(T().m_fill[1].stopCount, 4);
+    EXPECT_EQ(T().m_fill[1].gradientColours[3], 0xFF00FF00u);
 }
 
 TEST_F(TwoDPageTest, TheSelectedUnitTakesTheDirectEditsAndTheApply) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor_units.h"
 #include "model/screen_record.h"
 #include "model/shell_services.h"
 #include "model/title_model.h"
@@ -84,6 +85,7 @@ inline CTitleUnit* Box(int left, int top, int right, int bottom, int tag = 0) {
 
 // Boxes tagged 100, 101 ... in the table, 60 pixels apart, on screen 0 (a title screen).
 inline void BuildBoxes(int n) {
+    if (g_titleWnd) g_titleWnd->DeselectUnit();
     ClearUnits();
     InitScreenRecord(&g_screenTable[0], 0);
     g_screenTable[0].kind = SK_TITLE;

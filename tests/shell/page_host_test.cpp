@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/shell_services.h"
+#include "pages/bc_mode_set.h"
 #include "pages/placeholder_page.h"
 #include "platform/win/user.h"
 #include "playout/avi_play_page.h"
@@ -72,6 +73,8 @@ protected:
         if (auto* p = dynamic_cast<CPlaceholderPage*>(page)) {
             return p->Argument() ? p->Name() + " " + std::to_string(p->Argument()) : p->Name();
         }
+        if (auto* p = dynamic_cast<CBcModeSet*>(page))
+            return p->Category() ? "CBcModeSet " + std::to_string(p->Category()) : "CBcModeSet";
         if (dynamic_cast<VTaviplaypage*>(page)) return "VTaviplaypage";
         return page ? page->GetRuntimeClass()->m_lpszClassName : "?";
     }

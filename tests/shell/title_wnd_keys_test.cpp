@@ -17,6 +17,7 @@
 #include "resources/main_frame_ids.h"
 #include "shell/shell_messages.h"
 #include "shell/title_wnd.h"
+#include "shell/tool_option_bar.h"
 
 using namespace editortest;
 
@@ -129,6 +130,32 @@ TEST_F(ScreenKinds, KindsConvertEmptyScreensAndInsertAfterOthers) {
         EXPECT_EQ(g_mainFrame->ChangeCount(), steps);
         ClearUnits();
     });
+    EXPECT_EQ(Launch(), 1);
+}
+
+// The screen-kind layout of the tool option bar gives the same commands: its Lyrics button on
+// a screen with units adds a lyrics screen after it.
+TEST_F(ScreenKinds, TheToolOptionBarGivesTheKinds) {
+    WhenShown({[] {
+                   EmptyScreen(SK_TITLE);
+                   AddText("title", 40, 200);
+                   Command(ID_TOOL_PROJECT_CHOICE);
+               },
+               [] {
+                   CToolOptionBar* bar = g_mainFrame->ToolOptionBar();
+                   ASSERT_NE(bar, nullptr);
+                   const int i = bar->CommandToIndex(ID_KIND_LYRICS);
+                   ASSERT_GE(i, 0);
+                   RECT r;
+                   bar->GetItemRect(i, &r);
+                   cgtest::Click(bar->m_hWnd, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+               },
+               [] {
+                   EXPECT_EQ(g_currentScreen, 1);
+                   EXPECT_EQ(g_screenTable[1].kind, SK_LYRICS);
+                   EXPECT_EQ(g_screenTable[0].kind, SK_TITLE);
+                   ClearUnits();
+               }});
     EXPECT_EQ(Launch(), 1);
 }
 

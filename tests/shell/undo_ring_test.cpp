@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "model/title_unit.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/gdi.h"
+#include "platform/win/paths.h"
 #include "resources/main_frame_ids.h"
 #include "shell/shell_messages.h"
 #include "shell/title_wnd.h"
@@ -139,6 +141,14 @@ TEST_F(UndoRing, EveryKindIsUndoneAndRedoneOverTheModel) {
              g_screenTable[1].background.colour = 0xFF00FF00u;
          },
          9, 0, 0, true},
+        {"screen record",
+         {},
+         [] {
+             Record(UNDO_SCREEN_RECORD, 2);
+             g_screenTable[2].wipeOutLength = 3;
+             g_screenTable[2].wipeInKind = 1;
+         },
+         18, -1, 1, true},
         {"unit moved",
          {},
          [] {
@@ -232,6 +242,9 @@ TEST_F(UndoRing, AfterTwoThousandRecordingsExactlyTheRingsDepthCanBeUndone) {
         BuildModel();
         EXPECT_FALSE(MenuEnabled(ID_EDIT_UNDO));
         Retext(0, "A1");
+        // a file left by an earlier run would stop the save at the replace question
+        std::error_code ec;
+        std::filesystem::remove(std::filesystem::path(MapWindowsPath(g_programDir)) / "depth.lst", ec);
         cgtest::QueueFileDialogAnswer({"depth.lst"});
         Command(ID_FILE_SAVE);
         ASSERT_EQ(g_mainFrame->ChangeCount(), 0);
