@@ -93,6 +93,7 @@ BEGIN_MESSAGE_MAP(CDefPlayFly, CPropertyPage)
     ON_WM_HSCROLL()
     ON_WM_TIMER()
     ON_WM_SHOWWINDOW()
+    ON_WM_DESTROY()
     ON_WM_PAINT()
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
@@ -100,11 +101,7 @@ END_MESSAGE_MAP()
 CDefPlayFly::CDefPlayFly() : CPropertyPage(IDD_DEF_PLAY_FLY) {}
 
 CDefPlayFly::~CDefPlayFly() {
-    if (m_hWnd) {
-        KillTimer(kClockTimer);
-        KillTimer(kOverlayTimer);
-        DestroyWindow();
-    }
+    if (m_hWnd) DestroyWindow();
 }
 
 BOOL CDefPlayFly::OnInitDialog() {
@@ -155,15 +152,34 @@ BOOL CDefPlayFly::OnInitDialog() {
 
 void CDefPlayFly::OnShowWindow(BOOL show, UINT status) {
     CPropertyPage::OnShowWindow(show, status);
-    // started at the first show and kept from then on: a page that is never shown must not
-    // keep a run without a display waiting for its ticks
-    if (!show || m_timersStarted) return;
-    m_timersStarted = true;
+    // the clock and the overlay ticks run only while the page is shown: a hidden page must
+    // not keep a run without a display waiting for its ticks
+    if (show) StartTimers();
+    else StopTimers();
+}
+
+void CDefPlayFly::OnDestroy() {
+    StopTimers();
+    CPropertyPage::OnDestroy();
+}
+
+void CDefPlayFly::StartTimers() {
+    if (m_timersRunning || !m_hWnd) return;
+    m_timersRunning = true;
+    m_firstClockTick = true;
     SYSTEMTIME now{};
     ::GetLocalTime(&now);
     // the clock ticks on the second: the first tick waits out the current one
     SetTimer(kClockTimer, 2000 - now.wMilliseconds);
     SetTimer(kOverlayTimer, 110);
+}
+
+void CDefPlayFly::StopTimers() {
+    if (!m_timersRunning) return;
+    m_timersRunning = false;
+    if (!m_hWnd) return;
+    KillTimer(kClockTimer);
+    KillTimer(kOverlayTimer);
 }
 
 int CDefPlayFly::QuickButton(int position) { return std::clamp((position - 60) / 200, 0, 2); }

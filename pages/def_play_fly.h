@@ -62,6 +62,7 @@ protected:
     afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnShowWindow(BOOL show, UINT status);
+    afx_msg void OnDestroy();
     afx_msg void OnPaint();
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
     DECLARE_MESSAGE_MAP()
@@ -74,7 +75,9 @@ private:
     int* ItemField(UINT editId, int* low, int* high);
     void Announce(int changeKind);
     void RedrawTitle();
+    void StartTimers();
+    void StopTimers();
     bool m_showing = false;  // the page writes its own edits: their change notices are ignored
     bool m_firstClockTick = true;
-    bool m_timersStarted = false;
+    bool m_timersRunning = false;
 };
