@@ -63,12 +63,12 @@ TEST_F(FrameMessages, AModelChangeRefreshesByItsKind) {
         std::vector<int> kinds;
         uint32_t refresh;
     } rows[] = {
-        {{1, 9, 10}, made | timeline | strip | scroll},
+        {{1, 9, 10, 18}, made | timeline | strip | scroll},
         {{2, 3, 4, 5, 6, 7, 8, 11, 29}, made | timeline | tree | strip | scroll},
         {{12, 13, 14}, timeline | strip | scroll},
         {{15}, made},
         {{16}, made | timeline},
-        {{17, 0, 18, 30, 31, 1000}, strip | scroll},
+        {{17, 0, 19, 30, 31, 1000}, strip | scroll},
     };
     WhenShown([&] {
         for (const auto& row : rows)
