@@ -1,37 +1,21 @@
 #include "pages/def_play_cc.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "model/screen_record.h"
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "pages/control_colour.h"
+#include "pages/screen_edit.h"
 #include "platform/afx/dc.h"
 #include "platform/win/user.h"
 #include "playout/play_engine.h"
 #include "playout/play_state.h"
 #include "resources/def_play_cc_ids.h"
 
-namespace {
-
-// The main frame's change message; the pages sit below the shell that names it.
-constexpr UINT kModelChanged = 0x4D5;
-constexpr int kChangeScreenTimes = 16;
-constexpr int kChangeOverlays = 29;
-
-ScreenRecord* CurrentScreen() {
-    if (g_currentScreen < 0 || g_currentScreen >= kMaxScreens) return nullptr;
-    return &g_screenTable[g_currentScreen];
-}
-
-void SendChange(int kind) {
-    if (g_mainFrameWnd) ::SendMessageA(g_mainFrameWnd, kModelChanged, WPARAM(kind), 0);
-}
-
-}  // namespace
-
-void (*CDefPlayCC::s_layoutLyricPages)(int item) = nullptr;
+using namespace play_page;
 
 IMPLEMENT_DYNCREATE(CDefPlayCC, CPropertyPage)
 
@@ -76,48 +60,49 @@ BOOL CDefPlayCC::OnInitDialog() {
     return TRUE;
 }
 
-void CDefPlayCC::Announce() { SendChange(kChangeScreenTimes); }
-
-void CDefPlayCC::SetSpeed(int speed) {
+void CDefPlayCC::SetSpeed(int speed, bool write) {
     m_speed = std::clamp(speed, 0, 2);
-    if (ScreenRecord* s = CurrentScreen()) s->wipeOutLength = m_speed;
+    if (ScreenRecord* s = CurrentScreen(); s && write) s->wipeOutLength = m_speed;
     for (int i = 0; i < 3; ++i)
         if (m_speedButtons[i].m_hWnd) m_speedButtons[i].SetCheck(i == m_speed);
 }
 
-void CDefPlayCC::SetLineMode(int mode) {
+void CDefPlayCC::SetLineMode(int mode, bool write) {
     mode = std::clamp(mode, 1, 3);
     const bool changed = mode != m_lineMode;
     m_lineMode = mode;
-    if (ScreenRecord* s = CurrentScreen()) s->linesPerPage = m_lineMode;
+    if (ScreenRecord* s = CurrentScreen(); s && write) s->linesPerPage = m_lineMode;
     for (int i = 0; i < 3; ++i)
         if (m_lineButtons[i].m_hWnd) m_lineButtons[i].SetCheck(i + 1 == m_lineMode);
-    if (changed && s_layoutLyricPages) s_layoutLyricPages(-1);
+    if (changed) LayoutTitleLyricPages(-1);
 }
 
 void CDefPlayCC::OnLines(UINT id) {
+    CScreenEdit edit;
     SetLineMode(int(id - IDC_CC_LINES_SINGLE) + 1);
-    Announce();
+    edit.Commit();
 }
 
 void CDefPlayCC::OnSpeed(UINT id) {
+    CScreenEdit edit;
     SetSpeed(int(id - IDC_CC_SPEED_FAST));
-    Announce();
+    edit.Commit();
 }
 
 void CDefPlayCC::LoadFromScreen(int screen) {
     if (screen < 0 || screen >= kMaxScreens) return;
     // the recorder writes into whatever screen is current: a switch ends the run
     EndTiming();
-    SetSpeed(g_screenTable[screen].wipeOutLength);
-    SetLineMode(g_screenTable[screen].linesPerPage);
+    // shown, not written back: a load changes nothing in the record
+    SetSpeed(g_screenTable[screen].wipeOutLength, false);
+    SetLineMode(g_screenTable[screen].linesPerPage, false);
 }
 
 void CDefPlayCC::SetPersonButtonState(int person, int state) {
     if (person < 1 || person > 8) return;
     state = std::clamp(state, 0, 2);
     if (m_persons[person - 1].m_hWnd) m_persons[person - 1].SetState(state);
-    if (state == 2) m_personMask |= 1 << (person - 1);
+    if (state == 2) g_personMask |= 1 << (person - 1);
 }
 
 LRESULT CDefPlayCC::OnPersonButton(WPARAM wParam, LPARAM) {
@@ -125,10 +110,10 @@ LRESULT CDefPlayCC::OnPersonButton(WPARAM wParam, LPARAM) {
     if (n < 1 || n > 8) return 0;
     const int bit = 1 << (n - 1);
     int screen = -n, item = -n;
-    if (m_personMask & bit) {
-        m_personMask &= ~bit;
+    if (g_personMask & bit) {
+        g_personMask &= ~bit;
     } else {
-        m_personMask |= bit;
+        g_personMask |= bit;
         screen = g_currentScreen;
         item = g_currentItem;
     }
@@ -139,14 +124,20 @@ LRESULT CDefPlayCC::OnPersonButton(WPARAM wParam, LPARAM) {
         u->m_item = item;
         if (i == g_selectedUnit) g_selectedUnit = -1;
     }
-    SendChange(kChangeOverlays);
+    Announce(kChangeOverlays);
+    RedrawTitleWnd();
     return 0;
 }
+
+int CDefPlayCC::TimingScreen() const { return m_timingEdit ? m_timingEdit->Screen() : -1; }
 
 void CDefPlayCC::StartTiming() {
     if (m_timing) return;
     SetFocus();
+    // the whole run, from its start to its end, is one undo step
+    auto edit = std::make_unique<CScreenEdit>();
     m_timing = CPlayEngine().RecordLyricTiming(0);
+    if (m_timing) m_timingEdit = std::move(edit);
 }
 
 void CDefPlayCC::OnStart() { StartTiming(); }
@@ -154,21 +145,32 @@ void CDefPlayCC::OnStart() { StartTiming(); }
 void CDefPlayCC::EndTiming() {
     if (!m_timing) return;
     m_timing = 0;
-    if (ScreenRecord* s = CurrentScreen()) s->markCount = std::clamp(g_lyricTimingCount, 0, kMarkRoom);
-    Announce();
+    // the marks so far stay with the screen they were timed on
+    const int screen = TimingScreen();
+    if (screen >= 0) g_screenTable[screen].markCount = std::clamp(g_lyricTimingCount, 0, kMarkRoom);
+    FinishTiming();
+}
+
+void CDefPlayCC::FinishTiming() {
+    if (m_timingEdit) m_timingEdit->Commit();
+    m_timingEdit.reset();
+    RedrawTitleWnd();
 }
 
 void CDefPlayCC::TimingKey(int key) {
-    ScreenRecord* s = CurrentScreen();
+    if (g_currentScreen != TimingScreen()) {  // the run's screen is no longer shown
+        EndTiming();
+        return;
+    }
     const bool adds = key == 13 || (key == 32 && g_lyricTimingCount > 0);
-    if (s && adds && g_lyricTimingCount >= kMarkRoom) {
+    if (adds && g_lyricTimingCount >= kMarkRoom) {
         // past this the marks would run into the screen's overlay switches
         EndTiming();
         ::MessageBoxA(m_hWnd, "唱词时间点已满 (最多 996 个), 记时结束。", "记时", MB_OK | MB_ICONWARNING);
         return;
     }
     m_timing = CPlayEngine().RecordLyricTiming(key);
-    if (!m_timing) Announce();
+    if (!m_timing) FinishTiming();
 }
 
 BOOL CDefPlayCC::PreTranslateMessage(MSG* msg) {

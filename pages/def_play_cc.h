@@ -3,6 +3,9 @@
 // the manual timing of the lines by Enter, Space and Esc.
 #pragma once
 
+#include <memory>
+
+#include "pages/screen_edit.h"
 #include "platform/afx/property_page.h"
 #include "widgets/bmp_button.h"
 #include "widgets/notify_button.h"
@@ -22,20 +25,18 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     void LoadFromScreen(int screen);
     void SetPersonButtonState(int person, int state);
-    void SetSpeed(int speed);
-    void SetLineMode(int mode);
+    // Shown by the toggles and, with write, put into the current screen; a line mode that
+    // differs from the page's has the title window lay the lyric lines out again.
+    void SetSpeed(int speed, bool write = true);
+    void SetLineMode(int mode, bool write = true);
     // Starts the manual timing (the start button).
     void StartTiming();
-    // Ends a running timing where it stands (a screen switch).
+    // Ends a running timing where it stands, its marks so far kept (a screen switch).
     void EndTiming();
-
-    // Set by the shell: the title window lays the lyric lines out again (argument -1).
-    static void (*s_layoutLyricPages)(int item);
 
     int m_lineMode = 1;
     int m_speed = 1;
     int m_timing = 0;
-    int m_personMask = 0;  // bit n - 1: person caption n shown
 
     CBmpButton m_lineButtons[3];
     CBmpButton m_speedButtons[3];
@@ -56,5 +57,9 @@ protected:
 
 private:
     void TimingKey(int key);
-    void Announce();
+    // The run's undo step recorded and the title window drawn again.
+    void FinishTiming();
+    // The screen a running timing writes into, else -1.
+    int TimingScreen() const;
+    std::unique_ptr<CScreenEdit> m_timingEdit;
 };

@@ -10,6 +10,7 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "pages/control_colour.h"
+#include "pages/screen_edit.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/file_dialog.h"
 #include "platform/win/commctrl.h"
@@ -18,16 +19,9 @@
 #include "playout/play_engine.h"
 #include "resources/def_play_fly_ids.h"
 
-namespace {
+using namespace play_page;
 
-// The main frame's message and undo numbers; the pages sit below the shell that names them.
-constexpr UINT kModelChanged = 0x4D5;
-constexpr UINT kRecordUndo = 0x4D7;
-constexpr int kUndoUnitMoved = 10;
-constexpr int kUndoGroupBegin = 30;
-constexpr int kUndoGroupEnd = 31;
-constexpr int kChangeOverlays = 29;
-constexpr int kChangeScreenTimes = 16;
+namespace {
 
 constexpr int kBandGap = 20;
 constexpr int kTopLimit = 260;
@@ -57,19 +51,10 @@ constexpr ItemEdit kClockEdits[] = {
 constexpr UINT kIntervalBars[3] = {IDC_FLY_DIGITAL_BAR, IDC_FLY_STATION_BAR, IDC_FLY_CORNER_BAR};
 constexpr UINT kIntervalEdits[3] = {IDC_FLY_DIGITAL_EDIT, IDC_FLY_STATION_EDIT, IDC_FLY_CORNER_EDIT};
 
-ScreenRecord* CurrentScreen() {
-    if (g_currentScreen < 0 || g_currentScreen >= kMaxScreens) return nullptr;
-    return &g_screenTable[g_currentScreen];
-}
-
 CrawlItem* CurrentItem() {
     ScreenRecord* s = CurrentScreen();
     if (!s || g_currentItem < 0 || g_currentItem >= kCrawlItems) return nullptr;
     return &s->crawl.items[g_currentItem];
-}
-
-void SendFrame(UINT message, int wParam, int lParam) {
-    if (g_mainFrameWnd) ::SendMessageA(g_mainFrameWnd, message, WPARAM(wParam), LPARAM(lParam));
 }
 
 }  // namespace
@@ -246,6 +231,10 @@ void CDefPlayFly::LoadFromScreen(int screen, int item) {
         m_switches[i] = s.crawl.overlaySwitch[i] ? 1 : 0;
         if (m_switchButtons[i].m_hWnd) m_switchButtons[i].SetCheck(m_switches[i] != 0);
     }
+    // the band's position as the record holds it; the title window's drawing corrects it
+    m_verticalPos = std::clamp<int>(s.stopRow, 0, kMaxPos);
+    for (int i = 0; i < 3; ++i)
+        if (m_placeButtons[i].m_hWnd) m_placeButtons[i].SetCheck(i == QuickButton(m_verticalPos));
     if (it.year < 1980) {
         SYSTEMTIME now{};
         ::GetLocalTime(&now);
@@ -285,29 +274,25 @@ void CDefPlayFly::SaveToScreen() {
     }
 }
 
-void CDefPlayFly::Announce(int changeKind) { SendFrame(kModelChanged, changeKind, 0); }
-
-void CDefPlayFly::RedrawTitle() {
-    // the frame repaints the title window on an overlay change
-    Announce(kChangeOverlays);
-}
-
 void CDefPlayFly::OnSpeed(UINT id) {
+    CScreenEdit edit;
     SetSpeed(int(id - IDC_FLY_SPEED0));
     SaveToScreen();
-    Announce(kChangeScreenTimes);
+    edit.Commit();
 }
 
 void CDefPlayFly::OnTrigger(UINT id) {
+    CScreenEdit edit;
     m_trigger = int(id - IDC_FLY_MANUAL) + 1;
     for (int i = 0; i < 3; ++i) m_triggerButtons[i].SetCheck(m_trigger == i + 1);
     SaveToScreen();
+    edit.Commit();
     Announce(kChangeOverlays);
 }
 
 void CDefPlayFly::PlaceBand(int where) {
     int top = kMaxPos, bottom = 0, count = 0;
-    for (int i = 0; i < g_unitCount; ++i) {
+    for (int i = 0; i < g_unitCount && i < kUnitSlots; ++i) {
         const CTitleUnit* u = g_unitTable[i];
         if (!u || u->m_screen != g_currentScreen) continue;
         top = std::min<int>(top, u->m_rect.top);
@@ -315,24 +300,32 @@ void CDefPlayFly::PlaceBand(int where) {
         ++count;
     }
     const int target = BandTarget(where, top, bottom);
-    if (count && target != bottom) {
-        const int dy = target - bottom;
-        SendFrame(kRecordUndo, kUndoGroupBegin, 0);
-        int moved = 0;
-        for (int i = 0; i < g_unitCount; ++i) {
-            CTitleUnit* u = g_unitTable[i];
-            if (!u || u->m_screen != g_currentScreen) continue;
-            // the ring takes the move from the rectangle against the saved one: offset first
-            u->m_savedRect = u->m_rect;
-            ::OffsetRect(&u->m_rect, 0, dy);
-            SendFrame(kRecordUndo, kUndoUnitMoved, i);
-            u->ApplyMove(nullptr);
-            ++moved;
-        }
-        SendFrame(kRecordUndo, kUndoGroupEnd, moved);
-        Announce(kUndoGroupEnd);
+    if (!count || target == bottom) {
+        CScreenEdit edit;
+        SetVerticalPos(target);
+        edit.Commit();
+        return;
     }
+    // one group: the units' moves and the position they give, taken back by one undo
+    const int dy = target - bottom;
+    RecordUndo(kUndoGroupBegin, 0);
+    int steps = 0;
+    for (int i = 0; i < g_unitCount && i < kUnitSlots; ++i) {
+        CTitleUnit* u = g_unitTable[i];
+        if (!u || u->m_screen != g_currentScreen) continue;
+        // the ring takes the move from the rectangle against the saved one: offset first
+        u->m_savedRect = u->m_rect;
+        ::OffsetRect(&u->m_rect, 0, dy);
+        RecordUndo(kUndoUnitMoved, i);
+        u->ApplyMove(nullptr);
+        ++steps;
+    }
+    CScreenEdit edit;
     SetVerticalPos(target);
+    steps += edit.Commit() ? 1 : 0;
+    RecordUndo(kUndoGroupEnd, steps);
+    Announce(kUndoGroupEnd);
+    RedrawTitleWnd();
 }
 
 void CDefPlayFly::OnPlace(UINT id) { PlaceBand(int(id - IDC_FLY_TOP)); }
@@ -347,25 +340,48 @@ void CDefPlayFly::OnSwitch(UINT id) {
         m_switchButtons[k].SetCheck(false);
         return;
     }
+    // a clock switched on without its unit gets one, in the same undo step as the switch;
+    // switched off, nothing is added
+    const bool addsUnit = k >= 2 && on && !present;
+    if (addsUnit) RecordUndo(kUndoGroupBegin, 0);
+    CScreenEdit edit;
     m_switches[k] = on;
     m_switchButtons[k].SetCheck(on != 0);
     SaveToScreen();
+    int steps = edit.Commit() ? 1 : 0;
     CPlayEngine engine;
     if (k == 0) engine.TickLogo(g_currentScreen, mode);
     else if (k == 1) engine.TickTimedLogo(g_currentScreen, mode);
     else engine.TickClocks(g_currentScreen, mode);
-    // a missing clock unit would be added here when the switch turns on; the frame's unit
-    // makers are not reachable from the page yet
+    if (addsUnit) {
+        bool added = false;
+        if (k == 2) {
+            char path[MAX_PATH];
+            std::snprintf(path, sizeof path, "%s\\%s", g_programDir, "libs\\Clock24.bmp");
+            added = AddTitlePictureUnit(path, 6, -1);
+        } else {
+            added = AddTitleDigitalClock();
+        }
+        steps += added ? 1 : 0;
+        RecordUndo(kUndoGroupEnd, steps);
+    }
+    if (k >= 2) StartTitleClock(m_switches[2], m_switches[3]);
     Announce(kChangeOverlays);
+    RedrawTitleWnd();
 }
 
-void CDefPlayFly::OnPickLogo(UINT) {
+void CDefPlayFly::OnPickLogo(UINT id) {
     CFileDialog dialog(TRUE, "tga", nullptr, OFN_FILEMUSTEXIST,
                        "Tb Files(*.bmp;*.tga)|*.tga; *.bmp|Fls Files(*.fls)|*.fls|All Files (*.*)|*.*||", this);
     if (dialog.DoModal() != IDOK) return;
     ShowFields();
-    // the picture goes into a logo unit through the frame's unit maker, not reachable yet
-    RedrawTitle();
+    const bool station = id == IDC_FLY_STATION_PICK;
+    const int unit = FindUnitOfKind(station ? 38 : 37);
+    // a new unit is recorded by the frame; a refitted one is recorded here
+    if (unit >= 0) RecordPageEdit(unit);
+    const CString path = dialog.GetPathName();
+    AddTitlePictureUnit(static_cast<LPCSTR>(path), station ? 8 : 7, unit);
+    RedrawTitleWnd();
 }
 
 int* CDefPlayFly::ItemField(UINT editId, int* low, int* high) {
@@ -401,10 +417,11 @@ void CDefPlayFly::OnFieldEdit(UINT id) {
     bool ok = false;
     const int v = EditNumber(m_hWnd, id, &ok);
     if (!field || !ok) return;
+    CScreenEdit edit;
     // a typed date or count outside its range is held at the nearest end
     *field = std::clamp(v, low, high);
     SaveToScreen();
-    Announce(kChangeScreenTimes);
+    edit.Commit();
 }
 
 void CDefPlayFly::OnIntervalEdit(UINT id) {
@@ -412,13 +429,14 @@ void CDefPlayFly::OnIntervalEdit(UINT id) {
     bool ok = false;
     const int v = EditNumber(m_hWnd, id, &ok);
     if (!ok) return;
+    CScreenEdit edit;
     for (int i = 0; i < 3; ++i)
         if (kIntervalEdits[i] == id) {
             m_intervals[i] = std::clamp(v, 0, kMaxInterval);
             ::SetScrollPos(::GetDlgItem(m_hWnd, int(kIntervalBars[i])), SB_CTL, m_intervals[i], TRUE);
         }
     SaveToScreen();
-    Announce(kChangeOverlays);
+    if (edit.Commit()) Announce(kChangeOverlays);
 }
 
 void CDefPlayFly::OnPosEdit() {
@@ -427,10 +445,11 @@ void CDefPlayFly::OnPosEdit() {
     const int v = EditNumber(m_hWnd, IDC_FLY_POS_EDIT, &ok);
     if (!ok) return;
     // the typed position stays in the page until a setter writes it
+    CScreenEdit edit;
     m_verticalPos = std::clamp(v, 0, kMaxPos);
     ::SetScrollPos(::GetDlgItem(m_hWnd, IDC_FLY_POS_BAR), SB_CTL, m_verticalPos, TRUE);
     SaveToScreen();
-    Announce(kChangeOverlays);
+    edit.Commit();
 }
 
 void CDefPlayFly::OnSpin(UINT id, NMHDR* header, LRESULT* result) {
@@ -438,12 +457,13 @@ void CDefPlayFly::OnSpin(UINT id, NMHDR* header, LRESULT* result) {
     int low = 0, high = 0;
     int* field = ItemField(id, &low, &high);
     if (field) {
+        CScreenEdit edit;
         *field = int(std::clamp<int64_t>(int64_t(n->iPos) + n->iDelta, low, high));
         const bool clock = field >= m_clock && field < m_clock + 3;
         ShowFields();
         if (!clock) {
             SaveToScreen();
-            Announce(kChangeScreenTimes);
+            edit.Commit();
         }
     }
     if (result) *result = 0;
@@ -475,13 +495,14 @@ void CDefPlayFly::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
     at = std::clamp(at, 0, high);
     ::SetScrollPos(bar->m_hWnd, SB_CTL, at, TRUE);
     if (at == *value) return;
+    CScreenEdit edit;
     *value = at;
     ShowFields();
     if (ScreenRecord* s = CurrentScreen()) {
         if (value == &m_verticalPos) s->stopRow = at;
         else s->crawl.intervals[value - m_intervals] = at;
     }
-    Announce(kChangeOverlays);
+    edit.Commit();
 }
 
 void CDefPlayFly::OnTimer(UINT_PTR id) {

@@ -73,8 +73,6 @@ private:
     void ShowClock();
     void SetField(UINT editId, int value);
     int* ItemField(UINT editId, int* low, int* high);
-    void Announce(int changeKind);
-    void RedrawTitle();
     void StartTimers();
     void StopTimers();
     bool m_showing = false;  // the page writes its own edits: their change notices are ignored

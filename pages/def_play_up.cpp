@@ -9,27 +9,13 @@
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "pages/control_colour.h"
+#include "pages/screen_edit.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/file_dialog.h"
 #include "platform/win/user.h"
 #include "resources/def_play_up_ids.h"
 
-namespace {
-
-// The main frame's change message; the pages sit below the shell that names it.
-constexpr UINT kModelChanged = 0x4D5;
-constexpr int kChangeOverlays = 29;
-
-ScreenRecord* CurrentScreen() {
-    if (g_currentScreen < 0 || g_currentScreen >= kMaxScreens) return nullptr;
-    return &g_screenTable[g_currentScreen];
-}
-
-void Announce() {
-    if (g_mainFrameWnd) ::SendMessageA(g_mainFrameWnd, kModelChanged, WPARAM(kChangeOverlays), 0);
-}
-
-}  // namespace
+using namespace play_page;
 
 IMPLEMENT_DYNCREATE(CDefPlayUp, CPropertyPage)
 
@@ -84,9 +70,9 @@ void CDefPlayUp::ShowFields() {
     m_showing = false;
 }
 
-void CDefPlayUp::SetSpeed(int speed) {
+void CDefPlayUp::SetSpeed(int speed, bool write) {
     m_speed = std::clamp(speed, 0, 3);
-    if (ScreenRecord* s = CurrentScreen()) s->wipeOutLength = m_speed;
+    if (ScreenRecord* s = CurrentScreen(); s && write) s->wipeOutLength = m_speed;
     for (int i = 0; i < 4; ++i)
         if (m_speedButtons[i].m_hWnd) m_speedButtons[i].SetCheck(i == m_speed);
 }
@@ -98,7 +84,8 @@ void CDefPlayUp::WriteStop() {
 void CDefPlayUp::LoadFromScreen(int screen) {
     if (screen < 0 || screen >= kMaxScreens) return;
     const ScreenRecord& s = g_screenTable[screen];
-    SetSpeed(s.wipeOutLength);
+    // shown, not written back: a load changes nothing in the record
+    SetSpeed(s.wipeOutLength, false);
     m_stop = s.stopRow > 0 ? 1 : 0;
     if (m_stop) m_stopPos = std::min<int>(s.stopRow, FrameHeight());
     if (m_stopLast.m_hWnd) m_stopLast.SetCheck(m_stop != 0);
@@ -107,24 +94,27 @@ void CDefPlayUp::LoadFromScreen(int screen) {
 }
 
 void CDefPlayUp::OnSpeed(UINT id) {
+    CScreenEdit edit;
     SetSpeed(int(id - IDC_UP_SPEED0));
-    Announce();
+    edit.Commit();
 }
 
 void CDefPlayUp::OnStopLast() {
+    CScreenEdit edit;
     m_stop = 1;
     m_stopLast.SetCheck(true);
     m_rollOut.SetCheck(false);
     WriteStop();
-    Announce();
+    edit.Commit();
 }
 
 void CDefPlayUp::OnRollOut() {
+    CScreenEdit edit;
     m_stop = 0;
     m_rollOut.SetCheck(true);
     m_stopLast.SetCheck(false);
     WriteStop();
-    Announce();
+    edit.Commit();
 }
 
 void CDefPlayUp::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
@@ -143,10 +133,11 @@ void CDefPlayUp::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
     }
     at = std::clamp(at, 0, high);
     if (at == m_stopPos) return;
+    CScreenEdit edit;
     m_stopPos = at;
     ShowFields();
     WriteStop();
-    Announce();
+    edit.Commit();
 }
 
 void CDefPlayUp::OnStopEdit() {
@@ -156,12 +147,13 @@ void CDefPlayUp::OnStopEdit() {
     char* end = nullptr;
     const long v = std::strtol(text, &end, 10);
     if (end == text) return;
+    CScreenEdit edit;
     // a typed position beyond the frame would stop the roll off screen
     m_stopPos = int(std::clamp<long>(v, 0, FrameHeight()));
     ::SetScrollPos(::GetDlgItem(m_hWnd, IDC_UP_STOP_BAR), SB_CTL, m_stopPos, TRUE);
     if (ScreenRecord* s = CurrentScreen()) s->wipeOutLength = m_speed;
     WriteStop();
-    Announce();
+    edit.Commit();
 }
 
 bool CDefPlayUp::StoreLogoPath(const char* path) {
@@ -179,14 +171,24 @@ void CDefPlayUp::OnLogo() {
     if (dialog.DoModal() != IDOK) return;
     ShowFields();
     const CString path = dialog.GetPathName();
-    if (!StoreLogoPath(static_cast<LPCSTR>(path))) {
+    const char* name = static_cast<LPCSTR>(path);
+    if (std::strlen(name) >= sizeof g_screenTable[0].rollPicture) {
         char text[96];
         std::snprintf(text, sizeof text, "台标文件的路径太长 (最多 %d 个字符), 台标没有改变。",
                       int(sizeof g_screenTable[0].rollPicture) - 1);
         ::MessageBoxA(m_hWnd, text, "台标", MB_OK | MB_ICONWARNING);
         return;
     }
-    Announce();
+    // the name and the logo unit made from it are one undo step
+    RecordUndo(kUndoGroupBegin, 0);
+    CScreenEdit edit;
+    int steps = 0;
+    if (StoreLogoPath(name)) {
+        steps += edit.Commit() ? 1 : 0;
+        steps += AddTitlePictureUnit(name, 8, -1) ? 1 : 0;
+    }
+    RecordUndo(kUndoGroupEnd, steps);
+    RedrawTitleWnd();
 }
 
 bool CDefPlayUp::StoreViewWindow(RECT r) {
@@ -208,7 +210,10 @@ bool CDefPlayUp::StoreViewWindow(RECT r) {
 void CDefPlayUp::OnView() {
     RECT r{};
     if (!TrackTitleRect(r, IDC_UP_VIEW_CURSOR, 0)) return;
-    if (StoreViewWindow(r)) Announce();
+    CScreenEdit edit;
+    if (!StoreViewWindow(r)) return;
+    edit.Commit();
+    RedrawTitleWnd();
 }
 
 void CDefPlayUp::OnPaint() {

@@ -45,7 +45,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void SetSpeed(int speed);
+    // The speed shown by the toggles and, with write, put into the current screen.
+    void SetSpeed(int speed, bool write = true);
     void WriteStop();
     void ShowFields();
     int FrameHeight() const;

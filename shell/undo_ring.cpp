@@ -333,6 +333,7 @@ int CMainFrame::UndoOne(uint32_t& groupMask) {
     case UNDO_SCREEN_RECORD:
         SwapScreenRecord(k, slot);
         m_changeCount = std::max(m_changeCount - 1, 0);
+        if (k == g_currentScreen) LoadPlayPage();
         return UNDO_SCREEN_RECORD;
     case UNDO_UNIT_MOVED:
         MoveUnit(k, -slot.offset.x, -slot.offset.y);
@@ -422,6 +423,7 @@ int CMainFrame::RedoOne(uint32_t& groupMask) {
     case UNDO_SCREEN_RECORD:
         SwapScreenRecord(k, slot);
         ++m_changeCount;
+        if (k == g_currentScreen) LoadPlayPage();
         break;
     case UNDO_UNIT_MOVED:
         MoveUnit(k, slot.offset.x, slot.offset.y);

@@ -10,16 +10,13 @@
 namespace pages_test {
 namespace {
 
-int g_layouts = 0;
-
 class DefPlayCCTest : public PlayPageTest {
 protected:
     void SetUp() override {
         PlayPageTest::SetUp();
         OpenFrame(SK_LYRICS);
-        g_layouts = 0;
         g_lyricTimingCount = 0;
-        CDefPlayCC::s_layoutLyricPages = [](int) { ++g_layouts; };
+        g_personMask = 0;
         page = std::make_unique<CDefPlayCC>();
         ASSERT_TRUE(page->Create(IDD_DEF_PLAY_CC, CWnd::FromHandle(frame)));
         page->ShowWindow(SW_SHOW);
@@ -28,7 +25,6 @@ protected:
     }
     void TearDown() override {
         page.reset();
-        CDefPlayCC::s_layoutLyricPages = nullptr;
         CloseFrame();
         PlayPageTest::TearDown();
     }
@@ -63,6 +59,11 @@ TEST_F(DefPlayCCTest, TimingByKeysMarksLinesAndSpaceBeforeTheFirstEnterMarksNoth
     EXPECT_EQ(Screen().markCount, 3);
     Key(13);
     EXPECT_EQ(Screen().markCount, 3);
+    // the whole run is one undo step, which keeps the marks as they were before it
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].markCount, 0);
+    EXPECT_EQ(kept[0].lyricMarks[0], 0);
+    EXPECT_EQ(Count(kModelChanged, kUndoScreenRecord), 1);
 }
 
 TEST_F(DefPlayCCTest, TimingOnAnotherKindOfScreenDoesNotStart) {
@@ -91,11 +92,27 @@ TEST_F(DefPlayCCTest, TheMarksStopAtTheirRoomAndASwitchEndsTheRun) {
     g_screenTable[1].kind = SK_LYRICS;
     page->StartTiming();
     ASSERT_NE(page->m_timing, 0);
+    Key(13);
+    Key(13);
     g_currentScreen = 1;
     page->LoadFromScreen(1);
     EXPECT_EQ(page->m_timing, 0);
     Key(13);
     EXPECT_EQ(page->m_timing, 0);
+    EXPECT_EQ(g_screenTable[1].markCount, 0);
+    EXPECT_EQ(g_screenTable[0].markCount, 2);  // the marks so far stay with the screen they were timed on
+}
+
+TEST_F(DefPlayCCTest, AKeyAfterTheScreenChangedUnderTheRunEndsIt) {
+    Lines(2);
+    InitScreenRecord(&g_screenTable[1], SK_LYRICS);
+    g_screenTable[1].kind = SK_LYRICS;
+    page->StartTiming();
+    Key(13);
+    g_currentScreen = 1;  // switched without the page being told
+    EXPECT_TRUE(Key(13));
+    EXPECT_EQ(page->m_timing, 0);
+    EXPECT_EQ(g_screenTable[0].markCount, 1);
     EXPECT_EQ(g_screenTable[1].markCount, 0);
 }
 
@@ -116,23 +133,28 @@ TEST_F(DefPlayCCTest, APersonButtonHidesItsCaptionsEverywhereAndBringsThemBack) 
     EXPECT_EQ(a->m_screen, 0);
     EXPECT_EQ(b->m_screen, 0);
     EXPECT_EQ(b->m_item, 1);
+    EXPECT_EQ(g_personMask, 2);
     SendMessageA(page->m_hWnd, WM_PERSON_BUTTON, 9, 0);  // no such person
     EXPECT_EQ(Count(kModelChanged, 29), 2);
 }
 
-TEST_F(DefPlayCCTest, TheSameLineModeDoesNotLayTheLinesOutAgain) {
+TEST_F(DefPlayCCTest, LineModeAndSpeedAreOneUndoStepEachAndTheSameValueRecordsNothing) {
     Screen().linesPerPage = 1;
     Screen().wipeOutLength = 2;
     page->LoadFromScreen(0);
-    EXPECT_EQ(g_layouts, 0);
     EXPECT_TRUE(page->m_speedButtons[2].GetCheck());
+    EXPECT_TRUE(kept.empty());  // loading is no operator's change
     PlayPageTest::Click(page->m_hWnd, IDC_CC_LINES_DOUBLE);
-    EXPECT_EQ(g_layouts, 1);
     EXPECT_EQ(Screen().linesPerPage, 2);
     EXPECT_TRUE(page->m_lineButtons[1].GetCheck());
     EXPECT_FALSE(page->m_lineButtons[0].GetCheck());
     PlayPageTest::Click(page->m_hWnd, IDC_CC_LINES_DOUBLE);
-    EXPECT_EQ(g_layouts, 1);
+    PlayPageTest::Click(page->m_hWnd, IDC_CC_SPEED_FAST);
+    EXPECT_EQ(Screen().wipeOutLength, 0);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].linesPerPage, 1);
+    EXPECT_EQ(kept[1].wipeOutLength, 2);
+    EXPECT_EQ(Count(kModelChanged, kUndoScreenRecord), 2);
 }
 
 }  // namespace

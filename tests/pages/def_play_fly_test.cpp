@@ -120,7 +120,12 @@ TEST_F(DefPlayFlyTest, SpeedAndTriggerButtonsWriteTheItemAndAnnounce) {
     EXPECT_EQ(Screen().crawl.items[0].trigger, 3);
     EXPECT_TRUE(page->m_triggerButtons[2].GetCheck());
     EXPECT_EQ(Count(kModelChanged, 29), 1);
-    EXPECT_EQ(Count(kModelChanged, 16), 1);
+    ASSERT_EQ(kept.size(), 2u);  // one undo step each
+    EXPECT_EQ(kept[0].crawl.items[0].speed, 2);
+    EXPECT_EQ(kept[0].wipeOutLength, 2);
+    EXPECT_EQ(kept[1].crawl.items[0].trigger, 0);
+    Click(IDC_FLY_GPI);  // no change, no step
+    EXPECT_EQ(kept.size(), 2u);
 }
 
 TEST_F(DefPlayFlyTest, PlacingTheBandMovesEveryUnitInOneUndoGroup) {
@@ -134,9 +139,12 @@ TEST_F(DefPlayFlyTest, PlacingTheBandMovesEveryUnitInOneUndoGroup) {
     EXPECT_EQ(other->m_rect.top, 10);
     ASSERT_EQ(Count(kRecordUndo, 30), 1);
     EXPECT_EQ(Count(kRecordUndo, 10), 2);
+    // the two moves and the position they give, in one group
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].stopRow, 480);
     for (const SentMessage& s : sent) {
         if (s.message == kRecordUndo && s.wParam == 31) {
-            EXPECT_EQ(s.lParam, 2);
+            EXPECT_EQ(s.lParam, 3);
         }
     }
     EXPECT_EQ(Screen().stopRow, 260);
@@ -181,6 +189,25 @@ TEST_F(DefPlayFlyTest, ALogoSwitchNeedsItsUnitAndClocksSwitchBothWays) {
     Click(IDC_FLY_DIGITAL_SWITCH);
     EXPECT_EQ(Screen().crawl.overlaySwitch[3], 1);
     EXPECT_EQ(Count(kModelChanged, 29), 4);
+}
+
+TEST_F(DefPlayFlyTest, TheTimersRunOnlyWhileThePageIsShown) {
+    // KillTimer answers whether the timer was running (and ends it)
+    EXPECT_TRUE(KillTimer(page->m_hWnd, CDefPlayFly::kClockTimer));
+    page->ShowWindow(SW_HIDE);
+    page->ShowWindow(SW_SHOW);
+    EXPECT_TRUE(KillTimer(page->m_hWnd, CDefPlayFly::kOverlayTimer));
+    page->ShowWindow(SW_HIDE);
+    EXPECT_FALSE(KillTimer(page->m_hWnd, CDefPlayFly::kClockTimer));
+    EXPECT_FALSE(KillTimer(page->m_hWnd, CDefPlayFly::kOverlayTimer));
+
+    // a page made and never shown starts none
+    CDefPlayFly hidden;
+    ASSERT_TRUE(hidden.Create(IDD_DEF_PLAY_FLY, CWnd::FromHandle(frame)));
+    hidden.ShowWindow(SW_HIDE);
+    cgtest::PumpPending();
+    EXPECT_FALSE(KillTimer(hidden.m_hWnd, CDefPlayFly::kClockTimer));
+    EXPECT_FALSE(KillTimer(hidden.m_hWnd, CDefPlayFly::kOverlayTimer));
 }
 
 }  // namespace

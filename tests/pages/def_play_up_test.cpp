@@ -50,7 +50,11 @@ TEST_F(DefPlayUpTest, StopSwitchesSetTheStopFieldAndTheBarWritesOnlyWhileOn) {
     Scroll(SB_RIGHT);
     EXPECT_EQ(Field(IDC_UP_STOP_EDIT), "576");
     EXPECT_EQ(Screen().stopRow, 0);  // the switch is off
-    EXPECT_EQ(Count(kModelChanged, 29), 4);
+    // one undo step for each change of the record; the stop at the 480 it held already is none
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].stopRow, 480);
+    EXPECT_EQ(kept[1].stopRow, 472);
+    EXPECT_EQ(Count(kModelChanged, kUndoScreenRecord), 2);
 }
 
 TEST_F(DefPlayUpTest, LoadingTakesTheStopOnlyWhenSetAndTheTypedPositionIsHeldToTheFrame) {

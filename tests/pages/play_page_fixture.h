@@ -1,5 +1,5 @@
-// A crawl-or-roll-kind screen 0 on a frame window that records the change and undo messages
-// the play pages send it, for the tests of the play pages.
+// A screen 0 of a play kind on a frame window that records the change and undo messages the
+// play pages send it, with the screen record as each undo of a screen record found it.
 #pragma once
 
 #include <string>
@@ -12,6 +12,7 @@ namespace pages_test {
 
 constexpr UINT kModelChanged = 0x4D5;
 constexpr UINT kRecordUndo = 0x4D7;
+constexpr WPARAM kUndoScreenRecord = 18;
 
 struct SentMessage {
     UINT message;
@@ -25,9 +26,15 @@ protected:
         static std::vector<SentMessage>* sink = nullptr;
         return sink;
     }
+    static std::vector<ScreenRecord>*& Kept() {
+        static std::vector<ScreenRecord>* kept = nullptr;
+        return kept;
+    }
     static LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (Sink() && (message == kModelChanged || message == kRecordUndo))
             Sink()->push_back(SentMessage{message, wParam, lParam});
+        if (Kept() && message == kRecordUndo && wParam == kUndoScreenRecord && lParam >= 0 && lParam < kMaxScreens)
+            Kept()->push_back(g_screenTable[lParam]);
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
     void OpenFrame(int kind) {
@@ -46,9 +53,11 @@ protected:
                                 nullptr, nullptr);
         g_mainFrameWnd = frame;
         Sink() = &sent;
+        Kept() = &kept;
     }
     void CloseFrame() {
         Sink() = nullptr;
+        Kept() = nullptr;
         g_mainFrameWnd = nullptr;
         DestroyWindow(frame);
         UnregisterClassA("PlayPageFrame", nullptr);
@@ -76,6 +85,7 @@ protected:
 
     HWND frame = nullptr;
     std::vector<SentMessage> sent;
+    std::vector<ScreenRecord> kept;  // the record as each screen-record undo step kept it
 };
 
 }  // namespace pages_test
