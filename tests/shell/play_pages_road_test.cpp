@@ -187,6 +187,30 @@ TEST_F(PlayPagesRoad, TheCrawlPageLoadsPlacesTheBandAndEachActionIsOneUndo) {
             EXPECT_EQ(g_currentItem, 1);
             EXPECT_EQ(Crawl()->m_loop, 25);
             EXPECT_EQ(Field(Crawl(), IDC_FLY_LOOP_EDIT), "25");
+            WriteText(Folder() / "one.bmp", "BM");
+            WriteText(Folder() / "two.bmp", "BM");
+            cgtest::QueueFileDialogAnswer({Typed("one.bmp")});
+            ClickControl(Crawl(), IDC_FLY_STATION_PICK);
+        },
+        [&] {
+            // the station logo's picture as a new unit; picked again, the same unit refitted
+            ASSERT_EQ(UnitsOfKind(UK_STATION_LOGO), 1);
+            const int logo = FindUnitOfKind(UK_STATION_LOGO);
+            EXPECT_NE(std::string(g_unitTable[logo]->m_fill[0].pictureFile).find("one.bmp"), std::string::npos);
+            cgtest::QueueFileDialogAnswer({Typed("two.bmp")});
+            ClickControl(Crawl(), IDC_FLY_STATION_PICK);
+        },
+        [&] {
+            ASSERT_EQ(UnitsOfKind(UK_STATION_LOGO), 1);
+            const int logo = FindUnitOfKind(UK_STATION_LOGO);
+            EXPECT_NE(std::string(g_unitTable[logo]->m_fill[0].pictureFile).find("two.bmp"), std::string::npos);
+            Command(ID_EDIT_UNDO);  // the refit taken back alone
+            ASSERT_EQ(UnitsOfKind(UK_STATION_LOGO), 1);
+            EXPECT_NE(std::string(g_unitTable[logo]->m_fill[0].pictureFile).find("one.bmp"), std::string::npos);
+            ClickControl(Crawl(), IDC_FLY_STATION_SWITCH);  // allowed now that the logo is there
+        },
+        [&] {
+            EXPECT_EQ(Current().crawl.overlaySwitch[CO_STATION_LOGO], 1);
             Command(ID_KIND_TITLE);  // a title screen after this one
         },
         [&] {
@@ -255,6 +279,29 @@ TEST_F(PlayPagesRoad, TheRollPageSetsTheStopAndTheDrawnViewWindow) {
             EXPECT_EQ(Current().rollBottom, 300 + g_viewOriginY);
             Command(ID_EDIT_UNDO);
             EXPECT_EQ(Current().crawlDirection, 0);
+            WriteText(Folder() / "logo.bmp", "BM");
+            cgtest::QueueFileDialogAnswer({Typed("logo.bmp")});
+            ClickControl(Roll(), IDC_UP_LOGO);
+        },
+        [&] {
+            // the name and the logo unit, taken back by one undo
+            EXPECT_EQ(std::string(Current().rollPicture), Typed("logo.bmp"));
+            EXPECT_EQ(UnitsOfKind(UK_STATION_LOGO), 1);
+            Command(ID_EDIT_UNDO);
+            EXPECT_EQ(std::string(Current().rollPicture), "");
+            EXPECT_EQ(UnitsOfKind(UK_STATION_LOGO), 0);
+            const std::string leaf = std::string(130, 'n') + ".bmp";
+            WriteText(Folder() / leaf, "BM");
+            cgtest::ClearMessageBoxes();
+            cgtest::QueueFileDialogAnswer({Typed(leaf)});
+            ClickControl(Roll(), IDC_UP_LOGO);
+        },
+        [&] {
+            // a name longer than the record's field: said, and nothing changed
+            ASSERT_EQ(cgtest::MessageBoxes().size(), 1u);
+            EXPECT_EQ(cgtest::MessageBoxes()[0].caption, "台标");
+            EXPECT_EQ(std::string(Current().rollPicture), "");
+            EXPECT_EQ(UnitsOfKind(UK_STATION_LOGO), 0);
         },
     });
     EXPECT_EQ(Launch(), 1);
