@@ -322,8 +322,11 @@ void CDefPlayFly::PlaceBand(int where) {
     }
     CScreenEdit edit;
     SetVerticalPos(target);
-    steps += edit.Commit() ? 1 : 0;
-    RecordUndo(kUndoGroupEnd, steps);
+    const bool recorded = edit.Commit(false);
+    RecordUndo(kUndoGroupEnd, steps + (recorded ? 1 : 0));
+    // the moves change no unit's timing: the pack and the strip's picture are refreshed, the
+    // timeline is left as it is
+    Announce(kChangeKeyframes);
     Announce(kUndoGroupEnd);
     RedrawTitleWnd();
 }

@@ -37,7 +37,7 @@ CScreenEdit::CScreenEdit() : m_screen(g_currentScreen) {
     std::memcpy(&m_before, &g_screenTable[m_screen], sizeof m_before);
 }
 
-bool CScreenEdit::Commit() {
+bool CScreenEdit::Commit(bool announce) {
     if (m_done || m_screen < 0) return false;
     m_done = true;
     ScreenRecord& record = g_screenTable[m_screen];
@@ -49,6 +49,6 @@ bool CScreenEdit::Commit() {
     std::memcpy(&record, &m_before, sizeof record);
     RecordScreenEdit(m_screen);
     std::memcpy(&record, &after, sizeof record);
-    AnnounceScreenEdit(m_screen);
+    if (announce) AnnounceScreenEdit(m_screen);
     return true;
 }

@@ -7,6 +7,7 @@
 // The main frame's message and kind numbers; the pages sit below the shell that names them.
 namespace play_page {
 constexpr int kUndoUnitMoved = 10;
+constexpr int kChangeKeyframes = 15;  // the pack out of date, nothing else refreshed
 constexpr int kUndoGroupBegin = 30;
 constexpr int kUndoGroupEnd = 31;
 constexpr int kChangeScreenTimes = 16;
@@ -31,7 +32,8 @@ public:
     CScreenEdit& operator=(const CScreenEdit&) = delete;
 
     // True when the record changed and the step was recorded; only the first call acts.
-    bool Commit();
+    // Without announce the caller tells the frame of the change itself.
+    bool Commit(bool announce = true);
     int Screen() const { return m_screen; }
 
 private:
