@@ -115,6 +115,11 @@ void AnnouncePageEdit(int index);
 // whole record is kept, so one undo takes back everything the operator's action changed.
 void RecordScreenEdit(int screen);
 void AnnounceScreenEdit(int screen);
+// The title window for the karaoke page: its layouts of the karaoke lines (the first line of
+// every item to the left and the second to the right, or both centred) and its redraw (mode 0).
+// Nothing without a title window.
+void LayOutKaraokeLines(bool centred);
+void RedrawTitleFromPage();
 
 // The title window's modal rectangle for a page (CTitleWnd::TrackRect): the operator places r
 // with the cursor; 1 when placed, 0 without a title window or when the program quits.

@@ -334,7 +334,7 @@ public:
 
     // Identity and place.
     int32_t m_kind;
-    int32_t m_screen;  // never negative
+    int32_t m_screen;  // -100 - s: hidden on screen s (model/hidden_units.h)
     int32_t m_item;    // lyric line, crawl item, karaoke line; 0 on title screens
     int32_t m_layoutWord;
     RECT m_rect;       // normalised

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "model/hidden_units.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "platform/afx/afx.h"
@@ -86,7 +87,7 @@ bool RecordFits(const UnitRecord& r, int screen) {
            r.pathNodeCount >= 0 && r.pathNodeCount <= kUnitPathNodes &&
            r.strokeCount >= 0 && r.strokeCount <= 100 &&
            Within(r.handwritingPointCount, 0, kMaxHandwritingPoints) &&
-           target >= 0 && target < kMaxScreens &&
+           DecodeScreenIndex(target) >= 0 && DecodeScreenIndex(target) < kMaxScreens &&
            r.item >= 0 && r.item < kMaxItems && ValuesFit(r);
 }
 
@@ -160,7 +161,7 @@ bool ReadStagedUnit(CFile& file, int version, int screen, StagedUnit& out) {
 void PlaceStagedUnit(StagedUnit& staged, int index, int screen) {
     UnitRecord& r = staged.record;
     if (screen >= 0) r.screen = screen;
-    if (r.screen < g_screenCount && g_screenTable[r.screen].kind != SK_KARAOKE)
+    if (r.screen >= 0 && r.screen < g_screenCount && g_screenTable[r.screen].kind != SK_KARAOKE)
         r.karaokeSinger = 0;
 
     CTitleUnit* unit = new CTitleUnit(g_templateUnit ? g_templateUnit->m_owner : nullptr,

@@ -10,8 +10,8 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "pages/control_colour.h"
+#include "pages/library_sheet.h"
 #include "platform/vfw/vfw.h"
-#include "playout/dialog_scroll.h"
 #include "platform/win/gdi.h"
 #include "platform/win/kernel.h"
 #include "platform/win/paths.h"
@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr COLORREF kSelectionRed = RGB(255, 16, 16);
 constexpr int kStepX = kBcThumbSide + 4;
 constexpr int kStepY = kBcThumbSide + 6;
 constexpr int kPictureSide = kBcThumbSide - 11;
@@ -304,24 +303,13 @@ void CBcModeSet::OnPaint() {
                   SRCCOPY);
     if (m_selected >= 0 && m_selected < Count()) {
         const POINT o = CellOrigin(m_selected);
-        CPen red;
-        red.CreatePen(PS_SOLID, 2, kSelectionRed);
-        HGDIOBJ oldPen = dc.SelectObject(red.m_hObject);
-        HGDIOBJ oldBrush = dc.SelectObject(::GetStockObject(NULL_BRUSH));
-        dc.Rectangle(o.x + 2, o.y + 2, o.x + kBcThumbSide - 5, o.y + 2 + kBcThumbSide - 7);
-        dc.SelectObject(oldBrush);
-        dc.SelectObject(oldPen);
+        DrawSelectionFrame(dc, o.x + 2, o.y + 2, o.x + kBcThumbSide - 5, o.y + 2 + kBcThumbSide - 7);
     }
     dc.RestoreDC(saved);
 }
 
 void CBcModeSet::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
-    int at = m_scrollPos;
-    if (!bar || bar->m_hWnd != m_scroll.m_hWnd || !DialogScrollStep(code, pos, m_scrollPos, 0, m_scrollMax, &at)) return;
-    if (at == m_scrollPos) return;
-    m_scrollPos = at;
-    m_scroll.SetScrollPos(at);
-    Invalidate(FALSE);
+    if (StepSheetScroll(m_scroll, bar, code, pos, m_scrollPos, m_scrollMax)) Invalidate(FALSE);
 }
 
 void CBcModeSet::OnLButtonDown(UINT, CPoint point) {

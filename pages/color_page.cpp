@@ -22,7 +22,7 @@ constexpr UINT kLabelIds[4] = {IDC_COLOR_LABEL1, IDC_COLOR_LABEL2, IDC_COLOR_LAB
 
 }  // namespace
 
-const uint8_t CColorPage::kQuickColours[16][3] = {
+const uint8_t CColorPage::QuickColours[16][3] = {
     {255, 255, 255}, {255, 0, 0}, {0, 255, 0},   {0, 0, 255},   {128, 0, 0},   {0, 128, 0},
     {0, 0, 128},     {128, 128, 128}, {0, 0, 0}, {0, 255, 255}, {255, 0, 255}, {255, 255, 0},
     {0, 128, 128},   {128, 0, 128}, {128, 128, 0}, {0, 0, 0},
@@ -158,7 +158,7 @@ void CColorPage::OnPaint() {
     DrawPreview(&dc);
     const int cw = (m_quickRect.Width() + 1) / 8, ch = (m_quickRect.Height() + 1) / 2;
     for (int i = 0; i < 16; ++i) {
-        const uint8_t* c = kQuickColours[i];
+        const uint8_t* c = QuickColours[i];
         dc.FillSolidRect(m_quickRect.left + (i % 8) * cw, m_quickRect.top + (i / 8) * ch, cw, ch, RGB(c[0], c[1], c[2]));
     }
     DrawPicture(&dc, m_spectrum, m_spectrumRect);
@@ -196,7 +196,7 @@ void CColorPage::OnLButtonUp(UINT, CPoint point) {
     } else if (m_quickRect.PtInRect(point)) {
         m_mouseState = 2;
         const int cell = QuickCell(m_quickRect, point);
-        const uint8_t* c = kQuickColours[cell];
+        const uint8_t* c = QuickColours[cell];
         SetColourFromPick(RGB(c[0], c[1], c[2]), cell == 8 ? 0 : 255);
     }
     m_mouseState = 0;

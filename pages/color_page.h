@@ -21,7 +21,7 @@ class CColorPage : public CPropertyPage {
 
 public:
     // Row by row: red, green, blue of the 16 quick colours.
-    static const uint8_t kQuickColours[16][3];
+    static const uint8_t QuickColours[16][3];
 
     CColorPage();
     ~CColorPage() override;

@@ -130,7 +130,7 @@ CKaraokeTrack::DragMode CKaraokeTrack::HitTest(int x, int row, int* box) const {
     if (box) *box = -1;
     if (row != 1 && row != 2) return kNoDrag;
     for (int i = RowBegin(row); i < RowEnd(row); ++i) {
-        const int left = BoxLeft(i), right = BoxRight(i);
+        const int left = BoxLeft(i) + kOriginX, right = BoxRight(i) + kOriginX;
         if (x < left || x > right) continue;
         if (box) *box = i;
         if (x < left + 2) return kLeftEdge;

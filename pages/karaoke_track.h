@@ -61,15 +61,19 @@ public:
     // The number of minor steps between two major ticks of the ruler for a scale time d.
     static int MinorSteps(int d);
 
-    // A press at x on the track (scroll included) in a row: which box and which drag; the
-    // box is -1 and the mode kNoDrag when no box of the row holds x.
+    // A press at track x (the page's x plus the scroll, so x(t) marks time t as the page shows
+    // it; the bitmap is shown from page x 24) in a row: which box and which drag; the box is -1
+    // and the mode kNoDrag when no box of the row holds x.
     DragMode HitTest(int x, int row, int* box) const;
     // Starts the drag HitTest finds; false when there is none.
     bool BeginDrag(int x, int row);
-    // The mouse at x; ctrl lifts the limits of the edges' neighbours as the page describes.
+    // The mouse at track x; ctrl lifts the limits of the edges' neighbours as the page
+    // describes.
     void DragTo(int x, bool ctrl);
     void EndDrag() { m_mode = kNoDrag; }
     DragMode Mode() const { return m_mode; }
+    // The singer whose row the drag moves (0 without a drag).
+    int DragSinger() const { return m_mode != kNoDrag && m_box >= 0 && m_box < BoxCount() ? Box(m_box).singer : 0; }
     bool RowChanged(int singer) const { return singer == 1 ? m_changed1 : singer == 2 && m_changed2; }
 
     // The start times of every changed row into the screen record's arrays.

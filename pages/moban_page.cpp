@@ -8,8 +8,8 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "pages/control_colour.h"
+#include "pages/library_sheet.h"
 #include "pages/style_state.h"
-#include "playout/dialog_scroll.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/gdi.h"
 #include "platform/win/user.h"
@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr COLORREF kSelectionRed = RGB(255, 16, 16);
 constexpr int kCellFrame = 68;
 constexpr int kThumb = 48;
 constexpr int kSheetRows = 100;
@@ -247,13 +246,7 @@ void CMobanPage::OnDeleteTile() {
 }
 
 void CMobanPage::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
-    int at = m_scrollPos;
-    if (!bar || bar->m_hWnd != m_scroll.m_hWnd || !DialogScrollStep(code, pos, m_scrollPos, 0, m_scrollMax, &at))
-        return;
-    if (at == m_scrollPos) return;
-    m_scrollPos = at;
-    m_scroll.SetScrollPos(at);
-    Invalidate(FALSE);
+    if (StepSheetScroll(m_scroll, bar, code, pos, m_scrollPos, m_scrollMax)) Invalidate(FALSE);
 }
 
 void CMobanPage::OnPaint() {
@@ -265,13 +258,7 @@ void CMobanPage::OnPaint() {
                   SRCCOPY);
     if (m_selected >= 0) {
         const POINT o = CellOrigin(m_selected);
-        CPen red;
-        red.CreatePen(PS_SOLID, 2, kSelectionRed);
-        HGDIOBJ oldPen = dc.SelectObject(red.m_hObject);
-        HGDIOBJ oldBrush = dc.SelectObject(::GetStockObject(NULL_BRUSH));
-        dc.Rectangle(o.x + 8, o.y + 9, o.x + 60, o.y + 61);
-        dc.SelectObject(oldBrush);
-        dc.SelectObject(oldPen);
+        DrawSelectionFrame(dc, o.x + 8, o.y + 9, o.x + 60, o.y + 61);
     }
     dc.RestoreDC(saved);
 }

@@ -7,6 +7,7 @@
 #include "pages/color_page.h"
 #include "pages/def_play_cc.h"
 #include "pages/def_play_fly.h"
+#include "pages/def_play_ok.h"
 #include "pages/def_play_up.h"
 #include "pages/moban_page.h"
 #include "pages/placeholder_page.h"
@@ -40,6 +41,7 @@ constexpr PageClass kPageClasses[] = {
     {"CDefPlayUp", [](int) -> CPropertyPage* { return new CDefPlayUp; }},
     {"CDefPlayCC", [](int) -> CPropertyPage* { return new CDefPlayCC; }},
     {"CBcModeSet", [](int category) -> CPropertyPage* { return new CBcModeSet(category); }},
+    {"CDefPlayOk", [](int) -> CPropertyPage* { return new CDefPlayOk; }},
 };
 
 std::vector<PageClass>& RegisteredClasses() {

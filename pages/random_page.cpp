@@ -10,8 +10,8 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "pages/control_colour.h"
+#include "pages/library_sheet.h"
 #include "pages/style_state.h"
-#include "playout/dialog_scroll.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/user.h"
 #include "render/pattern_gen.h"
@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr COLORREF kSelectionRed = RGB(255, 16, 16);
 
 constexpr struct {
     UINT id;
@@ -348,13 +347,7 @@ void CRandomPage::OnEditB() {
 }
 
 void CRandomPage::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
-    int at = m_scrollPos;
-    if (!bar || bar->m_hWnd != m_scroll.m_hWnd || !DialogScrollStep(code, pos, m_scrollPos, 0, m_scrollMax, &at))
-        return;
-    if (at == m_scrollPos) return;
-    m_scrollPos = at;
-    m_scroll.SetScrollPos(at);
-    Invalidate(FALSE);
+    if (StepSheetScroll(m_scroll, bar, code, pos, m_scrollPos, m_scrollMax)) Invalidate(FALSE);
 }
 
 void CRandomPage::OnPaint() {
@@ -370,13 +363,7 @@ void CRandomPage::OnPaint() {
     if (m_selected >= 0 && m_selected < m_count) {
         dc.IntersectClipRect(0, kGridTop, m_viewWidth, m_viewHeight);
         const POINT o = ItemOrigin(m_selected);
-        CPen red;
-        red.CreatePen(PS_SOLID, 2, kSelectionRed);
-        HGDIOBJ oldPen = dc.SelectObject(red.m_hObject);
-        HGDIOBJ oldBrush = dc.SelectObject(::GetStockObject(NULL_BRUSH));
-        dc.Rectangle(o.x + 1, o.y + 1, o.x + 49, o.y + 50);
-        dc.SelectObject(oldBrush);
-        dc.SelectObject(oldPen);
+        DrawSelectionFrame(dc, o.x + 1, o.y + 1, o.x + 49, o.y + 50);
     }
     dc.RestoreDC(saved);
 }

@@ -9,6 +9,7 @@
 #include "model/title_unit.h"
 #include "model/unit_record.h"
 #include "pages/glyph_sample_library.h"
+#include "pages/library_sheet.h"
 #include "platform/afx/ddx.h"
 #include "platform/win/gdi.h"
 #include "platform/win/user.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr COLORREF kControlGrey = RGB(0xD7, 0xD7, 0xD7);
-constexpr COLORREF kSelectionRed = RGB(255, 16, 16);
 constexpr int kButtonWidth = 84;
 constexpr int kButtonHeight = 24;
 constexpr int kScrollWidth = 16;
@@ -210,23 +210,7 @@ void CZiModal::OnDeleteSample() {
 }
 
 void CZiModal::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
-    if (!bar || bar->m_hWnd != m_scroll.m_hWnd) return;
-    int next = m_scrollPos;
-    switch (code) {
-        case SB_LINEUP: next -= 1; break;
-        case SB_LINEDOWN: next += 1; break;
-        case SB_PAGEUP: next -= 8; break;
-        case SB_PAGEDOWN: next += 8; break;
-        case SB_THUMBTRACK: next = int(pos); break;
-        case SB_TOP: next = 0; break;
-        case SB_BOTTOM: next = m_scrollMax; break;
-        default: return;
-    }
-    next = std::clamp(next, 0, m_scrollMax);
-    if (next == m_scrollPos) return;
-    m_scrollPos = next;
-    m_scroll.SetScrollPos(next, TRUE);
-    Invalidate(FALSE);
+    if (StepSheetScroll(m_scroll, bar, code, pos, m_scrollPos, m_scrollMax)) Invalidate(FALSE);
 }
 
 void CZiModal::OnPaint() {
@@ -239,12 +223,7 @@ void CZiModal::OnPaint() {
     if (m_selected >= 0) {
         const POINT o = CellOrigin(m_selected);
         const int x0 = o.x, y0 = o.y - kScrollStep * m_scrollPos;
-        CPen red(PS_SOLID, 2, kSelectionRed);
-        HGDIOBJ oldPen = dc.SelectObject(red.m_hObject);
-        HGDIOBJ oldBrush = dc.SelectObject(::GetStockObject(NULL_BRUSH));
-        dc.Rectangle(x0 + 8, y0 + 10, x0 + 69, y0 + 69);
-        dc.SelectObject(oldBrush);
-        dc.SelectObject(oldPen);
+        DrawSelectionFrame(dc, x0 + 8, y0 + 10, x0 + 69, y0 + 69);
     }
     dc.RestoreDC(saved);
 }

@@ -42,16 +42,16 @@ void CInplaceEdit::NotifyParent(UINT key) {
     ::SendMessageA(parent, WM_END_TEXT_EDIT, key, code);
 }
 
-void CInplaceEdit::OnKeyDown(UINT ch, UINT, UINT) {
-    if (ch == VK_RETURN || ch == VK_ESCAPE || ch == VK_PRIOR || ch == VK_NEXT)
-        NotifyParent(ch);
-    else
-        Default();
-}
+void CInplaceEdit::OnKeyDown(UINT ch, UINT, UINT) { OnKey(WM_KEYDOWN, ch); }
 
-void CInplaceEdit::OnChar(UINT ch, UINT, UINT) {
-    if (ch == 10 || ch == 13 || ch == 27)
-        NotifyParent(ch);
+void CInplaceEdit::OnChar(UINT ch, UINT, UINT) { OnKey(WM_CHAR, ch); }
+
+void CInplaceEdit::OnKey(UINT message, UINT key) {
+    // as characters, 33 and 34 are the exclamation mark and the quote, which are typed
+    const bool ends = message == WM_KEYDOWN ? key == VK_RETURN || key == VK_ESCAPE || key == VK_PRIOR || key == VK_NEXT
+                                            : key == 10 || key == 13 || key == 27;
+    if (ends)
+        NotifyParent(key);
     else
         Default();
 }

@@ -51,6 +51,10 @@ protected:
     afx_msg void OnTextChange();
     DECLARE_MESSAGE_MAP()
 
+    // A key-down (WM_KEYDOWN) or character (WM_CHAR) of the box: the keys that end the input
+    // go to NotifyParent, every other one to the control.
+    void OnKey(UINT message, UINT key);
+
 private:
     // Counts the box's handlers on the stack; the last one out deletes a closed box.
     class Running {

@@ -666,6 +666,7 @@ void CMainFrame::ShowScreen(int screen, int item) {
     if (k == 0) page += m_titlePageChoice;
     if (k == 4) page += m_otherPageChoice;
     m_pageHost.SendMessage(WM_SHOW_PAGE, WPARAM(page), 0);
+    LoadScreenIntoPage(screen);
     g_currentItem = k == 3 ? item : 0;
     LoadPlayPage();
     if (k == 3) UpdatePersonButtons();

@@ -44,6 +44,8 @@ public:
     void SwitchScreen(int previous, int screen);
     // Lays the bottom area out for that screen and shows it.
     void ShowScreen(int screen, int item);
+    // Screen n into its kind's bottom-strip page where that page has a loader (karaoke).
+    void LoadScreenIntoPage(int screen);
     // On lyrics screens: the state of the eight person buttons (0 none, 1 elsewhere, 2 in the
     // current screen and item).
     void UpdatePersonButtons();

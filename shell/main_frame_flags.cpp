@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/light_effect_file.h"
 #include "model/screen_record.h"
 #include "model/settings_record.h"
 #include "model/shell_services.h"
@@ -38,18 +39,6 @@ CTitleUnit* SelectedUnit() {
 ScreenRecord* CurrentScreen() {
     return g_currentScreen >= 0 && g_currentScreen < kMaxScreens ? &g_screenTable[g_currentScreen] : nullptr;
 }
-
-// The light-effect file and direction digit of the play modes that use one.
-struct LightEffectMode {
-    int mode;
-    char digit;
-    const char* file;
-};
-constexpr LightEffectMode kLightEffectModes[] = {
-    {6, '0', "libs\\unitxd01.FLT"},  {24, '1', "libs\\unitxd02.FLT"}, {12, '2', "libs\\unitxd01.FLT"},
-    {18, '3', "libs\\unitxd02.FLT"}, {7, '4', "libs\\unitgg01.FLT"},  {25, '5', "libs\\unitgg02.FLT"},
-    {13, '6', "libs\\unitgg01.FLT"}, {19, '7', "libs\\unitgg02.FLT"},
-};
 
 }  // namespace
 
@@ -298,20 +287,13 @@ void CMainFrame::OnUpdateDve(CCmdUI* ui) { ui->Enable(g_card && g_card->m_dveMem
 bool CMainFrame::ApplyPlayModeSettings(int index, int previousMode) {
     if (index < 0 || index >= kUnitSlots || !g_unitTable[index]) return false;
     CTitleUnit* unit = g_unitTable[index];
-    for (const LightEffectMode& m : kLightEffectModes) {
-        if (unit->m_playMode != m.mode) continue;
-        char effect[sizeof unit->m_effectFile + 1];
-        const int n = std::snprintf(effect, sizeof effect, "%c%s\\%s", m.digit, g_programDir, m.file);
-        if (n < 0 || size_t(n) >= sizeof unit->m_effectFile) {
-            // a cut path would name another file: the unit keeps its old play mode
-            ::MessageBoxA(m_hWnd, "程序目录太长, 光效文件的路径放不下, 未设置该播放方式。", "播放方式",
-                          MB_OK | MB_ICONWARNING);
-            if (previousMode >= 0) unit->m_playMode = decltype(unit->m_playMode)(previousMode);
-            return false;
-        }
-        std::memset(unit->m_effectFile, 0, sizeof unit->m_effectFile);
-        std::memcpy(unit->m_effectFile, effect, size_t(n));
-        return true;
+    if (LightEffectDir(unit->m_playMode) >= 0) {
+        if (ApplyLightEffectFile(unit)) return true;
+        // a cut path would name another file: the unit keeps its old play mode
+        ::MessageBoxA(m_hWnd, "程序目录太长, 光效文件的路径放不下, 未设置该播放方式。", "播放方式",
+                      MB_OK | MB_ICONWARNING);
+        if (previousMode >= 0) unit->m_playMode = decltype(unit->m_playMode)(previousMode);
+        return false;
     }
     if (unit->m_playMode == PM_HANDWRITING) {
         SendMessage(WM_RECORD_UNDO, UNDO_UNIT_CHANGED, index);

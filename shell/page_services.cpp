@@ -23,6 +23,16 @@ void AnnounceScreenEdit(int) {
     if (g_mainFrameWnd) ::SendMessageA(g_mainFrameWnd, WM_MODEL_CHANGED, UNDO_SCREEN_RECORD, 0);
 }
 
+void LayOutKaraokeLines(bool centred) {
+    if (!g_titleWnd || !::IsWindow(g_titleWnd->m_hWnd)) return;
+    if (centred) g_titleWnd->CentreKaraokeLines();
+    else g_titleWnd->AlignKaraokeLines();
+}
+
+void RedrawTitleFromPage() {
+    if (g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd)) g_titleWnd->Redraw(0);
+}
+
 int TrackTitleRect(RECT& r, UINT cursorId, int moveFlag) {
     if (!g_titleWnd || !::IsWindow(g_titleWnd->m_hWnd)) return 0;
     return g_titleWnd->TrackRect(r, cursorId, moveFlag);

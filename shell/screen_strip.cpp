@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "generators/scoreboard_gen.h"
+#include "model/hidden_units.h"
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
@@ -141,6 +143,7 @@ bool CScreenStrip::InsertScreen(int after, int code) {
     g_screenCount = count + 1;
     for (int i = 0, units = UnitLimit(); i < units; ++i)
         if (CTitleUnit* unit = g_unitTable[i]; unit && unit->m_screen >= n) ++unit->m_screen;
+    CScoreboardGen::ShiftHiddenUnits(n, 1);
     m_deletedIndex = -1;
     Rebuild(1, n);
     return true;
@@ -157,7 +160,8 @@ int CScreenStrip::DeleteScreen(int s) {
     int destroyed = 0;
     for (int i = 0; i < UnitLimit();) {
         CTitleUnit* unit = g_unitTable[i];
-        if (unit && unit->m_screen == s) {
+        // the screen's hidden units go with it
+        if (unit && (unit->m_screen == s || unit->m_screen == HiddenScreenIndex(s))) {
             RecordUndo(UNDO_UNIT_DELETED, i);
             RemoveUnitAt(i);
             ++destroyed;
@@ -166,6 +170,7 @@ int CScreenStrip::DeleteScreen(int s) {
         if (unit && unit->m_screen > s) --unit->m_screen;
         ++i;
     }
+    CScoreboardGen::ShiftHiddenUnits(s + 1, -1);
     Rebuild(2, s);
     return destroyed;
 }
@@ -373,7 +378,7 @@ void CScreenStrip::DropScreen(int s, int j, bool copy) {
     if (copy) {
         for (int i = 0; i < units; ++i) {
             CTitleUnit* unit = g_unitTable[i];
-            if (!unit || unit->m_screen != source) continue;
+            if (!unit || DecodeScreenIndex(unit->m_screen) != source) continue;
             if (UnitLimit() >= kMaxUnits) {
                 MessageBox("图元已满, 不能再增加图元!", "图元", MB_OK | MB_ICONWARNING);
                 break;
@@ -383,7 +388,7 @@ void CScreenStrip::DropScreen(int s, int j, bool copy) {
             RecordUndo(UNDO_UNIT_ADDED, UnitLimit());
             auto* made = new CTitleUnit(g_templateUnit ? g_templateUnit->m_owner : nullptr, nullptr, 0, 0, 2, 2);
             LoadUnit(*made, state);
-            made->m_screen = j;
+            made->m_screen = unit->m_screen == source ? j : HiddenScreenIndex(j);
             made->Render(0);
             if (!InsertUnitAt(UnitLimit(), made)) {
                 delete made;
@@ -394,9 +399,9 @@ void CScreenStrip::DropScreen(int s, int j, bool copy) {
     } else {
         for (int i = 0; i < units; ++i) {
             CTitleUnit* unit = g_unitTable[i];
-            if (!unit || unit->m_screen != source) continue;
+            if (!unit || DecodeScreenIndex(unit->m_screen) != source) continue;
             RecordUndo(UNDO_UNIT_CHANGED, i);
-            unit->m_screen = j;
+            unit->m_screen = unit->m_screen == source ? j : HiddenScreenIndex(j);
             ++steps;
         }
         // the screen keeps its own record in its new place

@@ -5,7 +5,7 @@
 // same for a title screen and the deletion.
 //
 // It also owns the two table operations through which every screen is inserted and deleted:
-// they shift g_screenTable and renumber the units' screen indexes.
+// they shift g_screenTable and renumber the units' screen indexes, hidden units' too.
 //
 // Slot i is drawn into the strip bitmap at rows 47 i + 1 .. 47 i + 47, columns 1 .. 62: a
 // frame picture (the lit one for the current screen) and the screen's thumbnail at

@@ -8,6 +8,7 @@
 #include "model/shell_services.h"
 #include "pages/page_classes.h"
 #include "platform/afx/win_app.h"
+#include "playout/dialog_scroll.h"
 #include "resources/time_sort_ids.h"
 #include "shell/main_frame.h"
 #include "shell/shell_globals.h"
@@ -388,18 +389,7 @@ void CTimeSort::OnLButtonDblClk(UINT, CPoint point) {
 
 void CTimeSort::OnVScroll(UINT code, UINT pos, CScrollBar*) {
     int to = m_scrollPos;
-    switch (code) {
-    case SB_LINEUP: to -= 1; break;
-    case SB_LINEDOWN: to += 1; break;
-    case SB_PAGEUP: to -= 8; break;
-    case SB_PAGEDOWN: to += 8; break;
-    case SB_THUMBTRACK: to = int(pos); break;
-    case SB_TOP: to = 0; break;
-    case SB_BOTTOM: to = m_scrollMax; break;
-    default: return;
-    }
-    to = std::clamp(to, 0, m_scrollMax);
-    if (to == m_scrollPos) return;
+    if (!DialogScrollStep(code, pos, m_scrollPos, 0, m_scrollMax, &to) || to == m_scrollPos) return;
     m_scrollPos = to;
     if (m_scrollBar.m_hWnd) m_scrollBar.SetScrollPos(to);
     Present();

@@ -243,6 +243,10 @@ protected:
     afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
     afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     afx_msg void OnTimer(UINT_PTR id);
+    // Reflected EN_SETFOCUS and EN_KILLFOCUS: with no unit selected, the window's caret is
+    // hidden and shown again.
+    afx_msg void OnReflectSetFocus();
+    afx_msg void OnReflectKillFocus();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -268,6 +268,16 @@ void CTitleWnd::OnSysChar(UINT ch, UINT repeat, UINT flags) {
     }
 }
 
+// An edit taking the focus shows its own caret: the window's goes meanwhile, unless a unit is
+// selected.
+void CTitleWnd::OnReflectSetFocus() {
+    if (g_selectedUnit < 0) ::HideCaret(m_hWnd);
+}
+
+void CTitleWnd::OnReflectKillFocus() {
+    if (g_selectedUnit < 0) ::ShowCaret(m_hWnd);
+}
+
 // ---- the selected unit ----
 
 template <class Change>

@@ -1,7 +1,7 @@
 // The main frame's commands on the selected unit or the group: delete, duplicate, the frame's
 // own clipboard of one unit (copy, cut, paste and the partial pastes of path, style and size),
-// drawing order, the lyric-background mark, and the attribute pages that follow the
-// selection. The system clipboard is not used.
+// drawing order, the glyph sample of the selected unit, the lyric-background mark, and the
+// attribute pages that follow the selection. The system clipboard is not used.
 #include <algorithm>
 #include <cstdint>
 
@@ -10,7 +10,9 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "model/unit_record.h"
+#include "pages/text_page.h"
 #include "pages/two_d_page.h"
+#include "pages/zi_modal.h"
 #include "resources/main_frame_ids.h"
 #include "shell/main_frame.h"
 #include "shell/shell_messages.h"
@@ -55,8 +57,8 @@ bool CMainFrame::IsEditCommandEnabled(UINT id) const {
     case ID_DUPLICATE_UNIT:
         return AnySelected();
     case ID_ADD_TO_GLYPH_LIBRARY:
-        // the sample is made by a glyph-sample page, which the panel does not hold
-        return false;
+        // the glyph-sample page of the panel makes the sample
+        return AnySelected() && dynamic_cast<CZiModal*>(m_attrPanel.Page(1));
     case ID_EDIT_PASTE:
     case ID_PASTE_UNIT:
         return clipboard;
@@ -264,7 +266,11 @@ void CMainFrame::OnOrderBack() {
     if (IsEditCommandEnabled(ID_ORDER_BACK) && TitleWindow()) g_titleWnd->SendToBack();
 }
 
-void CMainFrame::OnAddToGlyphLibrary() {}
+void CMainFrame::OnAddToGlyphLibrary() {
+    if (!IsEditCommandEnabled(ID_ADD_TO_GLYPH_LIBRARY)) return;
+    auto* page = dynamic_cast<CZiModal*>(m_attrPanel.Page(1));
+    if (page->m_hWnd) page->AppendSample(g_selectedUnit);
+}
 
 // ---- lyric background ----
 
@@ -300,6 +306,8 @@ void CMainFrame::LoadPagesFromUnit() {
         static const int kModePages[4] = {1, 2, 3, 4};
         OnModePage(kModePages[mode - PM_PAGE_CURL]);
     }
-    // the style page takes the unit's layers, so that its apply writes back the unit's own
+    // the style page takes the unit's layers and the text page its metrics, so that an apply
+    // writes back the unit's own
     if (auto* page = dynamic_cast<C2DPage*>(m_attrPanel.Page(2))) page->LoadFromSelectedUnit();
+    if (auto* text = dynamic_cast<CTxt2Page*>(m_attrPanel.Page(0))) text->LoadFromSelectedUnit();
 }

@@ -1458,7 +1458,9 @@ LRESULT CALLBACK DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     return DefDlgProcA(hwnd, message, wParam, lParam);
 }
 
-void Register(const char* name, WNDPROC proc, UINT style, HCURSOR cursor, HBRUSH background, int extra = 0) {
+}  // namespace
+
+void RegisterControlClass(const char* name, WNDPROC proc, UINT style, HCURSOR cursor, HBRUSH background, int extra) {
     WNDCLASSA wc{};
     wc.style = style | CS_GLOBALCLASS;
     wc.lpfnWndProc = proc;
@@ -1469,16 +1471,14 @@ void Register(const char* name, WNDPROC proc, UINT style, HCURSOR cursor, HBRUSH
     RegisterClassA(&wc);
 }
 
-}  // namespace
-
 void RegisterSystemClasses() {
     HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
-    Register("#32770", DialogClassProc, CS_SAVEBITS | CS_DBLCLKS, arrow, nullptr, 24);
-    Register("Button", ButtonProc, CS_DBLCLKS, arrow, nullptr);
-    Register("Static", StaticProc, 0, arrow, nullptr);
-    Register("Edit", EditProc, CS_DBLCLKS, LoadCursorA(nullptr, IDC_IBEAM), nullptr);
-    Register(RICHEDIT_CLASSA, EditProc, CS_DBLCLKS, LoadCursorA(nullptr, IDC_IBEAM), nullptr);
-    Register(RICHEDIT_CLASS10A, EditProc, CS_DBLCLKS, LoadCursorA(nullptr, IDC_IBEAM), nullptr);
+    RegisterControlClass("#32770", DialogClassProc, CS_SAVEBITS | CS_DBLCLKS, arrow, nullptr, 24);
+    RegisterControlClass("Button", ButtonProc, CS_DBLCLKS, arrow, nullptr);
+    RegisterControlClass("Static", StaticProc, 0, arrow, nullptr);
+    RegisterControlClass("Edit", EditProc, CS_DBLCLKS, LoadCursorA(nullptr, IDC_IBEAM), nullptr);
+    RegisterControlClass(RICHEDIT_CLASSA, EditProc, CS_DBLCLKS, LoadCursorA(nullptr, IDC_IBEAM), nullptr);
+    RegisterControlClass(RICHEDIT_CLASS10A, EditProc, CS_DBLCLKS, LoadCursorA(nullptr, IDC_IBEAM), nullptr);
     RegisterListClasses();
     RegisterScrollClasses();
     RegisterTreeClass();

@@ -141,6 +141,9 @@ void RegisterScrollClasses();  // user_scroll.cpp
 void RegisterTreeClass();      // user_tree.cpp
 void RegisterListViewClass();  // user_listview.cpp
 void RegisterToolBarClass();   // user_toolbar.cpp
+// One global class of the standard controls.
+void RegisterControlClass(const char* name, WNDPROC proc, UINT style, HCURSOR cursor, HBRUSH background,
+                          int extra = 0);
 bool HandleDialogKey(HWND dialog, MSG* msg);
 void DestroyDialogInfo(Window& w);
 // DWLP_MSGRESULT, DWLP_DLGPROC, DWLP_USER of a dialog: read, or set (giving the old value).
@@ -171,6 +174,9 @@ constexpr int kScrollBar = 16;
 // The GBK text of a window as UTF-8 (for the display's titles).
 uint32_t SysColorPixel(int index);  // 0x00RRGGBB
 HFONT DefaultGuiFont();
+// The start of a list control's paint: the client in the window colour, the control's font (or
+// the default one) chosen, text drawn transparently. The client rectangle.
+RECT BeginListPaint(HWND hwnd, HDC hdc);
 
 // Monotonic tick of the platform's one clock.
 uint64_t NowTick();

@@ -121,11 +121,7 @@ void DrawText(HDC hdc, const std::string& text, RECT cell, int fmt) {
 
 void Paint(HWND hwnd, HDC hdc, ListViewState& l) {
     Window* w = Find(hwnd);
-    RECT r;
-    GetClientRect(hwnd, &r);
-    FillRect(hdc, &r, GetSysColorBrush(COLOR_WINDOW));
-    SelectObject(hdc, w->font ? w->font : DefaultGuiFont());
-    SetBkMode(hdc, TRANSPARENT);
+    const RECT r = BeginListPaint(hwnd, hdc);
     // the header: one raised button per column
     int x = 0;
     SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
@@ -348,12 +344,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 void RegisterListViewClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = ListViewProc;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = WC_LISTVIEWA;
-    RegisterClassA(&wc);
+    RegisterControlClass(WC_LISTVIEWA, ListViewProc, CS_DBLCLKS, LoadCursorA(nullptr, IDC_ARROW), nullptr);
 }
 
 }  // namespace user

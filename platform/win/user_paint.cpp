@@ -198,6 +198,16 @@ HFONT DefaultGuiFont() {
     return font;
 }
 
+RECT BeginListPaint(HWND hwnd, HDC hdc) {
+    Window* w = Find(hwnd);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    FillRect(hdc, &r, GetSysColorBrush(COLOR_WINDOW));
+    SelectObject(hdc, w && w->font ? w->font : DefaultGuiFont());
+    SetBkMode(hdc, TRANSPARENT);
+    return r;
+}
+
 namespace {
 
 // Fills a rectangle of the surface, except what the windows above the one painted cover.

@@ -210,11 +210,7 @@ uintptr_t HitTest(HWND hwnd, TreeState& t, POINT p, UINT* flags) {
 
 void Paint(HWND hwnd, HDC hdc, TreeState& t) {
     Window* w = Find(hwnd);
-    RECT r;
-    GetClientRect(hwnd, &r);
-    FillRect(hdc, &r, GetSysColorBrush(COLOR_WINDOW));
-    SelectObject(hdc, w->font ? w->font : DefaultGuiFont());
-    SetBkMode(hdc, TRANSPARENT);
+    const RECT r = BeginListPaint(hwnd, hdc);
     std::vector<std::pair<uintptr_t, int>> rows;
     Visible(t, rows);
     bool focused = GetFocus() == hwnd;
@@ -708,12 +704,7 @@ LRESULT CALLBACK TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 void RegisterTreeClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = TreeProc;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = WC_TREEVIEWA;
-    RegisterClassA(&wc);
+    RegisterControlClass(WC_TREEVIEWA, TreeProc, CS_DBLCLKS, LoadCursorA(nullptr, IDC_ARROW), nullptr);
 }
 
 }  // namespace user

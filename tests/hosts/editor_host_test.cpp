@@ -304,103 +304,125 @@ bool WaitFor(F done, double seconds) {
 
 void Settle() { usleep(400000); }
 
-// The editor host started on the X server, with its system folder, its log (host.log) and its
-// exit status (status) in folder; frame is its 1,024 x 768 window once that shows. Null, the
-// host ended, when it never does.
-FILE* StartEditorHost(const std::string& server, XClient& client, const fs::path& folder, Window& frame) {
-    const std::string command = In(folder, "env -u ZOLCG_DISPLAY DISPLAY=" + server + " " +
-                                               hostrun::Program("editor_host") + " > '" + (folder / "host.log").string() +
-                                               "' 2>&1; echo $? > '" + (folder / "status").string() + "'");
-    FILE* host = popen(command.c_str(), "r");
-    if (!host) return nullptr;
-    if (!WaitFor([&] { return (frame = client.Find(1024, 768)) != 0; }, 60)) {
-        pclose(host);
-        return nullptr;
-    }
-    Settle();
-    return host;
-}
-
 // The middle column of the unit-tool bar, docked at the frame's left under the main tool bar,
 // the font bar and the tool option bar, in frame pixels: its first row and the rows' pitch.
 constexpr int kUnitToolColumn = 46, kUnitToolFirstRow = 89, kUnitToolRow = 27;
+
+// An end-to-end test on an X server of its own, driven through the XTest extension; skipped
+// where there is no server or it lacks XTest. The editor host runs with its system folder, its
+// log (host.log) and its exit status (status) in a folder of the test's.
+class OnAnXServer : public ::testing::Test {
+protected:
+    struct Ended {
+        int code = -1;
+        std::string log;
+    };
+
+    void SetUp() override {
+        if (server.name.empty()) GTEST_SKIP() << "no X server for the end-to-end test: " << server.why;
+        client.x = XOpenDisplay(server.name.c_str());
+        ASSERT_TRUE(client.x);
+        int event, error, major, minor;
+        if (!XTestQueryExtension(client.x, &event, &error, &major, &minor))
+            GTEST_SKIP() << "the X server has no XTest extension";
+    }
+    void TearDown() override {
+        for (int i = 0; i < g_unitCount; ++i) {
+            delete g_unitTable[i];
+            g_unitTable[i] = nullptr;
+        }
+        g_unitCount = 0;
+    }
+
+    // The editor host started in a new folder of that name; false, the host ended, when its
+    // 1,024 x 768 frame never shows.
+    bool Start(const char* name) {
+        folder = TempFolder(name);
+        const std::string command = In(folder, "env -u ZOLCG_DISPLAY DISPLAY=" + server.name + " " +
+                                                   hostrun::Program("editor_host") + " > '" +
+                                                   (folder / "host.log").string() + "' 2>&1; echo $? > '" +
+                                                   (folder / "status").string() + "'");
+        host = popen(command.c_str(), "r");
+        if (!host) return false;
+        if (!WaitFor([&] { return (frame = client.Find(1024, 768)) != 0; }, 60)) {
+            pclose(host);
+            host = nullptr;
+            return false;
+        }
+        Settle();
+        return true;
+    }
+    // The text tool, a click into the title window, the text and Enter.
+    void TypeTextUnit(const std::string& text) {
+        client.Click(kUnitToolColumn, kUnitToolFirstRow);  // the text tool, second button of the first row
+        Settle();
+        // window layer: a border of 4 and a caption of 20, then the menu bar; the client area
+        // starts at (4, 44), the title window at (80, 30) of it
+        client.Click(4 + 80 + 200, 44 + 30 + 200);
+        Settle();
+        client.Type(text);
+        client.Key(XK_Return);
+        Settle();
+    }
+    // Ctrl+S, the project's name typed into the save dialog and Enter; whether the project
+    // file came.
+    bool SaveAs(const std::string& leaf) {
+        client.Key(XK_s, true);
+        Settle();
+        client.Type(leaf);
+        client.Key(XK_Return);
+        const bool saved = WaitFor([&] { return fs::exists(folder / (leaf + ".lst")); }, 20);
+        Settle();
+        return saved;
+    }
+    // The close box clicked; the host's exit status and log once it has ended.
+    Ended Close() {
+        client.Click(1024 - 4 - 10, 4 + 10);
+        pclose(host);
+        host = nullptr;
+        Ended ended;
+        std::ifstream status(folder / "status");
+        status >> ended.code;
+        std::ifstream in(folder / "host.log");
+        ended.log.assign(std::istreambuf_iterator<char>(in), {});
+        return ended;
+    }
+    int LoadSaved(const std::string& leaf) {
+        return LoadProject(WindowsNameForPath((folder / (leaf + ".lst")).string()).c_str());
+    }
+
+    cgtest::XvfbServer server;
+    XClient client;
+    fs::path folder;
+    FILE* host = nullptr;
+    Window frame = 0;
+};
 
 // The operator's road on a real display: the frame shows at 1024 x 768, the text tool, a click
 // into the title window, "Hello" and Enter, Ctrl+S, the project's name typed into the save
 // dialog, the close box. The project holds the text unit and is named in the window's title,
 // and the launch ends with 1.
-TEST(EditorHost, OnAnXServerTheOperatorSavesAProjectAndClosesTheEditor) {
-    cgtest::XvfbServer server;
-    if (server.name.empty()) GTEST_SKIP() << "no X server for the end-to-end test: " << server.why;
-    XClient client;
-    client.x = XOpenDisplay(server.name.c_str());
-    ASSERT_TRUE(client.x);
-    int event, error, major, minor;
-    if (!XTestQueryExtension(client.x, &event, &error, &major, &minor))
-        GTEST_SKIP() << "the X server has no XTest extension";
-
-    const fs::path folder = TempFolder("x11");
-    const std::string log = (folder / "host.log").string();
-    Window frame = 0;
-    FILE* host = StartEditorHost(server.name, client, folder, frame);
-    ASSERT_TRUE(host) << "the frame never showed";
-    // window layer: a border of 4 and a caption of 20, then the menu bar; the client area
-    // starts at (4, 44), the bars at its top and left
-    client.Click(kUnitToolColumn, kUnitToolFirstRow);  // the text tool, second button of the first row
-    Settle();
-    client.Click(4 + 80 + 200, 44 + 30 + 200);  // into the title window
-    Settle();
-    client.Type("Hello");
-    client.Key(XK_Return);
-    Settle();
-    client.Key(XK_s, true);
-    Settle();
-    client.Type("show");
-    client.Key(XK_Return);
-    EXPECT_TRUE(WaitFor([&] { return fs::exists(folder / "show.lst"); }, 20));
-    Settle();
+TEST_F(OnAnXServer, TheOperatorSavesAProjectAndClosesTheEditor) {
+    ASSERT_TRUE(Start("x11")) << "the frame never showed";
+    TypeTextUnit("Hello");
+    EXPECT_TRUE(SaveAs("show"));
     const std::string title = client.Title(frame);
     EXPECT_EQ(title.rfind(GbkToUtf8("Quib字幕 2.84") + "   ", 0), 0u) << title;
     EXPECT_NE(title.find("show.lst"), std::string::npos) << title;
-    client.Click(1024 - 4 - 10, 4 + 10);  // the close box
-    pclose(host);
-    std::ifstream status(folder / "status");
-    int code = -1;
-    status >> code;
-    std::ifstream in(log);
-    const std::string out((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(code, 0) << out;
-    EXPECT_NE(out.find("LaunchCG returned 1"), std::string::npos) << out;
-    ASSERT_EQ(LoadProject(WindowsNameForPath((folder / "show.lst").string()).c_str()), 1);
+    const Ended ended = Close();
+    EXPECT_EQ(ended.code, 0) << ended.log;
+    EXPECT_NE(ended.log.find("LaunchCG returned 1"), std::string::npos) << ended.log;
+    ASSERT_EQ(LoadSaved("show"), 1);
     ASSERT_EQ(g_unitCount, 1);
     EXPECT_EQ(g_unitTable[0]->m_kind, 1);
     EXPECT_STREQ(g_unitTable[0]->m_text, "Hello");
-    for (int i = 0; i < g_unitCount; ++i) {
-        delete g_unitTable[i];
-        g_unitTable[i] = nullptr;
-    }
-    g_unitCount = 0;
 }
-
 
 // The drawing road on a real display, as a new operator takes it: the star tool on the
 // unit-tool bar, a drag in the title window, Ctrl+S, a name typed into the save dialog and
 // Enter, the close box. The saved project holds one star of the dragged centre and radius.
-TEST(EditorHost, OnAnXServerTheOperatorDrawsAStarAndSavesIt) {
-    cgtest::XvfbServer server;
-    if (server.name.empty()) GTEST_SKIP() << "no X server for the end-to-end test: " << server.why;
-    XClient client;
-    client.x = XOpenDisplay(server.name.c_str());
-    ASSERT_TRUE(client.x);
-    int event, error, major, minor;
-    if (!XTestQueryExtension(client.x, &event, &error, &major, &minor))
-        GTEST_SKIP() << "the X server has no XTest extension";
-
-    const fs::path folder = TempFolder("x11-star");
-    const std::string log = (folder / "host.log").string();
-    Window frame = 0;
-    FILE* host = StartEditorHost(server.name, client, folder, frame);
-    ASSERT_TRUE(host) << "the frame never showed";
+TEST_F(OnAnXServer, TheOperatorDrawsAStarAndSavesIt) {
+    ASSERT_TRUE(Start("x11-star")) << "the frame never showed";
     // the unit-tool bar holds three buttons a row: the star is the middle one of the third row
     client.Click(kUnitToolColumn, kUnitToolFirstRow + 2 * kUnitToolRow);
     Settle();
@@ -412,54 +434,23 @@ TEST(EditorHost, OnAnXServerTheOperatorDrawsAStarAndSavesIt) {
     XTestFakeButtonEvent(client.x, 1, False, 0);
     XSync(client.x, False);
     Settle();
-    client.Key(XK_s, true);
-    Settle();
-    client.Type("star");
-    client.Key(XK_Return);
-    EXPECT_TRUE(WaitFor([&] { return fs::exists(folder / "star.lst"); }, 20));
-    Settle();
-    client.Click(1024 - 4 - 10, 4 + 10);  // the close box
-    pclose(host);
-    std::ifstream in(log);
-    const std::string out((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(out.find("LaunchCG returned 1"), std::string::npos) << out;
-    ASSERT_EQ(LoadProject(WindowsNameForPath((folder / "star.lst").string()).c_str()), 1) << out;
+    EXPECT_TRUE(SaveAs("star"));
+    const Ended ended = Close();
+    EXPECT_NE(ended.log.find("LaunchCG returned 1"), std::string::npos) << ended.log;
+    ASSERT_EQ(LoadSaved("star"), 1) << ended.log;
     ASSERT_EQ(g_unitCount, 1);
     const CTitleUnit* star = g_unitTable[0];
     EXPECT_EQ(star->m_kind, 60);
     EXPECT_EQ(star->m_radius, 80);
     EXPECT_EQ((star->m_rect.left + star->m_rect.right) / 2, 300);
     EXPECT_EQ((star->m_rect.top + star->m_rect.bottom) / 2, 250);
-    for (int i = 0; i < g_unitCount; ++i) {
-        delete g_unitTable[i];
-        g_unitTable[i] = nullptr;
-    }
-    g_unitCount = 0;
 }
 
 // The text page on a real display: a unit typed in place and selected, 120 typed into the
 // page's height field over its text and entered; the saved project's unit is 120 high.
-TEST(EditorHost, OnAnXServerTheHeightTypedIntoTheTextPageReachesTheSavedUnit) {
-    cgtest::XvfbServer server;
-    if (server.name.empty()) GTEST_SKIP() << "no X server for the end-to-end test: " << server.why;
-    XClient client;
-    client.x = XOpenDisplay(server.name.c_str());
-    ASSERT_TRUE(client.x);
-    int event, error, major, minor;
-    if (!XTestQueryExtension(client.x, &event, &error, &major, &minor))
-        GTEST_SKIP() << "the X server has no XTest extension";
-
-    const fs::path folder = TempFolder("x11-text-page");
-    Window frame = 0;
-    FILE* host = StartEditorHost(server.name, client, folder, frame);
-    ASSERT_TRUE(host) << "the frame never showed";
-    client.Click(kUnitToolColumn, kUnitToolFirstRow);  // the text tool
-    Settle();
-    client.Click(4 + 80 + 200, 44 + 30 + 200);  // into the title window
-    Settle();
-    client.Type("Tall");
-    client.Key(XK_Return);
-    Settle();
+TEST_F(OnAnXServer, TheHeightTypedIntoTheTextPageReachesTheSavedUnit) {
+    ASSERT_TRUE(Start("x11-text-page")) << "the frame never showed";
+    TypeTextUnit("Tall");
     client.Click(kUnitToolColumn - 23, kUnitToolFirstRow);  // the select tool, first button
     Settle();
     client.Click(4 + 80 + 215, 44 + 30 + 215);  // on the unit
@@ -473,31 +464,15 @@ TEST(EditorHost, OnAnXServerTheHeightTypedIntoTheTextPageReachesTheSavedUnit) {
     client.Type("120");
     client.Key(XK_Return);
     Settle();
-    client.Key(XK_s, true);  // Ctrl+S with the focus still in the page's field
-    Settle();
-    client.Type("tall");
-    client.Key(XK_Return);
-    const bool saved = WaitFor([&] { return fs::exists(folder / "tall.lst"); }, 20);
-    Settle();
-    client.Click(1024 - 4 - 10, 4 + 10);  // the close box
-    pclose(host);
-    std::ifstream status(folder / "status");
-    int code = -1;
-    status >> code;
-    std::ifstream in(folder / "host.log");
-    const std::string out((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(code, 0) << out;
-    ASSERT_TRUE(saved) << out;
-    EXPECT_EQ(out.find("Please enter"), std::string::npos) << out;
-    ASSERT_EQ(LoadProject(WindowsNameForPath((folder / "tall.lst").string()).c_str()), 1);
+    const bool saved = SaveAs("tall");  // Ctrl+S with the focus still in the page's field
+    const Ended ended = Close();
+    EXPECT_EQ(ended.code, 0) << ended.log;
+    ASSERT_TRUE(saved) << ended.log;
+    EXPECT_EQ(ended.log.find("Please enter"), std::string::npos) << ended.log;
+    ASSERT_EQ(LoadSaved("tall"), 1);
     ASSERT_EQ(g_unitCount, 1);
     EXPECT_STREQ(g_unitTable[0]->m_text, "Tall");
     EXPECT_EQ(g_unitTable[0]->m_charHeight, 120);
-    for (int i = 0; i < g_unitCount; ++i) {
-        delete g_unitTable[i];
-        g_unitTable[i] = nullptr;
-    }
-    g_unitCount = 0;
 }
 
 // The crawl page on a real display: the screen kinds on the option bar, 左飞 clicked, a line

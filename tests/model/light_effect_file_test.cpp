@@ -33,11 +33,24 @@ TEST_F(LightEffectFileTest, DigitFolderAndFileByPlayMode) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         CTitleUnit unit(nullptr, 0, 0, 5, 0);
+        std::memset(unit.m_effectFile, 'x', sizeof unit.m_effectFile);
         std::strcpy(unit.m_effectFile, "kept");
         unit.m_playMode = c.mode;
         EXPECT_TRUE(ApplyLightEffectFile(&unit));
         EXPECT_STREQ(unit.m_effectFile, c.want);
+        // a saved unit keeps no bytes of an older, longer name behind the new one
+        if (std::strcmp(c.want, "kept") != 0) {
+            EXPECT_EQ(unit.m_effectFile[sizeof unit.m_effectFile - 1], '\0');
+        }
     }
+}
+
+// Even directions run across the unit, odd ones down it; 0-3 reveal, 4-7 sweep.
+TEST_F(LightEffectFileTest, TheDirectionOfEachPlayMode) {
+    const struct {
+        int mode, dir;
+    } cases[] = {{6, 0}, {24, 1}, {12, 2}, {18, 3}, {7, 4}, {25, 5}, {13, 6}, {19, 7}, {1, -1}, {200, -1}, {-6, -1}};
+    for (const auto& c : cases) EXPECT_EQ(LightEffectDir(c.mode), c.dir) << c.mode;
 }
 
 TEST_F(LightEffectFileTest, AFolderTooLongForTheStringIsRefused) {

@@ -9,26 +9,9 @@
 namespace pages_test {
 namespace {
 
-// A BMP of w x h at the depth: 8-bit pictures get a grey table and pixel (x + y) & 0xFF.
+// A BMP of w x h at the depth: 8-bit pictures get a grey table and pixel (x + y + shift) & 0xFF.
 void WriteMaskBmp(const fs::path& file, int w, int h, int bpp, uint8_t shift = 0) {
-    const int stride = ((w * bpp + 31) / 32) * 4;
-    const int table = bpp == 8 ? 1024 : 0;
-    std::vector<uint8_t> bytes(54 + size_t(table), 0);
-    auto put32 = [&bytes](size_t at, uint32_t v) {
-        for (int b = 0; b < 4; ++b) bytes[at + b] = uint8_t(v >> (8 * b));
-    };
-    bytes[0] = 'B', bytes[1] = 'M';
-    put32(2, uint32_t(bytes.size() + size_t(stride) * h));
-    put32(10, uint32_t(54 + table));
-    put32(14, 40);
-    put32(18, uint32_t(w));
-    put32(22, uint32_t(h));
-    bytes[26] = 1;
-    bytes[28] = uint8_t(bpp);
-    for (int i = 0; i < table / 4; ++i) bytes[54 + 4 * i] = bytes[55 + 4 * i] = bytes[56 + 4 * i] = uint8_t(i);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < stride; ++x) bytes.push_back(uint8_t(x + y + shift));
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    WriteGreyBmp(file, w, h, bpp, [shift](int x, int y) { return x + y + shift; });
 }
 
 class AlphaMaskLibraryTest : public TexturePagesTest {

@@ -89,7 +89,7 @@ TEST_F(KaraokeTrackTest, BoxesScaleAndGeometry) {
 TEST_F(KaraokeTrackTest, EdgeAndRowDrags) {
     TwoSingers();
     ASSERT_TRUE(track.Build(0));
-    auto x = [&](int t) { return track.XOf(t) - 24; };  // bitmap x of a time
+    auto x = [&](int t) { return track.XOf(t); };  // the track x of a time
     // the first box's left edge stops at 0 and, without Ctrl, at its own end
     ASSERT_TRUE(track.BeginDrag(x(0), 1));
     EXPECT_EQ(track.Mode(), CKaraokeTrack::kLeftEdge);
@@ -152,7 +152,7 @@ TEST_F(KaraokeTrackTest, ZeroDurationsAndTheSixteenBitEnd) {
     // a row dragged far past 6,553.5 s stops there
     Times(1, {65000, 65400, 65500});
     ASSERT_TRUE(track.Build(0));
-    ASSERT_TRUE(track.BeginDrag(track.XOf(65200) - 24, 1));
+    ASSERT_TRUE(track.BeginDrag(track.XOf(65200), 1));
     track.DragTo(track.XOf(65535), true);  // the row's end may move by 35 at most
     track.EndDrag();
     ScreenRecord& s = g_screenTable[0];
@@ -168,8 +168,8 @@ TEST_F(KaraokeTrackTest, OkWritesOnlyTheChangedRows) {
     const ScreenRecord before = s;
     track.WriteBack(s);  // nothing changed (as Cancel leaves it)
     EXPECT_EQ(std::memcmp(&before, &s, sizeof s), 0);
-    ASSERT_TRUE(track.BeginDrag(track.XOf(30) - 24 + 4, 2));  // singer 2's row, in a box
-    track.DragTo(track.XOf(30) - 24 + 4 + (track.XOf(10) - track.XOf(0)), false);
+    ASSERT_TRUE(track.BeginDrag(track.XOf(30) + 4, 2));  // singer 2's row, in a box
+    track.DragTo(track.XOf(30) + 4 + (track.XOf(10) - track.XOf(0)), false);
     track.EndDrag();
     track.WriteBack(s);
     EXPECT_EQ(std::memcmp(before.karaoke.wordTimes1, s.karaoke.wordTimes1, sizeof s.karaoke.wordTimes1), 0);

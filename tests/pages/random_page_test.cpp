@@ -13,22 +13,7 @@ namespace {
 
 // An 8-bit BMP of w x h with a grey table, or 24-bit.
 void WriteMask(const fs::path& file, int w, int h, int bpp) {
-    const int stride = ((w * bpp + 31) / 32) * 4, table = bpp == 8 ? 1024 : 0;
-    std::vector<uint8_t> bytes(54 + size_t(table), 0);
-    auto put32 = [&bytes](size_t at, uint32_t v) {
-        for (int b = 0; b < 4; ++b) bytes[at + b] = uint8_t(v >> (8 * b));
-    };
-    bytes[0] = 'B', bytes[1] = 'M';
-    put32(10, uint32_t(54 + table));
-    put32(14, 40);
-    put32(18, uint32_t(w));
-    put32(22, uint32_t(h));
-    bytes[26] = 1;
-    bytes[28] = uint8_t(bpp);
-    for (int i = 0; i < table / 4; ++i) bytes[54 + 4 * i] = bytes[55 + 4 * i] = bytes[56 + 4 * i] = uint8_t(i);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < stride; ++x) bytes.push_back(uint8_t(x ^ y));
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    WriteGreyBmp(file, w, h, bpp, [](int x, int y) { return x ^ y; });
 }
 
 class RandomPageTest : public TexturePagesTest {

@@ -178,7 +178,7 @@ TEST_F(DrawingToolsRoad, TheUnitsPopUpShowsPicturesOnItsEnabledItemsAndRunsTheCh
         {"Goto top", false, true},     {"Goto up", false, true},      {"Goto down", false, false},
         {"Goto bottom", false, false}, {"Crawl bottom", false, false}, {"", true, false},
         {"Transfer into", false, false}, {"Vertical", false, false},  {"Reverse", false, false},
-        {"", true, false},             {"Add to lib", false, false},
+        {"", true, false},             {"Add to lib", false, true},
     };
     int top = 2;
     for (const Item& item : items) {

@@ -6,7 +6,6 @@
 
 #include <fstream>
 
-#include "editor_run.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "pages/moban_page.h"
@@ -19,31 +18,19 @@
 #include "resources/moban_page_ids.h"
 #include "resources/random_page_ids.h"
 #include "shell/attr_panel.h"
+#include "style_tab_road.h"
 
 using namespace editortest;
 
 namespace {
 
-class FillPagesRoad : public EditorTest {
+class FillPagesRoad : public StyleTabRoad {
 protected:
-    static void ClickAt(HWND hwnd, int x, int y) {
-        POINT p{x, y};
-        ::ClientToScreen(hwnd, &p);
-        cgtest::MouseMove(p.x, p.y);
-        cgtest::MouseButton(0, true, p.x, p.y);
-        cgtest::MouseButton(0, false, p.x, p.y);
-    }
-    static void ClickCentre(HWND hwnd) {
-        RECT r;
-        ::GetClientRect(hwnd, &r);
-        ClickAt(hwnd, r.right / 2, r.bottom / 2);
-    }
     static POINT TitleScreen(int x, int y) {
         POINT p{x, y};
         ::ClientToScreen(::GetDlgItem(g_mainFrame->m_hWnd, IDC_TITLE_WND), &p);
         return p;
     }
-    static C2DPage* Page() { return dynamic_cast<C2DPage*>(g_mainFrame->AttrPanel().Page(2)); }
     static CRandomPage* Alpha() { return dynamic_cast<CRandomPage*>(Page()->FillPage(4)); }
     static CMobanPage* Tiles() { return dynamic_cast<CMobanPage*>(Page()->FillPage(1)); }
     static uint32_t Pixel(HWND hwnd, int x, int y) {
@@ -54,16 +41,13 @@ protected:
 };
 
 TEST_F(FillPagesRoad, APatternALevelAndACapturedTileReachTheStyleLayer) {
-    const fs::path program = Folder() / "drives" / "c" / "prog";
-    fs::create_directories(program / "libs");
+    const fs::path program = ProgramFolder({"libs"});
     {
         std::vector<uint8_t> bytes(2 + 2 * size_t(kTileBytes), 0x80);
         bytes[0] = 2, bytes[1] = 0;
         std::ofstream(program / "libs" / "tvmoban8.lib", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
-    WriteText(Folder() / "registry.txt",
-              GbkToUtf8("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kmx(Podak)公司\\Quib字幕\\2.84]\n") + "ZolCGPath=C:\\prog\n");
 
     FillLayer alphaLayer{}, tileLayer{};
     std::vector<uint32_t> captured, tile(kTilePixels);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor_run.h"
+#include "frame_watch.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "resources/avi_ids.h"
@@ -19,27 +20,6 @@
 using namespace editortest;
 
 namespace {
-
-std::vector<WPARAM> g_changes;
-int g_selectionNotices = 0;
-WNDPROC g_frameProc = nullptr;
-
-LRESULT CALLBACK WatchFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_MODEL_CHANGED) g_changes.push_back(wParam);
-    if (message == WM_COMMAND && LOWORD(wParam) == CTitleWnd::kControlId) ++g_selectionNotices;
-    return CallWindowProcA(g_frameProc, hwnd, message, wParam, lParam);
-}
-
-void Watch() {
-    g_changes.clear();
-    g_selectionNotices = 0;
-    g_frameProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(g_mainFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchFrame)));
-}
-
-LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam = 0) {
-    return ::SendMessageA(g_mainFrame->m_hWnd, message, wParam, lParam);
-}
 
 // Two text units on screen 0, nothing selected.
 void TwoUnits() {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "editor_run.h"
+#include "editor_units.h"
 #include "model/fill_layer.h"
 #include "model/screen_record.h"
 #include "model/title_model.h"
@@ -95,24 +96,6 @@ TEST(StillFiles, BmpLayoutAndRowPadding) {
 
 class StillImages : public EditorTest {
 protected:
-    // A unit of the current screen showing one opaque w x h piece of one colour at (x, y).
-    static void AddBlock(int x, int y, int w, int h, uint32_t colour) {
-        auto* u = new CTitleUnit(g_titleWnd, x, y, x + w - 1, y + h - 1, 0);
-        u->m_screen = g_currentScreen;
-        u->m_item = g_currentItem;
-        u->m_rect = RECT{x, y, x + w - 1, y + h - 1};
-        for (int i = 0; i < u->m_pieceCount; ++i) {
-            delete[] u->m_pieceImage[i];
-            u->m_pieceImage[i] = nullptr;
-        }
-        u->m_pieceCount = 1;
-        u->m_pieceImage[0] = new uint32_t[size_t(w) * h];
-        std::fill(u->m_pieceImage[0], u->m_pieceImage[0] + size_t(w) * h, colour);
-        u->m_pieceX[0] = u->m_pieceY[0] = 0;
-        u->m_pieceWidth[0] = w;
-        u->m_pieceHeight[0] = h;
-        g_unitTable[g_unitCount++] = u;
-    }
     static void Scene() {
         InitScreenRecord(&g_screenTable[0], 0);
         g_screenTable[0].background.alphaValue = 255;

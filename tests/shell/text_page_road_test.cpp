@@ -10,6 +10,7 @@
 
 #include "common/tiny_symbol_font.h"
 #include "editor_run.h"
+#include "editor_units.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "pages/text_page.h"
@@ -17,6 +18,7 @@
 #include "resources/main_frame_ids.h"
 #include "resources/text_page_ids.h"
 #include "shell/attr_panel.h"
+#include "shell/shell_messages.h"
 
 using namespace editortest;
 
@@ -176,6 +178,78 @@ TEST_F(TextPageRoad, TheSelectedUnitTakesTheDraggedHeightAndTheTypedWidth) {
     EXPECT_EQ(fontSelected, 10);
     EXPECT_GT(glyphInk, 40);  // the square of 'A'
     EXPECT_EQ(emptyInk, 0);   // a code the font does not have
+}
+
+// A unit clicked in the title window brings its own metrics into the page (the width doubled),
+// and another one clicked replaces them; the page takes the values as loaded, not as typed.
+TEST_F(TextPageRoad, AUnitClickedLoadsItsMetricsIntoThePage) {
+    struct Shown {
+        std::string height, width, edge, lines;
+        int pending = 0;
+    };
+    Shown first, second;
+    auto edit = [](UINT id) { return ::GetDlgItem(Page()->m_hWnd, int(id)); };
+    auto read = [&](Shown& s) {
+        char buffer[32];
+        auto text = [&](UINT id) {
+            buffer[0] = 0;
+            ::GetWindowTextA(edit(id), buffer, sizeof buffer);
+            return std::string(buffer);
+        };
+        s = Shown{text(IDC_EDIT_HEIGHT), text(IDC_EDIT_WIDTH), text(IDC_EDIT_EDGE), text(IDC_EDIT_LINES),
+                  Page()->PendingChange()};
+    };
+    auto click = [](int unit) {
+        const RECT r = g_unitTable[unit]->m_rect;
+        const POINT p = OnScreen(::GetDlgItem(g_mainFrame->m_hWnd, IDC_TITLE_WND), (r.left + r.right) / 2,
+                                 (r.top + r.bottom) / 2);
+        cgtest::MouseMove(0, 0);
+        cgtest::MouseButton(0, true, p.x, p.y);
+        cgtest::MouseButton(0, false, p.x, p.y);
+    };
+    WhenShown({[&] { ClickToolButton(g_mainFrame->UnitToolBar()->m_hWnd, ID_TOOL_SELECT); },
+               [&] {
+                   ClearUnits();
+                   struct Metrics {
+                       const char* text;
+                       int x, height, halfWidth, edge, lines;
+                   };
+                   for (const Metrics& m : {Metrics{"AB", 60, 80, 30, 3, 20}, Metrics{"CD", 360, 40, 45, 7, 0}}) {
+                       CTitleUnit* u = TextUnit(m.text, m.x, 80);
+                       u->m_charHeight = m.height;
+                       u->m_charWidth = m.halfWidth;
+                       u->m_edgeWidth = m.edge;
+                       u->m_lineSpacing = m.lines;
+                       u->m_item = g_currentItem;
+                       u->Relayout();
+                       u->Render(3);
+                       g_unitTable[g_unitCount++] = u;
+                   }
+                   g_mainFrame->SendMessage(WM_MODEL_CHANGED, UNDO_UNIT_ADDED);
+               },
+               [&] { click(0); },
+               [&] {
+                   ASSERT_EQ(g_selectedUnit, 0);
+                   read(first);
+                   click(1);
+               },
+               [&] {
+                   ASSERT_EQ(g_selectedUnit, 1);
+                   read(second);
+                   ClearUnits();
+               }});
+    EXPECT_EQ(Launch(), 1);
+
+    EXPECT_EQ(first.height, "80");
+    EXPECT_EQ(first.width, "60");
+    EXPECT_EQ(first.edge, "3");
+    EXPECT_EQ(first.lines, "20");
+    EXPECT_EQ(second.height, "40");
+    EXPECT_EQ(second.width, "90");
+    EXPECT_EQ(second.edge, "7");
+    EXPECT_EQ(second.lines, "0");
+    EXPECT_EQ(first.pending, CTxt2Page::kNoChange);
+    EXPECT_EQ(second.pending, CTxt2Page::kNoChange);
 }
 
 }  // namespace

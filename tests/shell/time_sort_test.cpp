@@ -9,6 +9,7 @@
 #include "common/window_pixels.h"
 #include "editor_run.h"
 #include "editor_units.h"
+#include "frame_watch.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "resources/main_frame_ids.h"
@@ -22,18 +23,6 @@ namespace {
 
 CTimeSort& Page() { return *dynamic_cast<CTimeSort*>(g_mainFrame->PageHost().Page(3)); }
 void Command(UINT id) { ::SendMessageA(g_mainFrame->m_hWnd, WM_COMMAND, id, 0); }
-
-std::vector<WPARAM> g_changes;
-WNDPROC g_frameProc = nullptr;
-LRESULT CALLBACK WatchFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_MODEL_CHANGED) g_changes.push_back(wParam);
-    return CallWindowProcA(g_frameProc, hwnd, message, wParam, lParam);
-}
-void Watch() {
-    g_changes.clear();
-    g_frameProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(g_mainFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchFrame)));
-}
 
 struct Times {
     int start, length;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/model_reset.h"
+#include "editor_units.h"
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
@@ -78,23 +79,7 @@ protected:
 
     // A unit of the current screen showing one opaque w x h piece of one colour at (x, y).
     static CTitleUnit* AddBlock(int x, int y, int w, int h, uint32_t colour, int tag = 0) {
-        auto* u = new CTitleUnit(g_titleWnd, x, y, x + w - 1, y + h - 1, 0);
-        u->m_screen = g_currentScreen;
-        u->m_item = g_currentItem;
-        u->m_tag = tag;
-        u->m_rect = RECT{x, y, x + w - 1, y + h - 1};
-        for (int i = 0; i < u->m_pieceCount; ++i) {
-            delete[] u->m_pieceImage[i];
-            u->m_pieceImage[i] = nullptr;
-        }
-        u->m_pieceCount = 1;
-        u->m_pieceImage[0] = new uint32_t[size_t(w) * h];
-        std::fill(u->m_pieceImage[0], u->m_pieceImage[0] + size_t(w) * h, colour);
-        u->m_pieceX[0] = u->m_pieceY[0] = 0;
-        u->m_pieceWidth[0] = w;
-        u->m_pieceHeight[0] = h;
-        g_unitTable[g_unitCount++] = u;
-        return u;
+        return editortest::AddBlock(x, y, w, h, colour, tag);
     }
     // 0x00RRGGBB of the memory copy and of the window.
     static uint32_t MemoryPixel(int x, int y) {

@@ -230,6 +230,61 @@ TEST_F(TitleKeys, KeysAtTheirBounds) {
     EXPECT_EQ(Launch(), 1);
 }
 
+// An edit's focus notifications, reflected from the frame to the window, hide its caret while
+// the edit has the focus and show it again after, and leave it alone while a unit is selected.
+TEST_F(TitleKeys, ReflectedEditFocusHidesAndShowsTheCaret) {
+    constexpr int kX = 400, kY = 300;
+    auto caretPixel = [] {
+        const std::vector<uint32_t> picture = TitlePicture();
+        const size_t at = size_t(kY + 5) * 720 + kX;
+        return at < picture.size() ? picture[at] & 0xFFFFFF : 0xDEADBEEFu;
+    };
+    auto notify = [](UINT code) {
+        ::PostMessageA(g_mainFrame->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_TITLE_WND, code),
+                       reinterpret_cast<LPARAM>(Title()));
+    };
+    auto caret = [] {
+        ::CreateCaret(Title(), nullptr, 2, 16);
+        ::SetCaretPos(kX, kY);
+        ::ShowCaret(Title());
+    };
+    uint32_t shown = 0, hidden = 0, back = 0, selectedShown = 0, selectedAfter = 0;
+    WhenShown({[&] {
+                   EmptyScreen(SK_TITLE);
+                   caret();
+               },
+               [&] {
+                   shown = caretPixel();
+                   notify(EN_SETFOCUS);
+               },
+               [&] {
+                   hidden = caretPixel();
+                   notify(EN_KILLFOCUS);
+               },
+               [&] {
+                   back = caretPixel();
+                   ::DestroyCaret();
+                   BuildBoxes(1);
+                   Select(0);
+               },
+               [&] { caret(); },
+               [&] {
+                   selectedShown = caretPixel();
+                   notify(EN_SETFOCUS);
+               },
+               [&] {
+                   selectedAfter = caretPixel();
+                   ::DestroyCaret();
+                   ClearUnits();
+               }});
+    EXPECT_EQ(Launch(), 1);
+
+    EXPECT_NE(shown, hidden);
+    EXPECT_EQ(back, shown);
+    EXPECT_EQ(selectedAfter, selectedShown);
+    EXPECT_EQ(selectedShown, shown);
+}
+
 // Lyric lines laid out in pages; the scroll step of roll screens; PgDn through crawl items.
 TEST_F(TitleKeys, PagesScrollingAndItems) {
     WhenShown([] {

@@ -6,7 +6,6 @@
 
 #include <fstream>
 
-#include "editor_run.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "pages/style_state.h"
@@ -18,25 +17,14 @@
 #include "resources/two_d_page_ids.h"
 #include "shell/attr_panel.h"
 #include "shell/shell_messages.h"
+#include "style_tab_road.h"
 
 using namespace editortest;
 
 namespace {
 
-class TwoDRoad : public EditorTest {
+class TwoDRoad : public StyleTabRoad {
 protected:
-    static void ClickAt(HWND hwnd, int x, int y) {
-        POINT p{x, y};
-        ::ClientToScreen(hwnd, &p);
-        cgtest::MouseMove(p.x, p.y);
-        cgtest::MouseButton(0, true, p.x, p.y);
-        cgtest::MouseButton(0, false, p.x, p.y);
-    }
-    static void ClickCentre(HWND hwnd) {
-        RECT r;
-        ::GetClientRect(hwnd, &r);
-        ClickAt(hwnd, r.right / 2, r.bottom / 2);
-    }
     // Press at a client point, moves by the steps, release.
     static void DragBy(HWND hwnd, POINT from, std::vector<POINT> steps) {
         POINT p = from;
@@ -54,19 +42,14 @@ protected:
             for (int b = 0; b < 4; ++b) bytes.push_back(uint8_t(argb >> (8 * b)));
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
-    static C2DPage* Page() { return dynamic_cast<C2DPage*>(g_mainFrame->AttrPanel().Page(2)); }
     static CTexturePage* Texture() { return Page() ? dynamic_cast<CTexturePage*>(Page()->FillPage(3)) : nullptr; }
 };
 
 TEST_F(TwoDRoad, TheStyleTabEditsTheSelectedUnitAndOneUndoTakesItBack) {
-    const fs::path program = Folder() / "drives" / "c" / "prog";
-    fs::create_directories(program / "images" / "effect");
-    fs::create_directories(program / "images" / "cloud");
+    const fs::path program = ProgramFolder({"images/effect", "images/cloud"});
     WriteTga(program / "images" / "effect" / "red.tga", 0xFFE00000u);
     WriteTga(program / "images" / "cloud" / "blue.tga", 0xFF0000E0u);
     WriteTga(program / "images" / "cloud" / "green.tga", 0xFF00C000u);
-    WriteText(Folder() / "registry.txt",
-              GbkToUtf8("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kmx(Podak)公司\\Quib字幕\\2.84]\n") + "ZolCGPath=C:\\prog\n");
 
     int shadowX = 0, shadowY = 0, edgeWidth = 0;
     std::string padText;

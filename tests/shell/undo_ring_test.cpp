@@ -13,6 +13,7 @@
 #include "edit_menu.h"
 #include "editor_run.h"
 #include "editor_units.h"
+#include "frame_watch.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "platform/win/commctrl.h"
@@ -26,28 +27,8 @@ using namespace editortest;
 
 namespace {
 
-// ---- what reaches the frame ----
+// ---- the frame's messages ----
 
-std::vector<WPARAM> g_changes;  // WM_MODEL_CHANGED kinds
-int g_selectionNotices = 0;     // the title window's selection notices
-WNDPROC g_frameProc = nullptr;
-
-LRESULT CALLBACK WatchFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_MODEL_CHANGED) g_changes.push_back(wParam);
-    if (message == WM_COMMAND && LOWORD(wParam) == CTitleWnd::kControlId) ++g_selectionNotices;
-    return CallWindowProcA(g_frameProc, hwnd, message, wParam, lParam);
-}
-
-void Watch() {
-    g_changes.clear();
-    g_selectionNotices = 0;
-    g_frameProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(g_mainFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchFrame)));
-}
-
-LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam = 0) {
-    return ::SendMessageA(g_mainFrame->m_hWnd, message, wParam, lParam);
-}
 void Record(int kind, int index) { Send(WM_RECORD_UNDO, WPARAM(kind), index); }
 void Undo() { Command(ID_EDIT_UNDO); }
 void Redo() { Command(ID_EDIT_REDO); }

@@ -13,7 +13,10 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "model/unit_record.h"
+#include "pages/glyph_sample_library.h"
+#include "pages/zi_modal.h"
 #include "resources/main_frame_ids.h"
+#include "shell/attr_panel.h"
 #include "shell/shell_messages.h"
 #include "shell/title_wnd.h"
 
@@ -235,7 +238,7 @@ TEST_F(UnitCommands, OrderLyricBackgroundAndDelete) {
             EXPECT_EQ(Tags(), (std::vector<int>{100, 101, 102, 103})) << k.id;
         }
         EXPECT_TRUE(g_mainFrame->IsEditCommandEnabled(ID_COMPRESSOR));
-        for (UINT id : {0u, 1234u, 6175u, 57643u}) EXPECT_FALSE(g_mainFrame->IsEditCommandEnabled(id)) << id;
+        for (UINT id : {0u, 1234u, 57643u}) EXPECT_FALSE(g_mainFrame->IsEditCommandEnabled(id)) << id;
 
         BuildBoxes(1);
         Select(0);
@@ -296,13 +299,13 @@ TEST_F(UnitCommands, TheMenuFollowsTheSelection) {
         const Case cases[] = {
             // the clipboard is never emptied here: the cases without a copy come first
             {"none", -1, false, "00000000000000"},
-            {"middle", 1, false, "11110000011110"},
-            {"group", kGroupUnitSlot, false, "11110000000000"},
+            {"middle", 1, false, "11110000011111"},
+            {"group", kGroupUnitSlot, false, "11110000000001"},
             {"none, copied", -1, true, "00001100000000"},
-            {"middle, copied", 1, true, "11111111111110"},
-            {"first", 0, true, "11111111111000"},
-            {"last", 2, true, "11111111100110"},
-            {"group, copied", kGroupUnitSlot, true, "11111100000000"},
+            {"middle, copied", 1, true, "11111111111111"},
+            {"first", 0, true, "11111111111001"},
+            {"last", 2, true, "11111111100111"},
+            {"group, copied", kGroupUnitSlot, true, "11111100000001"},
         };
         for (const Case& k : cases) {
             BuildBoxes(3);
@@ -431,6 +434,58 @@ TEST_F(UnitCommands, AnOperatorCopiesDuplicatesDeletesAndUndoes) {
                    ClearUnits();
                }});
     EXPECT_EQ(Launch(), 1);
+}
+
+// Add to lib, chosen from the Edit menu, stores the selected unit's whole record as the newest
+// sample of the glyph-sample library, which the panel's glyph page then shows selected; with
+// nothing selected the item is grey and the command stores nothing.
+TEST_F(UnitCommands, AddToLibStoresTheSelectedUnitAsAGlyphSample) {
+    fs::create_directories(Folder() / "libs");
+    fs::remove(Folder() / "libs" / "zmsample.lib");  // other tests leave samples there
+    auto glyphPage = [] { return dynamic_cast<CZiModal*>(g_mainFrame->AttrPanel().Page(1)); };
+    auto samples = [] {
+        int count = -1;
+        ReadGlyphSampleCount(GlyphSampleLibraryPath().c_str(), &count);
+        return count;
+    };
+    int stored = -1, pageCount = -1, pageSelected = -1, storedEdge = 0, afterRefused = -1;
+    std::string storedText;
+    bool greyWithoutSelection = false;
+    WhenShown({[&] {
+                   ClearUnits();
+                   CTitleUnit* unit = TextUnit("Hi", 100, 100);
+                   unit->m_item = g_currentItem;
+                   unit->m_edgeWidth = 5;
+                   g_unitTable[g_unitCount++] = unit;
+                   g_mainFrame->SendMessage(WM_MODEL_CHANGED, UNDO_UNIT_ADDED);
+                   Select(0);
+                   ChooseFromEditMenu(ID_ADD_TO_GLYPH_LIBRARY);
+               },
+               [&] {
+                   stored = samples();
+                   UnitRecord record{};
+                   if (ReadGlyphSample(GlyphSampleLibraryPath().c_str(), 0, &record, nullptr)) {
+                       storedEdge = record.edgeWidth;
+                       storedText = record.text;
+                   }
+                   ASSERT_NE(glyphPage(), nullptr);
+                   pageCount = glyphPage()->m_count;
+                   pageSelected = glyphPage()->m_selected;
+                   g_titleWnd->DeselectUnit();
+                   greyWithoutSelection = !MenuEnabled(ID_ADD_TO_GLYPH_LIBRARY);
+                   Command(ID_ADD_TO_GLYPH_LIBRARY);
+                   afterRefused = samples();
+                   ClearUnits();
+               }});
+    EXPECT_EQ(Launch(), 1);
+
+    EXPECT_EQ(stored, 1);
+    EXPECT_EQ(storedEdge, 5);
+    EXPECT_EQ(storedText, "Hi");
+    EXPECT_EQ(pageCount, 1);
+    EXPECT_EQ(pageSelected, 0);
+    EXPECT_TRUE(greyWithoutSelection);
+    EXPECT_EQ(afterRefused, 1);
 }
 
 }  // namespace
