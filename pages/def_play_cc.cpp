@@ -56,7 +56,13 @@ BOOL CDefPlayCC::OnInitDialog() {
     const UINT none[8] = {IDB_CC_PERSON1_NONE, IDB_CC_PERSON2_NONE, IDB_CC_PERSON3_NONE, IDB_CC_PERSON4_NONE,
                           IDB_CC_PERSON5_NONE, IDB_CC_PERSON6_NONE, IDB_CC_PERSON7_NONE, IDB_CC_PERSON8_NONE};
     for (int p = 0; p < 8; ++p) m_persons[p].SetBitmaps(hidden[p], shown[p], none[p], 0);
-    for (int k = 0; k < 12; ++k) m_pictures[k].SubclassDlgItem(IDC_CC_PICTURE0 + k, this);
+    const UINT pictures[12] = {IDB_CC_PICTURE0, IDB_CC_PICTURE1, IDB_CC_PICTURE2,  IDB_CC_PICTURE3,
+                               IDB_CC_PICTURE4, IDB_CC_PICTURE5, IDB_CC_PICTURE6,  IDB_CC_PICTURE7,
+                               IDB_CC_PICTURE8, IDB_CC_PICTURE9, IDB_CC_PICTURE10, IDB_CC_PICTURE11};
+    for (int k = 0; k < 12; ++k) {
+        m_pictures[k].m_bitmap = pictures[k];
+        m_pictures[k].SubclassDlgItem(IDC_CC_PICTURE0 + k, this);
+    }
     return TRUE;
 }
 
@@ -180,6 +186,22 @@ BOOL CDefPlayCC::PreTranslateMessage(MSG* msg) {
         return TRUE;
     }
     return CPropertyPage::PreTranslateMessage(msg);
+}
+
+void CTransitionPicture::DrawItem(LPDRAWITEMSTRUCT item) {
+    if (!item) return;
+    CDC* dc = CDC::FromHandle(item->hDC);
+    CBitmap picture;
+    if (!dc || !m_bitmap || !picture.LoadBitmap(m_bitmap)) return;
+    BITMAP size{};
+    picture.GetBitmap(&size);
+    CDC memory;
+    if (!memory.CreateCompatibleDC(dc)) return;
+    HGDIOBJ old = memory.SelectObject(picture.m_hObject);
+    const RECT& r = item->rcItem;
+    dc->StretchBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, &memory, 0, 0, size.bmWidth, size.bmHeight,
+                   SRCCOPY);
+    memory.SelectObject(old);
 }
 
 void CDefPlayCC::OnPaint() {

@@ -11,6 +11,13 @@
 #include "widgets/notify_button.h"
 #include "widgets/state_bmp_button.h"
 
+// A lyric transition's picture: a drag source of the transition that shows its bitmap.
+class CTransitionPicture : public CNotifyButton {
+public:
+    UINT m_bitmap = 0;
+    void DrawItem(LPDRAWITEMSTRUCT item) override;
+};
+
 class CDefPlayCC : public CPropertyPage {
     DECLARE_DYNCREATE(CDefPlayCC)
 
@@ -42,7 +49,7 @@ public:
     CBmpButton m_speedButtons[3];
     CBmpButton m_start;
     CStateBmpButton m_persons[8];
-    CNotifyButton m_pictures[12];
+    CTransitionPicture m_pictures[12];
 
 protected:
     void OnOK() override {}

@@ -307,6 +307,24 @@ TEST_F(PlayPagesRoad, TheRollPageSetsTheStopAndTheDrawnViewWindow) {
     EXPECT_EQ(Launch(), 1);
 }
 
+// The blue pixels of a lyrics page's control, as the frame's picture shows them.
+int BluePixels(int id) {
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = cgtest::WindowPixels(g_mainFrame->m_hWnd, &w, &h);
+    RECT frame{}, r{};
+    ::GetWindowRect(g_mainFrame->m_hWnd, &frame);
+    ::GetWindowRect(::GetDlgItem(Lyrics()->m_hWnd, id), &r);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const int X = x - frame.left, Y = y - frame.top;
+            if (X < 0 || Y < 0 || X >= w || Y >= h) continue;
+            const uint32_t p = px[size_t(Y) * size_t(w) + size_t(X)];
+            n += (p & 0xFF) > 0x80 && ((p >> 16) & 0xFF) < 0x60;
+        }
+    return n;
+}
+
 TEST_F(PlayPagesRoad, TheLyricsPageLaysLinesOutShowsPersonsAndTimesByKeys) {
     CTitleUnit* lines[3] = {};
     CTitleUnit* who = nullptr;
@@ -315,6 +333,9 @@ TEST_F(PlayPagesRoad, TheLyricsPageLaysLinesOutShowsPersonsAndTimesByKeys) {
         [&] {
             EXPECT_EQ(g_mainFrame->PageHost().CurrentIndex(), 7);
             EXPECT_TRUE(Lyrics()->m_lineButtons[0].GetCheck());
+            // each transition picture shows its bitmap: a blue bar, wider from one to the next
+            EXPECT_LT(BluePixels(IDC_CC_PICTURE0), BluePixels(IDC_CC_PICTURE11));
+            EXPECT_GT(BluePixels(IDC_CC_PICTURE0), 0);
             for (int i = 0; i < 3; ++i) lines[i] = AddText("line", 100, 460, i);
             who = AddText("who", 400, 60, 0);
             who->m_tag = 2;
