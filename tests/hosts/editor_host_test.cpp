@@ -478,50 +478,25 @@ TEST_F(OnAnXServer, TheHeightTypedIntoTheTextPageReachesTheSavedUnit) {
 // The crawl page on a real display: the screen kinds on the option bar, 左飞 clicked, a line
 // typed into the title window, the page's 超快 clicked and 3 typed over the run count, Ctrl+S
 // and a name. The saved project's screen is a crawl screen whose item runs very fast, 3 times.
-TEST(EditorHost, OnAnXServerTheOperatorSetsACrawlOnItsPlayPage) {
-    cgtest::XvfbServer server;
-    if (server.name.empty()) GTEST_SKIP() << "no X server for the end-to-end test: " << server.why;
-    XClient client;
-    client.x = XOpenDisplay(server.name.c_str());
-    ASSERT_TRUE(client.x);
-    int event, error, major, minor;
-    if (!XTestQueryExtension(client.x, &event, &error, &major, &minor))
-        GTEST_SKIP() << "the X server has no XTest extension";
-
-    const fs::path folder = TempFolder("x11-crawl");
-    Window frame = 0;
-    FILE* host = StartEditorHost(server.name, client, folder, frame);
-    ASSERT_TRUE(host) << "the frame never showed";
+TEST_F(OnAnXServer, TheOperatorSetsACrawlOnItsPlayPage) {
+    ASSERT_TRUE(Start("x11-crawl")) << "the frame never showed";
     client.Click(kUnitToolColumn - 23, kUnitToolFirstRow + 3 * kUnitToolRow);  // the screen kinds
     Settle();
     client.Click(694, 59);  // 左飞 on the option bar
     Settle();
-    client.Click(kUnitToolColumn, kUnitToolFirstRow);  // the text tool
-    Settle();
-    client.Click(4 + 80 + 200, 44 + 30 + 400);  // into the title window
-    Settle();
-    client.Type("News");
-    client.Key(XK_Return);
-    Settle();
+    TypeTextUnit("News");
     client.Click(176, 679);  // the crawl page's 超快
     Settle();
     client.Click(556, 752);  // the run count, after its 1
+    Settle();
     client.Key(XK_End);
     client.Key(XK_BackSpace);
     client.Type("3");
     Settle();
-    client.Key(XK_s, true);
-    Settle();
-    client.Type("crawl");
-    client.Key(XK_Return);
-    const bool saved = WaitFor([&] { return fs::exists(folder / "crawl.lst"); }, 20);
-    Settle();
-    client.Click(1024 - 4 - 10, 4 + 10);  // the close box
-    pclose(host);
-    std::ifstream in(folder / "host.log");
-    const std::string out((std::istreambuf_iterator<char>(in)), {});
-    ASSERT_TRUE(saved) << out;
-    ASSERT_EQ(LoadProject(WindowsNameForPath((folder / "crawl.lst").string()).c_str()), 1) << out;
+    const bool saved = SaveAs("crawl");
+    const Ended ended = Close();
+    ASSERT_TRUE(saved) << ended.log;
+    ASSERT_EQ(LoadSaved("crawl"), 1) << ended.log;
     const ScreenRecord& screen = g_screenTable[0];
     EXPECT_EQ(screen.kind, SK_CRAWL);
     EXPECT_EQ(screen.crawl.items[0].speed, 0);
@@ -529,11 +504,6 @@ TEST(EditorHost, OnAnXServerTheOperatorSetsACrawlOnItsPlayPage) {
     EXPECT_EQ(screen.crawl.items[0].repeat, 3);
     ASSERT_EQ(g_unitCount, 1);
     EXPECT_STREQ(g_unitTable[0]->m_text, "News");
-    for (int i = 0; i < g_unitCount; ++i) {
-        delete g_unitTable[i];
-        g_unitTable[i] = nullptr;
-    }
-    g_unitCount = 0;
 }
 
 }  // namespace
