@@ -137,8 +137,7 @@ BOOL CDefPlayFly::OnInitDialog() {
 
 void CDefPlayFly::OnShowWindow(BOOL show, UINT status) {
     CPropertyPage::OnShowWindow(show, status);
-    // the clock and the overlay ticks run only while the page is shown: a hidden page must
-    // not keep a run without a display waiting for its ticks
+    // the clock and the overlay ticks run only while the page is shown
     if (show) StartTimers();
     else StopTimers();
 }
@@ -149,7 +148,9 @@ void CDefPlayFly::OnDestroy() {
 }
 
 void CDefPlayFly::StartTimers() {
-    if (m_timersRunning || !m_hWnd) return;
+    // without a display that answers, no one sees the clock, and its ticks would keep an
+    // unattended run (a host's edit on the null display) from ever ending
+    if (m_timersRunning || !m_hWnd || !DisplayAnswers()) return;
     m_timersRunning = true;
     m_firstClockTick = true;
     SYSTEMTIME now{};
@@ -510,7 +511,9 @@ void CDefPlayFly::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
 
 void CDefPlayFly::OnTimer(UINT_PTR id) {
     if (id == kClockTimer) {
-        if (m_firstClockTick) {
+        // the first tick re-arms the clock at a second, only while the page's timers run (a
+        // tick delivered to a hidden page starts nothing)
+        if (m_firstClockTick && m_timersRunning) {
             m_firstClockTick = false;
             SetTimer(kClockTimer, 1000);
         }

@@ -104,6 +104,17 @@ TEST(EditorHost, TheImporterHostsEditRunsTheEditorAndSaysWhatCameBack) {
     EXPECT_NE(missing.out.find("cannot open"), std::string::npos) << missing.out;
 }
 
+// A crawl title shows the crawl page with its clock: on the null display the edit still ends.
+TEST(EditorHost, TheImporterHostsEditOfACrawlEndsOnTheNullDisplay) {
+    const fs::path folder = TempFolder("importer-crawl");
+    hostrun::Ran made = hostrun::Start(In(folder, hostrun::Program("title_writer") + " crawl.acg --kind crawl"));
+    ASSERT_EQ(made.status, 0) << made.out;
+    hostrun::Ran run =
+        hostrun::Start(In(folder, "ZOLCG_DISPLAY=null " + hostrun::Program("importer_host") + " edit crawl.acg"));
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("unchanged"), std::string::npos) << run.out;
+}
+
 // The host's file opened at the editor's start: the title's screen is shown in the title
 // window (and in the screen strip's thumbnail), which for a new title stays empty.
 TEST(EditorHost, TheImporterHostsEditShowsTheHostsFile) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pages/def_play_fly.h"
+#include "common/xvfb_server.h"
 #include "play_page_fixture.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/kernel.h"
@@ -191,23 +192,38 @@ TEST_F(DefPlayFlyTest, ALogoSwitchNeedsItsUnitAndClocksSwitchBothWays) {
     EXPECT_EQ(Count(kModelChanged, 29), 4);
 }
 
-TEST_F(DefPlayFlyTest, TheTimersRunOnlyWhileThePageIsShown) {
-    // KillTimer answers whether the timer was running (and ends it)
-    EXPECT_TRUE(KillTimer(page->m_hWnd, CDefPlayFly::kClockTimer));
-    page->ShowWindow(SW_HIDE);
-    page->ShowWindow(SW_SHOW);
-    EXPECT_TRUE(KillTimer(page->m_hWnd, CDefPlayFly::kOverlayTimer));
-    page->ShowWindow(SW_HIDE);
+TEST_F(DefPlayFlyTest, TheTimersRunOnlyWhileThePageIsShownOnADisplay) {
+    // KillTimer answers whether the timer was running (and ends it). On the null display no
+    // one sees the clock: a shown page starts nothing that keeps an unattended run going.
     EXPECT_FALSE(KillTimer(page->m_hWnd, CDefPlayFly::kClockTimer));
     EXPECT_FALSE(KillTimer(page->m_hWnd, CDefPlayFly::kOverlayTimer));
 
-    // a page made and never shown starts none
-    CDefPlayFly hidden;
-    ASSERT_TRUE(hidden.Create(IDD_DEF_PLAY_FLY, CWnd::FromHandle(frame)));
-    hidden.ShowWindow(SW_HIDE);
-    cgtest::PumpPending();
-    EXPECT_FALSE(KillTimer(hidden.m_hWnd, CDefPlayFly::kClockTimer));
-    EXPECT_FALSE(KillTimer(hidden.m_hWnd, CDefPlayFly::kOverlayTimer));
+    cgtest::XvfbServer server;
+    if (server.name.empty()) GTEST_SKIP() << "no X server for the display half: " << server.why;
+    page.reset();
+    CloseFrame();
+    cgtest::ResetWindows();
+    ASSERT_TRUE(cgtest::UseX11Display(server.name.c_str()));
+    OpenFrame(SK_CRAWL);
+    {
+        CDefPlayFly shown;
+        ASSERT_TRUE(shown.Create(IDD_DEF_PLAY_FLY, CWnd::FromHandle(frame)));
+        EXPECT_FALSE(KillTimer(shown.m_hWnd, CDefPlayFly::kClockTimer));  // made hidden: none
+        shown.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(KillTimer(shown.m_hWnd, CDefPlayFly::kClockTimer));
+        shown.ShowWindow(SW_HIDE);
+        shown.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(KillTimer(shown.m_hWnd, CDefPlayFly::kOverlayTimer));
+        shown.ShowWindow(SW_HIDE);
+        EXPECT_FALSE(KillTimer(shown.m_hWnd, CDefPlayFly::kClockTimer));
+        EXPECT_FALSE(KillTimer(shown.m_hWnd, CDefPlayFly::kOverlayTimer));
+    }
+    CloseFrame();
+    cgtest::ResetWindows();
+    cgtest::UseNullDisplay();
+    OpenFrame(SK_CRAWL);
+    page = std::make_unique<CDefPlayFly>();
+    ASSERT_TRUE(page->Create(IDD_DEF_PLAY_FLY, CWnd::FromHandle(frame)));
 }
 
 }  // namespace

@@ -153,9 +153,9 @@ TEST_F(PlayPagesRoad, TheCrawlPageLoadsPlacesTheBandAndEachActionIsOneUndo) {
         },
         [&] {
             EXPECT_EQ(Current().crawl.items[0].repeat, 25);
-            cgtest::AdvanceClock(3000);  // the clock's ticks leave the typed field alone
-        },
-        [&] {
+            // the clock's tick (none runs on the null display) leaves the typed field alone
+            cgtest::AdvanceClock(3000);
+            ::SendMessageA(Crawl()->m_hWnd, WM_TIMER, CDefPlayFly::kClockTimer, 0);
             EXPECT_EQ(Field(Crawl(), IDC_FLY_LOOP_EDIT), "25");
             SYSTEMTIME now{};
             GetLocalTime(&now);
