@@ -207,15 +207,18 @@ int32_t ImportGetFrame(ImportStdParms*, ImportFileRecord* file, ImportImageRecor
     int n = image->timeScale == 100 ? image->position / 100 : image->position;
     if (image->target ? !image->dc : !image->pixels || image->width < 1 || image->height < 1)
         return IMPORT_FAILED;
-    // one pass from the composed frame into the host's
+    // one pass from the composed frame into the host's; only the copy of our own size reads
+    // the frame by its rows
+    const bool bySize = !image->target && image->width == kImportFrameWidth &&
+                        image->height == kImportFrameHeight;
     CScreenRenderer::StillRows rows{};
-    const uint32_t* frame = RenderSessionFrame(n, session, &rows);
+    const uint32_t* frame = RenderSessionFrame(n, session, bySize ? &rows : nullptr);
     if (!frame)
         return IMPORT_FAILED;
     if (image->target)
         StretchFrameToDC(image->dc, 0, 0, image->width, image->height, frame, kImportFrameWidth,
                          kImportFrameHeight);
-    else if (image->width == kImportFrameWidth && image->height == kImportFrameHeight)
+    else if (bySize)
         CopyFrameTurned(frame, rows, image->pixels);
     else
         CImageUtil::ResampleImage(kImportFrameWidth, kImportFrameHeight, frame, image->width,

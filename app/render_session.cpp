@@ -155,7 +155,7 @@ const uint32_t* RenderSessionFrame(int n, ImportSession* session,
     if (live == LiveSessions().end())
         return nullptr;
     SessionFrames& frames = live->second;
-    if (const uint32_t* still = renderer->StillFrame(n)) {
+    if (const uint32_t* still = rows ? renderer->StillFrameByRows(n) : renderer->StillFrame(n)) {
         frames.shownStill = still;
         if (rows)
             *rows = renderer->StillFrameRows();
@@ -171,8 +171,10 @@ const uint32_t* RenderSessionFrame(int n, ImportSession* session,
     // A frame that leaves pixels as they were finds the frame the host got last (zeros the
     // first time).
     if (!renderer->PaintsWholeFrame(n)) {
-        if (frames.shownStill)
+        if (frames.shownStill) {
+            renderer->CompleteStill();
             std::copy_n(frames.shownStill, kFramePixels, frames.buffer);
+        }
         else if (!session->frameReady)
             std::fill_n(frames.buffer, kFramePixels, 0u);
     }

@@ -23,7 +23,7 @@ bool IsOpenRenderSession(const ImportSession* session);
 // the frame is the still, else drawn into the session's frame buffer (taken at the first
 // such frame). Null when no buffer can be had. Valid until the next call on the session.
 // rows, when given, receives where the frame differs from one colour (all rows for a
-// frame that is not the still).
+// frame that is not the still), and the frame's pixels outside them may be left unwritten.
 const uint32_t* RenderSessionFrame(int n, ImportSession* session,
                                    CScreenRenderer::StillRows* rows = nullptr);
 // Frees the renderer and frame buffer of the session when this entry made them (whatever

@@ -121,14 +121,18 @@ void AnnounceScreenEdit(int screen);
 void LayOutKaraokeLines(bool centred);
 void RedrawTitleFromPage();
 
+// The frame's busy state (0 idle, 1 preview, 2 make) while a page runs a job that pumps
+// messages, so that the frame refuses to close and to change the model meanwhile; gives the
+// state before. Nothing without a main frame.
+int SetEditorBusy(int mode);
+
 // The title window's modal rectangle for a page (CTitleWnd::TrackRect): the operator places r
 // with the cursor; 1 when placed, 0 without a title window or when the program quits.
 int TrackTitleRect(RECT& r, UINT cursorId, int moveFlag);
 
 // ---- what the play pages ask of the frame and the title window ----
-// Each does nothing (false) without a main frame or, for the title window's, without one.
+// Each does nothing (false) without the title window or the main frame it asks.
 extern int32_t g_personMask;  // bit n - 1: person caption n shown on the current screen and item
-void RedrawTitleWnd();                   // CTitleWnd::Redraw(0)
 void LayoutTitleLyricPages(int item);    // CTitleWnd::LayoutLyricPages
 void StartTitleClock(int round, int digital);  // CTitleWnd::StartClock
 // CMainFrame::AddPictureUnit (placement 6 round clock, 7 corner logo, 8 station logo; unit -1

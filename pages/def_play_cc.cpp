@@ -131,7 +131,7 @@ LRESULT CDefPlayCC::OnPersonButton(WPARAM wParam, LPARAM) {
         if (i == g_selectedUnit) g_selectedUnit = -1;
     }
     Announce(kChangeOverlays);
-    RedrawTitleWnd();
+    RedrawTitleFromPage();
     return 0;
 }
 
@@ -160,7 +160,7 @@ void CDefPlayCC::EndTiming() {
 void CDefPlayCC::FinishTiming() {
     if (m_timingEdit) m_timingEdit->Commit();
     m_timingEdit.reset();
-    RedrawTitleWnd();
+    RedrawTitleFromPage();
 }
 
 void CDefPlayCC::TimingKey(int key) {

@@ -329,7 +329,7 @@ void CDefPlayFly::PlaceBand(int where) {
     // timeline is left as it is
     Announce(kChangeKeyframes);
     Announce(kUndoGroupEnd);
-    RedrawTitleWnd();
+    RedrawTitleFromPage();
 }
 
 void CDefPlayFly::OnPlace(UINT id) { PlaceBand(int(id - IDC_FLY_TOP)); }
@@ -371,7 +371,7 @@ void CDefPlayFly::OnSwitch(UINT id) {
     }
     if (k >= 2) StartTitleClock(m_switches[2], m_switches[3]);
     Announce(kChangeOverlays);
-    RedrawTitleWnd();
+    RedrawTitleFromPage();
 }
 
 void CDefPlayFly::OnPickLogo(UINT id) {
@@ -385,7 +385,7 @@ void CDefPlayFly::OnPickLogo(UINT id) {
     if (unit >= 0) RecordPageEdit(unit);
     const CString path = dialog.GetPathName();
     AddTitlePictureUnit(static_cast<LPCSTR>(path), station ? 8 : 7, unit);
-    RedrawTitleWnd();
+    RedrawTitleFromPage();
 }
 
 int* CDefPlayFly::ItemField(UINT editId, int* low, int* high) {

@@ -188,7 +188,7 @@ void CDefPlayUp::OnLogo() {
         steps += AddTitlePictureUnit(name, 8, -1) ? 1 : 0;
     }
     RecordUndo(kUndoGroupEnd, steps);
-    RedrawTitleWnd();
+    RedrawTitleFromPage();
 }
 
 bool CDefPlayUp::StoreViewWindow(RECT r) {
@@ -213,7 +213,7 @@ void CDefPlayUp::OnView() {
     CScreenEdit edit;
     if (!StoreViewWindow(r)) return;
     edit.Commit();
-    RedrawTitleWnd();
+    RedrawTitleFromPage();
 }
 
 void CDefPlayUp::OnPaint() {

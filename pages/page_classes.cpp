@@ -5,6 +5,8 @@
 
 #include "pages/bc_mode_set.h"
 #include "pages/color_page.h"
+#include "pages/def_ani.h"
+#include "pages/def_ani_effects.h"
 #include "pages/def_play_cc.h"
 #include "pages/def_play_fly.h"
 #include "pages/def_play_ok.h"
@@ -41,6 +43,11 @@ constexpr PageClass kPageClasses[] = {
     {"CDefPlayUp", [](int) -> CPropertyPage* { return new CDefPlayUp; }},
     {"CDefPlayCC", [](int) -> CPropertyPage* { return new CDefPlayCC; }},
     {"CBcModeSet", [](int category) -> CPropertyPage* { return new CBcModeSet(category); }},
+    {"CDefAni", [](int) -> CPropertyPage* { return new CDefAni; }},
+    {"CDefAni2", [](int) -> CPropertyPage* { return new CDefAni2; }},
+    {"CDefAni3", [](int) -> CPropertyPage* { return new CDefAni3; }},
+    {"CDefAni4", [](int) -> CPropertyPage* { return new CDefAni4; }},
+    {"CDefAni5", [](int) -> CPropertyPage* { return new CDefAni5; }},
     {"CDefPlayOk", [](int) -> CPropertyPage* { return new CDefPlayOk; }},
 };
 

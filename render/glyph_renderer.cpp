@@ -36,6 +36,49 @@ std::unique_ptr<uint8_t[]> FetchGlyph(HDC dc, UINT code, UINT format, GLYPHMETRI
     return data;
 }
 
+// The room kept between glyphs grows to this, and no further.
+constexpr size_t kKeptGlyphRoom = 256 * 1024;
+constexpr size_t kFirstGlyphRoom = 16 * 1024;
+
+// One call that fetches the glyph into the room when it fits: the data and its size, as the
+// size request and the fetch give them. Null when it does not fit or the call fails; the
+// caller then asks for the size first.
+const uint8_t* FetchInto(std::vector<uint8_t>& room, HDC dc, UINT code, UINT format,
+                         GLYPHMETRICS& gm, const MAT2& matrix, DWORD& size) {
+    if (room.empty()) {
+        try {
+            room.resize(kFirstGlyphRoom);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+    const DWORD got = GetGlyphOutlineA(dc, code, format, &gm, DWORD(room.size()), room.data(), &matrix);
+    if (got == GDI_ERROR)
+        return nullptr;
+    size = got;
+    return room.data();
+}
+
+// After a size request: the room grown to size where it may keep that much, and the glyph
+// fetched into it (or into owned, when it may not). Null when the fetch fails.
+const uint8_t* FetchSized(std::vector<uint8_t>& room, std::unique_ptr<uint8_t[]>& owned, HDC dc,
+                          UINT code, UINT format, GLYPHMETRICS& gm, DWORD size,
+                          const MAT2& matrix) {
+    if (size <= kKeptGlyphRoom && size > room.size()) {
+        try {
+            room.resize(size);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    if (size == 0 || size > room.size()) {
+        owned = FetchGlyph(dc, code, format, gm, size, matrix);
+        return owned.get();
+    }
+    if (GetGlyphOutlineA(dc, code, format, &gm, size, room.data(), &matrix) == GDI_ERROR)
+        return nullptr;
+    return room.data();
+}
+
 // The brush of a fixed radius as BuildBrush makes it, worked out in integers at compile time:
 // a cell belongs to the brush when all four corners lie strictly inside the circle, and holds
 // trunc(2d + 0.5) + 1 for its distance d from the centre, that is k + 1 for the largest k with
@@ -258,26 +301,38 @@ void CGlyphRenderer::DrawGlyph(UINT code, HDC dc, void* buffer, int width, int h
 
     const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
     GLYPHMETRICS gm{};
-    DWORD outlineSize = GetGlyphOutlineA(dc, code, GGO_NATIVE, &gm, 0, nullptr, &identity);
-    if (outlineSize > kMaxOutlineBytes) {
-        m_glyphRefused = true;
-        MessageBoxA(nullptr, "Error char in Fonts!", "Error", MB_OK);
-        return;
+    std::unique_ptr<uint8_t[]> ownOutline, ownGrey;  // glyphs too large for the kept room
+    DWORD outlineSize = 0;
+    const uint8_t* outline =
+        FetchInto(m_outlineRoom, dc, code, GGO_NATIVE, gm, identity, outlineSize);
+    if (!outline) {
+        outlineSize = GetGlyphOutlineA(dc, code, GGO_NATIVE, &gm, 0, nullptr, &identity);
+        if (outlineSize > kMaxOutlineBytes) {
+            m_glyphRefused = true;
+            MessageBoxA(nullptr, "Error char in Fonts!", "Error", MB_OK);
+            return;
+        }
+        outline = FetchSized(m_outlineRoom, ownOutline, dc, code, GGO_NATIVE, gm, outlineSize,
+                             identity);
+        if (!outline)
+            return;
     }
-    std::unique_ptr<uint8_t[]> outline =
-        FetchGlyph(dc, code, GGO_NATIVE, gm, outlineSize, identity);
-    if (!outline)
-        return;
     if (metrics)
         *metrics = gm;
 
     GLYPHMETRICS gg{};
-    DWORD greySize = GetGlyphOutlineA(dc, code, GGO_GRAY8_BITMAP, &gg, 0, nullptr, &identity);
-    if (greySize == GDI_ERROR)
-        return;
-    std::unique_ptr<uint8_t[]> grey = FetchGlyph(dc, code, GGO_GRAY8_BITMAP, gg, greySize, identity);
-    if (!grey)
-        return;
+    DWORD greySize = 0;
+    const uint8_t* grey =
+        FetchInto(m_greyRoom, dc, code, GGO_GRAY8_BITMAP, gg, identity, greySize);
+    if (!grey) {
+        greySize = GetGlyphOutlineA(dc, code, GGO_GRAY8_BITMAP, &gg, 0, nullptr, &identity);
+        if (greySize == GDI_ERROR)
+            return;
+        grey = FetchSized(m_greyRoom, ownGrey, dc, code, GGO_GRAY8_BITMAP, gg, greySize,
+                          identity);
+        if (!grey)
+            return;
+    }
     // never read more rows than the library gave
     int64_t stride = (int64_t(gg.gmBlackBoxX) + 3) / 4 * 4;
     int bw = int(std::min<int64_t>(gg.gmBlackBoxX, greySize));
@@ -290,17 +345,17 @@ void CGlyphRenderer::DrawGlyph(UINT code, HDC dc, void* buffer, int width, int h
     PlaneBox drawn{0, 0, 0, 0};
     bool known = true;
     if (faceKind == 1 || ((word & CEffectFlags::kBlur) && !(word & CEffectFlags::kEdge))) {
-        PutFace(grey.get(), bw, bh, gx, gy);
+        PutFace(grey, bw, bh, gx, gy);
         drawn = FaceRect(bw, bh, gx, gy);
     }
     if (word & CEffectFlags::kEdge) {
         BuildBrush();
-        StrokeOutline(outline.get(), outlineSize);
+        StrokeOutline(outline, outlineSize);
         drawn = Union(drawn, m_strokeBox);
         known = m_strokeKeyed;
     }
     if (faceKind == 3) {
-        PutFaceInside(grey.get(), bw, bh, gx, gy);
+        PutFaceInside(grey, bw, bh, gx, gy);
         drawn = FaceRect(bw, bh, gx, gy);  // every byte outside the bitmap is cleared
         known = true;
     }

@@ -223,6 +223,9 @@ private:
     // A box of plane 0's non-zero bytes as the last DrawGlyph left them, while known.
     bool m_drawnKnown = false;
     PlaneBox m_drawnBox{};
+    // Room for a glyph's outline and grey bitmap kept between glyphs, so that one call fetches
+    // what fits (see FetchInto).
+    std::vector<uint8_t> m_outlineRoom, m_greyRoom;
     PlaneBox FaceRect(int bw, int bh, int gx, int gy) const;
     template <bool Curve, int Radius>
     void StampCells(int fx, int fy, int i0, int i1, int j0, int j1);

@@ -258,18 +258,19 @@ void CScreenRenderer::DrawLogos() {
 }
 
 void CScreenRenderer::RenderStill(uint32_t* buffer) {
+    DrawStill(buffer, false);
+}
+
+void CScreenRenderer::DrawStill(uint32_t* buffer, bool rowsOnly) {
     if (!buffer)
         return;
-    CRasterSurface surface(buffer, m_width, m_height, 0);
-    RenderBackground(buffer, m_width, m_height);
     // the rows the pieces reach, over a background of one colour
     StillRows rows{m_height, 0, 0};
     const bool oneColour = OneColourBackground(rows.colour);
     for (int i = 0; i < m_unitCount; ++i) {
-        CTitleUnit* unit = m_units[i];
+        const CTitleUnit* unit = m_units[i];
         if (unit->m_item != 0 || unit->m_kind == UK_GROUP_BOX)
             continue;
-        DrawPieces(unit, &surface);
         for (int k = 0; k < unit->m_pieceCount && k < kUnitMaxPieces; ++k) {
             if (!unit->m_pieceImage[k] || unit->m_pieceHeight[k] <= 0)
                 continue;
@@ -281,8 +282,37 @@ void CScreenRenderer::RenderStill(uint32_t* buffer) {
     }
     if (!oneColour)
         rows = {0, m_height, 0};
-    if (buffer == m_frameBuffer)
+    // no piece reaches a row outside them, so they stay as the background leaves them
+    const bool partial = rowsOnly && oneColour && buffer == m_frameBuffer;
+    if (partial) {
+        if (rows.top < rows.bottom)
+            std::fill(buffer + size_t(rows.top) * m_width, buffer + size_t(rows.bottom) * m_width,
+                      rows.colour);
+    } else {
+        RenderBackground(buffer, m_width, m_height);
+    }
+    CRasterSurface surface(buffer, m_width, m_height, 0);
+    for (int i = 0; i < m_unitCount; ++i) {
+        CTitleUnit* unit = m_units[i];
+        if (unit->m_item != 0 || unit->m_kind == UK_GROUP_BOX)
+            continue;
+        DrawPieces(unit, &surface);
+    }
+    if (buffer == m_frameBuffer) {
         m_stillRows = rows;
+        m_stillRowsOnly = partial;
+    }
+}
+
+void CScreenRenderer::CompleteStill() {
+    if (!m_stillRowsOnly || !m_frameBuffer)
+        return;
+    m_stillRowsOnly = 0;
+    const size_t w = size_t(m_width), h = size_t(m_height);
+    const size_t top = size_t(std::clamp(m_stillRows.top, 0, m_height));
+    const size_t bottom = std::max(top, size_t(std::clamp(m_stillRows.bottom, 0, m_height)));
+    std::fill(m_frameBuffer, m_frameBuffer + top * w, m_stillRows.colour);
+    std::fill(m_frameBuffer + bottom * w, m_frameBuffer + h * w, m_stillRows.colour);
 }
 
 bool CScreenRenderer::OneColourBackground(uint32_t& colour) const {

@@ -121,6 +121,11 @@ public:
         uint32_t colour;
     };
     StillRows StillFrameRows() const { return m_stillRows; }
+    // StillFrame for a reader that takes only the rows StillFrameRows names and knows every
+    // other pixel is its colour: those pixels need not be written in the buffer yet.
+    const uint32_t* StillFrameByRows(int frame);
+    // Writes the still's pixels outside its rows when a reader of the rows alone left them.
+    void CompleteStill();
 
     // The lyric timing recorder, driven by the host's keys before it asks for frame t:
     // Ctrl starts a recording, F11 starts the next line (or closes the current one), F12
@@ -160,6 +165,10 @@ private:
     void RenderTitleFrame(int n);
     void RenderLiveFrame(int f);
     void RenderStillCached();
+    // The still into buffer; with rowsOnly (the renderer's own buffer over a background of one
+    // colour) the background is written only across the still's rows.
+    void DrawStill(uint32_t* buffer, bool rowsOnly);
+    bool StillFrameShown(int frame) const;
     bool ShowsStill(int n) const;
     void WipeInFrame(int f);
     void WipeOutFrame(int f);
@@ -223,6 +232,7 @@ public:
     int32_t m_height;
     int32_t m_cacheState;  // RenderCacheState
     StillRows m_stillRows{0, 0x7FFFFFFF, 0};  // of the still last made in m_frameBuffer
+    int32_t m_stillRowsOnly = 0;  // 1: m_frameBuffer's pixels outside m_stillRows are not written
     int32_t m_regionLeft;  // title region: what the in-wipes work on
     int32_t m_regionTop;
     int32_t m_regionWidth;

@@ -44,7 +44,8 @@ void CScreenRenderer::SetUpTitleScreen() {
     } else {
         if (m_record.wipeInMask[0])
             BuildLevelMap(m_record.wipeInMask, sizeof m_record.wipeInMask, m_inLevelMap, m_inLevels, m_inLevelCount);
-        RenderStill(m_frameBuffer);
+        // a host's first frame is mostly the still's rows; the rest waits for a reader
+        DrawStill(m_frameBuffer, true);
         m_cacheState = RCS_STILL;
     }
     if (m_record.wipeOutMask[0])
@@ -104,6 +105,7 @@ void CScreenRenderer::RenderStillCached() {
         RenderStill(m_frameBuffer);
         m_cacheState = RCS_STILL;
     }
+    CompleteStill();
 }
 
 void CScreenRenderer::RenderTitleFrame(int n) {
@@ -140,13 +142,27 @@ bool CScreenRenderer::ShowsStill(int n) const {
     return !m_inLevelMap && (kind < SW_FADE || kind > SW_DIAGONAL + 3);
 }
 
-const uint32_t* CScreenRenderer::StillFrame(int frame) {
+bool CScreenRenderer::StillFrameShown(int frame) const {
     const int32_t* overlay = m_record.crawl.overlaySwitch;
     // logos are drawn over the frame
-    if ((m_record.kind != SK_TITLE && m_record.kind != SK_ANIMATION) || !m_frameBuffer ||
-        overlay[CO_STATION_LOGO] || overlay[CO_CORNER_LOGO] || !ShowsStill(frame))
+    return (m_record.kind == SK_TITLE || m_record.kind == SK_ANIMATION) && m_frameBuffer &&
+           !overlay[CO_STATION_LOGO] && !overlay[CO_CORNER_LOGO] && ShowsStill(frame);
+}
+
+const uint32_t* CScreenRenderer::StillFrame(int frame) {
+    if (!StillFrameShown(frame))
         return nullptr;
     RenderStillCached();
+    return m_frameBuffer;
+}
+
+const uint32_t* CScreenRenderer::StillFrameByRows(int frame) {
+    if (!StillFrameShown(frame))
+        return nullptr;
+    if (m_cacheState != RCS_STILL) {
+        DrawStill(m_frameBuffer, true);
+        m_cacheState = RCS_STILL;
+    }
     return m_frameBuffer;
 }
 

@@ -23,6 +23,12 @@ void AnnounceScreenEdit(int) {
     if (g_mainFrameWnd) ::SendMessageA(g_mainFrameWnd, WM_MODEL_CHANGED, UNDO_SCREEN_RECORD, 0);
 }
 
+int SetEditorBusy(int mode) {
+    const int before = g_busyMode;
+    if (g_mainFrameWnd) g_busyMode = mode;
+    return before;
+}
+
 void LayOutKaraokeLines(bool centred) {
     if (!g_titleWnd || !::IsWindow(g_titleWnd->m_hWnd)) return;
     if (centred) g_titleWnd->CentreKaraokeLines();
@@ -44,10 +50,6 @@ CTitleWnd* TitleWnd() { return g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd) ? g_
 CMainFrame* Frame() { return g_mainFrame && ::IsWindow(g_mainFrame->m_hWnd) ? g_mainFrame : nullptr; }
 
 }  // namespace
-
-void RedrawTitleWnd() {
-    if (CTitleWnd* title = TitleWnd()) title->Redraw(0);
-}
 
 void LayoutTitleLyricPages(int item) {
     if (CTitleWnd* title = TitleWnd()) title->LayoutLyricPages(item);

@@ -346,7 +346,7 @@ bool FindGlyph(FontObject& font, UINT code, UINT format, GlyphSource& out, bool 
         u = code;  // a symbol request on a face without a symbol encoding
     if (!u) return false;
     if (face->unicode) {
-        FT_Set_Charmap(f, face->unicode);
+        if (f->charmap != face->unicode) FT_Set_Charmap(f, face->unicode);
         out.index = FT_Get_Char_Index(f, u);
         if (out.index) return true;
     }
@@ -456,6 +456,10 @@ CachedGlyph* Load(FontObject& font, const GlyphSource& source, const MAT2& matri
     return &g;
 }
 
+// i % n for the indices a contour's walk takes (from 0, nearly all below 2n), without a
+// division for each point.
+inline int Wrap(int i, int n) { return i < n ? i : i < 2 * n ? i - n : i % n; }
+
 // Writes 16.16 values from 26.6 ones.
 // Calls f(first, n, s) for each contour of two or more points: its points are first to
 // first + n - 1, and s is the contour's first on-curve point (n when none is on the curve).
@@ -495,8 +499,8 @@ void BuildNative(CachedGlyph& g) {
     uint8_t* p = base;
     static std::vector<std::pair<FT_Vector, char>> seq;  // points after the start, then the start
     ForEachContour(o, [&](int first, int n, int s) {
-        auto pt = [&](int i) { return o.points[first + (i % n)]; };
-        auto tag = [&](int i) { return char(FT_CURVE_TAG(o.tags[first + (i % n)])); };
+        auto pt = [&](int i) { return o.points[first + Wrap(i, n)]; };
+        auto tag = [&](int i) { return char(FT_CURVE_TAG(o.tags[first + Wrap(i, n)])); };
         FT_Vector start;
         seq.clear();
         if (s < n) {
@@ -556,8 +560,8 @@ void WalkOutline(const FT_Outline& o, double left, double top, CoverageRaster& r
     auto X = [&](const FT_Vector& v) { return v.x / 64.0 - left; };
     auto Y = [&](const FT_Vector& v) { return top - v.y / 64.0; };
     ForEachContour(o, [&](int first, int n, int s) {
-        auto tag = [&](int i) { return FT_CURVE_TAG(o.tags[first + (i % n)]); };
-        auto pt = [&](int i) { return o.points[first + (i % n)]; };
+        auto tag = [&](int i) { return FT_CURVE_TAG(o.tags[first + Wrap(i, n)]); };
+        auto pt = [&](int i) { return o.points[first + Wrap(i, n)]; };
         double sx, sy;
         int k0, k1;  // points s+k0 .. s+k1 follow the start
         if (s < n) {

@@ -540,6 +540,34 @@ TEST_F(GlyphFont, OriginFollowsTheAngle) {
     EXPECT_EQ(g->m_originY, 10 * 256);
 }
 
+// One renderer drawing small, large and very large glyphs in turn (their outlines and grey
+// bitmaps fetched into the room it keeps, into room grown for them, or into their own) gives
+// the planes a fresh renderer gives each.
+TEST_F(GlyphFont, GlyphsOfEverySizeDrawAsByAFreshRenderer) {
+    CGlyphRenderer kept;
+    const struct {
+        const char* ch;
+        int size;
+    } glyphs[] = {{"国", 40}, {"国", 300}, {"国", 700}, {"一", 40}, {"二", 300}, {"一", 300}};
+    for (const auto& [ch, size] : glyphs) {
+        const UINT code = Gbk(ch);
+        HFONT sized = CreateFontA(-size, 0, 0, 0, 400, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 2, "宋体");
+        HGDIOBJ prev = SelectObject(dc, sized);
+        const int side = size + 40;
+        std::vector<uint32_t> a(size_t(side) * side, 0xDEADBEEF), b = a;
+        GLYPHMETRICS ma{}, mb{};
+        kept.DrawGlyph(code, dc, a.data(), side, side, 10, 10, 2, &ma, 0x11, 0);
+        CGlyphRenderer().DrawGlyph(code, dc, b.data(), side, side, 10, 10, 2, &mb, 0x11, 0);
+        SelectObject(dc, prev);
+        DeleteObject(sized);
+        EXPECT_EQ(a, b) << ch << " at " << size;
+        EXPECT_EQ(std::memcmp(&ma, &mb, sizeof ma), 0) << ch << " at " << size;
+        EXPECT_GT(std::count_if(a.begin(), a.end(), [](uint32_t p) { return p != 0; }), size)
+            << ch << " at " << size;
+    }
+    EXPECT_TRUE(cgtest::MessageBoxes().empty());
+}
+
 TEST_F(GlyphFont, MissingCharacterIsReported) {
     HFONT latin = CreateFontA(-40, 0, 0, 0, 400, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 2, "Arial");
     HGDIOBJ prev = SelectObject(dc, latin);

@@ -184,6 +184,35 @@ TEST_F(TitleScreen, TheStillNamesTheRowsItsPiecesReach) {
             ASSERT_EQ(still[size_t(y) * W + x], kBack) << x << "," << y;
 }
 
+// A still taken by its rows alone need not be written outside them; whatever reads it after
+// that (the whole still, a wipe-in, the hold, a wipe-out, the same rows again) finds the
+// frames a renderer that never gave it by rows makes.
+TEST_F(TitleScreen, AStillTakenByItsRowsIsWholeForEveryOtherReader) {
+    AddBlock(20, 300, 30, 6, kGreen);
+    OpaqueBackground();
+    for (int kind : {SW_CUT, SW_SLIDE_UP, SW_FADE, SW_LINE}) {
+        Phases(kind, 4, 3, SW_SLIDE_DOWN, 4);
+        const std::vector<uint32_t> whole = Still();
+        CScreenRenderer plain(0, W, H);
+        std::vector<uint32_t> expected(size_t(W) * H);
+        renderer = std::make_unique<CScreenRenderer>(0, W, H);
+        const uint32_t* byRows = renderer->StillFrameByRows(5);
+        ASSERT_NE(byRows, nullptr);
+        const CScreenRenderer::StillRows rows = renderer->StillFrameRows();
+        EXPECT_EQ(rows.top, 100);
+        EXPECT_EQ(rows.bottom, 306);
+        EXPECT_TRUE(std::equal(byRows + size_t(rows.top) * W, byRows + size_t(rows.bottom) * W,
+                               whole.begin() + ptrdiff_t(rows.top) * W));
+        for (int n : {0, 1, 5, 8, 9, 5, 11, -1}) {
+            plain.RenderFrame(n, expected.data(), 0, 0);
+            EXPECT_EQ(Render(n), expected) << "kind " << kind << " frame " << n;
+        }
+        const uint32_t* still = renderer->StillFrame(5);
+        ASSERT_NE(still, nullptr);
+        EXPECT_TRUE(std::equal(whole.begin(), whole.end(), still)) << "kind " << kind;
+    }
+}
+
 TEST_F(TitleScreen, FadesScaleTheAlphaOnly) {
     Phases(SW_FADE, 50, 10, SW_FADE, 10);
     Render(10);
