@@ -235,7 +235,7 @@ void CMainFrame::OnUpdateEditUndo(CCmdUI* ui) { ui->Enable(CanUndo()); }
 void CMainFrame::OnUpdateEditRedo(CCmdUI* ui) { ui->Enable(CanRedo()); }
 
 void CMainFrame::UpdateUndoButtons() {
-    if (!g_hostDialog || !m_hWnd) return;
+    if (!m_hWnd) return;
     for (CControlBar* bar : m_listControlBars) {
         auto* tools = dynamic_cast<CToolBar*>(bar);
         if (!tools || !tools->m_hWnd) continue;

@@ -305,6 +305,16 @@ TEST(EditorHost, SaveAsWritesTheStillsTheSequenceAndTheClipOfTheHostsTitle) {
                     (name.size() == 11 && name.compare(7, 4, ".tga") == 0))
             << name;
     }
+// A unit typed and Preview run (the screens played on the monitor), then the editor closed:
+// the plug-in leaves nothing of the preview behind when the host unloads it, and the host
+// ends as after any other run.
+TEST(EditorHost, APreviewRunEndsCleanlyWhenThePluginIsUnloaded) {
+    const fs::path folder = TempFolder("preview");
+    hostrun::Ran run = hostrun::Start(In(folder, "ZOLCG_DISPLAY=null " + hostrun::Program("editor_host") +
+                                                     " --standalone --type Hi --command 6000"));
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("StandaloneCG returned 1"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("LeakSanitizer"), std::string::npos) << run.out;
 }
 
 // ---- on an X server ----
@@ -328,6 +338,19 @@ struct XClient {
         }
         if (kids) XFree(kids);
         return found;
+    }
+    // How many top-level windows are mapped (the frame, and any pop-up over it).
+    int Shown() {
+        Window root, parent, *kids = nullptr;
+        unsigned n = 0;
+        int shown = 0;
+        XQueryTree(x, DefaultRootWindow(x), &root, &parent, &kids, &n);
+        for (unsigned i = 0; i < n; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(x, kids[i], &a) && a.map_state == IsViewable) ++shown;
+        }
+        if (kids) XFree(kids);
+        return shown;
     }
     std::string Title(Window w) {
         Atom utf8 = XInternAtom(x, "UTF8_STRING", False), name = XInternAtom(x, "_NET_WM_NAME", False);
@@ -560,6 +583,20 @@ TEST_F(OnAnXServer, TheHeightTypedIntoTheTextPageReachesTheSavedUnit) {
     ASSERT_EQ(g_unitCount, 1);
     EXPECT_STREQ(g_unitTable[0]->m_text, "Tall");
     EXPECT_EQ(g_unitTable[0]->m_charHeight, 120);
+}
+
+// A tool chosen on the unit-tool bar and the mouse gone straight on into the title window, as
+// an operator draws: no tip of the tool's button comes up there later, and none stays.
+TEST_F(OnAnXServer, NoToolTipFollowsTheMouseIntoTheTitleWindow) {
+    ASSERT_TRUE(Start("x11-tip")) << "the frame never showed";
+    const int before = client.Shown();
+    client.Click(kUnitToolColumn - 23, kUnitToolFirstRow + kUnitToolRow);  // the ellipse tool
+    XTestFakeMotionEvent(client.x, -1, 4 + 80 + 300, 44 + 30 + 300, 0);
+    XSync(client.x, False);
+    usleep(1200000);  // well past the tip's delay
+    EXPECT_EQ(client.Shown(), before);
+    const Ended ended = Close();
+    EXPECT_EQ(ended.code, 0) << ended.log;
 }
 
 }  // namespace
