@@ -17,6 +17,7 @@
 #include "model/title_unit.h"
 #include "model/unit_stream.h"
 #include "pages/control_colour.h"
+#include "pages/page_background.h"
 #include "pages/page_classes.h"
 #include "pages/proj_mode_library.h"
 #include "platform/afx/dc.h"
@@ -650,15 +651,7 @@ void CDefSport::OnPlay() {
 
 void CDefSport::OnPaint() {
     CPaintDC dc(this);
-    CBitmap picture;
-    if (!picture.LoadBitmap(IDB_SPORT_BACKGROUND)) return;
-    BITMAP size{};
-    picture.GetBitmap(&size);
-    CDC memory;
-    if (!memory.CreateCompatibleDC(&dc)) return;
-    HGDIOBJ old = memory.SelectObject(picture.m_hObject);
-    dc.BitBlt(0, 0, size.bmWidth, size.bmHeight, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
+    PaintPageBackground(dc, IDB_SPORT_BACKGROUND);
 }
 
 HBRUSH CDefSport::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {

@@ -8,6 +8,7 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "pages/control_colour.h"
+#include "pages/page_background.h"
 #include "pages/screen_edit.h"
 #include "platform/afx/dc.h"
 #include "platform/win/user.h"
@@ -206,15 +207,7 @@ void CTransitionPicture::DrawItem(LPDRAWITEMSTRUCT item) {
 
 void CDefPlayCC::OnPaint() {
     CPaintDC dc(this);
-    CBitmap picture;
-    if (!picture.LoadBitmap(IDB_CC_BACKGROUND)) return;
-    BITMAP size{};
-    picture.GetBitmap(&size);
-    CDC memory;
-    if (!memory.CreateCompatibleDC(&dc)) return;
-    HGDIOBJ old = memory.SelectObject(picture.m_hObject);
-    dc.BitBlt(0, 0, size.bmWidth, size.bmHeight, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
+    PaintPageBackground(dc, IDB_CC_BACKGROUND);
 }
 
 HBRUSH CDefPlayCC::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {

@@ -10,6 +10,7 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "pages/control_colour.h"
+#include "pages/page_background.h"
 #include "pages/screen_edit.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/file_dialog.h"
@@ -534,15 +535,7 @@ void CDefPlayFly::OnTimer(UINT_PTR id) {
 
 void CDefPlayFly::OnPaint() {
     CPaintDC dc(this);
-    CBitmap picture;
-    if (!picture.LoadBitmap(IDB_FLY_BACKGROUND)) return;
-    BITMAP size{};
-    picture.GetBitmap(&size);
-    CDC memory;
-    if (!memory.CreateCompatibleDC(&dc)) return;
-    HGDIOBJ old = memory.SelectObject(picture.m_hObject);
-    dc.BitBlt(0, 0, size.bmWidth - 80, size.bmHeight, &memory, 80, 0, SRCCOPY);
-    memory.SelectObject(old);
+    PaintPageBackground(dc, IDB_FLY_BACKGROUND, 80);
 }
 
 HBRUSH CDefPlayFly::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {

@@ -9,6 +9,7 @@
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "pages/control_colour.h"
+#include "pages/page_background.h"
 #include "pages/screen_edit.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/file_dialog.h"
@@ -218,15 +219,7 @@ void CDefPlayUp::OnView() {
 
 void CDefPlayUp::OnPaint() {
     CPaintDC dc(this);
-    CBitmap picture;
-    if (!picture.LoadBitmap(IDB_UP_BACKGROUND)) return;
-    BITMAP size{};
-    picture.GetBitmap(&size);
-    CDC memory;
-    if (!memory.CreateCompatibleDC(&dc)) return;
-    HGDIOBJ old = memory.SelectObject(picture.m_hObject);
-    dc.BitBlt(0, 0, size.bmWidth, size.bmHeight, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
+    PaintPageBackground(dc, IDB_UP_BACKGROUND);
 }
 
 HBRUSH CDefPlayUp::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
