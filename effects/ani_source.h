@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/win/kernel.h"
@@ -157,6 +158,9 @@ public:
     int32_t m_boxLeft = 0, m_boxTop = 0, m_boxRight = 0, m_boxBottom = 0;
     char m_fileName[260] = {};
     char m_tempName[270] = {};
+    // Why the file was not written (which file and what went wrong); empty when it was, or
+    // when the operator cancelled and the frames so far were kept.
+    std::string m_failure;
 
     // ---- generators ----
     CRollGen* m_rollGen = nullptr;

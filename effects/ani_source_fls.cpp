@@ -248,13 +248,23 @@ uint32_t* CAniSource::GetFlsFrame(int i, int* x, int* y, int* width, int* height
 // ---- writing ----
 
 CAniSource::CAniSource(const char* fileName) {
-    if (!fileName || std::strlen(fileName) >= sizeof m_fileName) return;
+    if (!fileName || std::strlen(fileName) >= sizeof m_fileName) {
+        m_failure = "动画文件名太长。";
+        return;
+    }
     std::snprintf(m_fileName, sizeof m_fileName, "%s", fileName);
     // the file is written under a temporary name beside it and takes its own name only when
     // it is complete, so a conversion that fails leaves an existing file as it was
     std::snprintf(m_tempName, sizeof m_tempName, "%s.part", fileName);
     m_file = CreateFileA(m_tempName, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (m_file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        m_failure = std::string("无法创建动画文件 ") + fileName +
+                    (error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND ? " (文件夹不存在)。"
+                     : error == ERROR_ACCESS_DENIED                                  ? " (没有写权限)。"
+                                                                                     : "。");
+    }
 }
 
 int CAniSource::AddTgaFrame(const char* name) {
@@ -480,25 +490,46 @@ int CAniSource::ConvertTgaSequence(const char* firstName, uint32_t keyColour, in
     // the pictures of an unbroken run from the first name on
     long count = 0;
     while (count < INT32_MAX && Exists(nameOf(count))) ++count;
+    m_failure.clear();
+    if (count == 0) {
+        m_failure = std::string("找不到 TGA 文件 ") + firstName + "。";
+        CloseHandle(m_file);
+        m_file = INVALID_HANDLE_VALUE;
+        DeleteFileA(m_tempName);
+        return 1;
+    }
     char title[64];
     std::snprintf(title, sizeof title, "正在转换 TGA(总共 %ld 帧):", count);
     int cancelled = 0;
     JobProgress* progress = OpenJobProgress(title, int(count), &cancelled);
+    bool failed = false;
     for (long k = 0; !cancelled; ++k) {
         const std::string name = nameOf(k);
         if (!Exists(name)) break;
         StepJobProgress(progress, int(k));
-        if (!AddTgaFrame(name.c_str())) break;
+        if (!AddTgaFrame(name.c_str())) {
+            // a picture that cannot be read would leave a hole in the animation: nothing is kept
+            m_failure = m_file == INVALID_HANDLE_VALUE
+                            ? std::string("无法写入动画文件 ") + m_fileName + " (磁盘已满或没有写权限)。"
+                            : "TGA 文件 " + name + " 已损坏或无法读取, 未生成动画文件。";
+            failed = true;
+            break;
+        }
     }
     CloseJobProgress(progress);
     bool complete = false;
-    if (m_framesAdded > 0) complete = FinishWrite();
+    if (m_framesAdded > 0 && !failed) {
+        complete = FinishWrite();
+        if (!complete) m_failure = std::string("无法写入动画文件 ") + m_fileName + " (磁盘已满或没有写权限)。";
+    }
     if (m_file != INVALID_HANDLE_VALUE) {
         CloseHandle(m_file);
         m_file = INVALID_HANDLE_VALUE;
     }
-    if (complete)
+    if (complete) {
         complete = MoveFileExA(m_tempName, m_fileName, MOVEFILE_REPLACE_EXISTING) != 0;
+        if (!complete) m_failure = std::string("无法用新文件替换 ") + m_fileName + " (文件被占用或没有写权限)。";
+    }
     if (!complete) DeleteFileA(m_tempName);
     m_previous = {};
     m_current = {};

@@ -121,6 +121,11 @@ void AnnounceScreenEdit(int screen);
 void LayOutKaraokeLines(bool centred);
 void RedrawTitleFromPage();
 
+// The frame's busy state (0 idle, 1 preview, 2 make) while a page runs a job that pumps
+// messages, so that the frame refuses to close and to change the model meanwhile; gives the
+// state before. Nothing without a main frame.
+int SetEditorBusy(int mode);
+
 // The title window's modal rectangle for a page (CTitleWnd::TrackRect): the operator places r
 // with the cursor; 1 when placed, 0 without a title window or when the program quits.
 int TrackTitleRect(RECT& r, UINT cursorId, int moveFlag);

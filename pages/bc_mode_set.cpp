@@ -10,6 +10,7 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "pages/control_colour.h"
+#include "pages/def_ani_effects.h"
 #include "pages/library_sheet.h"
 #include "platform/vfw/vfw.h"
 #include "platform/win/gdi.h"
@@ -327,7 +328,11 @@ void CBcModeSet::OnLButtonDblClk(UINT, CPoint) {
     const int id = GetSelectedModeId();
     const int page = id == 200 ? kStripPageCurl : id == 201 ? kStripBend : id == 203 ? kStripWave : -1;
     if (page < 0) return;
-    if (CWnd* host = GetParent()) host->SendMessage(WM_SHOW_PAGE, WPARAM(page), 0);
+    CWnd* host = GetParent();
+    if (!host) return;
+    host->SendMessage(WM_SHOW_PAGE, WPARAM(page), 0);
+    // the effect's mode ids are its play modes; its page shows the unit's settings
+    if (CAniEffectPage* effect = FindEffectPage(host, id)) effect->LoadFromUnit();
 }
 
 void CBcModeSet::OnMouseMove(UINT, CPoint point) {

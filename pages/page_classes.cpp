@@ -5,6 +5,8 @@
 
 #include "pages/bc_mode_set.h"
 #include "pages/color_page.h"
+#include "pages/def_ani.h"
+#include "pages/def_ani_effects.h"
 #include "pages/def_play_ok.h"
 #include "pages/moban_page.h"
 #include "pages/placeholder_page.h"
@@ -35,6 +37,11 @@ constexpr PageClass kPageClasses[] = {
     {"CRandomPage", [](int) -> CPropertyPage* { return new CRandomPage; }},
     {"CMobanPage", [](int) -> CPropertyPage* { return new CMobanPage; }},
     {"CBcModeSet", [](int category) -> CPropertyPage* { return new CBcModeSet(category); }},
+    {"CDefAni", [](int) -> CPropertyPage* { return new CDefAni; }},
+    {"CDefAni2", [](int) -> CPropertyPage* { return new CDefAni2; }},
+    {"CDefAni3", [](int) -> CPropertyPage* { return new CDefAni3; }},
+    {"CDefAni4", [](int) -> CPropertyPage* { return new CDefAni4; }},
+    {"CDefAni5", [](int) -> CPropertyPage* { return new CDefAni5; }},
     {"CDefPlayOk", [](int) -> CPropertyPage* { return new CDefPlayOk; }},
 };
 

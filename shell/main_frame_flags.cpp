@@ -11,6 +11,7 @@
 #include "model/shell_services.h"
 #include "model/title_model.h"
 #include "model/title_unit.h"
+#include "pages/def_ani_effects.h"
 #include "platform/afx/file_dialog.h"
 #include "platform/win/kernel.h"
 #include "playout/card_wrap.h"
@@ -294,6 +295,16 @@ bool CMainFrame::ApplyPlayModeSettings(int index, int previousMode) {
                       MB_OK | MB_ICONWARNING);
         if (previousMode >= 0) unit->m_playMode = decltype(unit->m_playMode)(previousMode);
         return false;
+    }
+    if (unit->m_playMode >= PM_PAGE_CURL && unit->m_playMode <= PM_WAVE) {
+        // the effect's page writes its settings into the unit, made the selected one meanwhile
+        if (CAniEffectPage* page = FindEffectPage(&m_pageHost, unit->m_playMode)) {
+            const int32_t selected = g_selectedUnit;
+            g_selectedUnit = index;
+            page->SaveToUnit();
+            g_selectedUnit = selected;
+        }
+        return true;
     }
     if (unit->m_playMode == PM_HANDWRITING) {
         SendMessage(WM_RECORD_UNDO, UNDO_UNIT_CHANGED, index);

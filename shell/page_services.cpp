@@ -2,6 +2,7 @@
 // (model/shell_services.h).
 #include "model/shell_services.h"
 #include "platform/win/user.h"
+#include "shell/shell_globals.h"
 #include "shell/shell_messages.h"
 #include "shell/title_wnd.h"
 
@@ -19,6 +20,12 @@ void RecordScreenEdit(int screen) {
 
 void AnnounceScreenEdit(int) {
     if (g_mainFrameWnd) ::SendMessageA(g_mainFrameWnd, WM_MODEL_CHANGED, UNDO_SCREEN_RECORD, 0);
+}
+
+int SetEditorBusy(int mode) {
+    const int before = g_busyMode;
+    if (g_mainFrameWnd) g_busyMode = mode;
+    return before;
 }
 
 void LayOutKaraokeLines(bool centred) {

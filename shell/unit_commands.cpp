@@ -10,6 +10,7 @@
 #include "model/title_model.h"
 #include "model/title_unit.h"
 #include "model/unit_record.h"
+#include "pages/def_ani_effects.h"
 #include "pages/text_page.h"
 #include "pages/two_d_page.h"
 #include "pages/zi_modal.h"
@@ -289,7 +290,7 @@ void CMainFrame::OnApplyAttributes() { ApplyAttributesToUnit(); }
 
 void CMainFrame::OnTitleWndNotify() { LoadPagesFromUnit(); }
 
-// The page of the selected unit's play mode; the pages themselves read the unit.
+// The page of the selected unit's play mode; an effect's page shows the unit's settings.
 void CMainFrame::LoadPagesFromUnit() {
     const CTitleUnit* unit = SelectedSingle();
     if (!unit) return;
@@ -301,10 +302,13 @@ void CMainFrame::LoadPagesFromUnit() {
         const int page = effect && m_titlePageChoice == 0 ? kEffectPages[mode - PM_PAGE_CURL]
                                                           : g_modePageBase + m_titlePageChoice;
         m_pageHost.SendMessage(WM_SHOW_PAGE, WPARAM(page), 0);
+        if (effect && m_titlePageChoice == 0)
+            if (CAniEffectPage* shown = FindEffectPage(&m_pageHost, mode)) shown->LoadFromUnit();
     } else if (g_currentScreenKind == SK_ANIMATION && effect) {
         // as the mode buttons 130, 1155, 1142 and 131
         static const int kModePages[4] = {1, 2, 3, 4};
         OnModePage(kModePages[mode - PM_PAGE_CURL]);
+        if (CAniEffectPage* shown = FindEffectPage(&m_pageHost, mode)) shown->LoadFromUnit();
     }
     // the style page takes the unit's layers and the text page its metrics, so that an apply
     // writes back the unit's own

@@ -7,35 +7,13 @@
 
 #include "common/window_pixels.h"
 #include "editor_run.h"
+#include "flat_bmp.h"
 #include "pages/bc_mode_set.h"
 #include "resources/main_frame_ids.h"
 #include "shell/page_host.h"
 
 namespace editortest {
 namespace {
-
-// A 24-bit BMP of one colour.
-void WriteFlatBmp(const fs::path& file, int side, uint32_t rgb) {
-    const int stride = (side * 3 + 3) & ~3;
-    std::vector<uint8_t> bytes(54, 0);
-    auto put32 = [&bytes](size_t at, uint32_t v) {
-        for (int b = 0; b < 4; ++b) bytes[at + b] = uint8_t(v >> (8 * b));
-    };
-    bytes[0] = 'B', bytes[1] = 'M';
-    put32(2, uint32_t(54 + stride * side));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, uint32_t(side));
-    put32(22, uint32_t(side));
-    bytes[26] = 1;
-    bytes[28] = 24;
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x)
-            for (int b = 0; b < 3; ++b) bytes.push_back(uint8_t(rgb >> (8 * b)));
-        for (int p = side * 3; p < stride; ++p) bytes.push_back(0);
-    }
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 bool Near(uint32_t a, uint32_t b) {
     for (int s = 0; s < 24; s += 8)
