@@ -41,12 +41,8 @@ BOOL CTeamLibDlg::OnInitDialog() {
     int status = TEAM_LIBRARY_OK;
     if (!ReadTeamLibrary(m_teams.data(), &m_teamCount, m_players.data(), &m_playerCount, &status)) {
         m_teamCount = m_playerCount = 0;
-        if (status == TEAM_LIBRARY_DAMAGED) {
-            char text[512];
-            std::snprintf(text, sizeof text, "队员库 %s 已损坏 (队数或队员数超出范围), 未读入; 文件没有改变。",
-                          TeamLibraryPath().c_str());
-            AfxMessageBox(text, MB_OK | MB_ICONWARNING);
-        }
+        const std::string problem = TeamLibraryProblem(status);
+        if (!problem.empty()) AfxMessageBox(problem.c_str(), MB_OK | MB_ICONWARNING);
     }
     m_list.SubclassDlgItem(IDC_TEAM_PLAYERS, this);
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);

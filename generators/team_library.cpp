@@ -17,6 +17,14 @@ std::string TeamLibraryPath() {
     return path;
 }
 
+std::string TeamLibraryProblem(int status) {
+    if (status != TEAM_LIBRARY_DAMAGED) return std::string();
+    char text[512];
+    std::snprintf(text, sizeof text, "队员库 %s 已损坏 (队数或队员数超出范围), 未读入; 文件没有改变。",
+                  TeamLibraryPath().c_str());
+    return text;
+}
+
 bool ReadTeamLibrary(TeamRecord* teams, int* teamCount, PlayerRecord* players, int* playerCount, int* status) {
     return ReadTeamLibraryFile(TeamLibraryPath().c_str(), teams, teamCount, players, playerCount, status);
 }

@@ -78,6 +78,9 @@ bool ReadTeamLibrary(TeamRecord* teams, int* teamCount, PlayerRecord* players, i
 // The same for the library file at path.
 bool ReadTeamLibraryFile(const char* path, TeamRecord* teams, int* teamCount, PlayerRecord* players, int* playerCount,
                          int* status = nullptr);
+// What the operator is told of a library the reader refused (status TEAM_LIBRARY_DAMAGED);
+// empty for the statuses that read as an empty library without a word.
+std::string TeamLibraryProblem(int status);
 // Writes the header, the teams and the players whole or not at all; false (the file before
 // left as it was) when it cannot be written or a count is out of bounds.
 bool WriteTeamLibrary(const TeamRecord* teams, int teamCount, const PlayerRecord* players, int playerCount);

@@ -4,6 +4,8 @@
 //
 //   --command N    a menu command, as the menu bar posts it
 //   --answer NAME  the name the next file dialog takes (relative: in the current folder)
+//   --file-type K  the file type the next --answer chooses, as the dialog lists them from 1
+//                  (without it the dialog's own first type stands)
 //   --type TEXT    the text tool, a click near the title window's lower left corner, TEXT (UTF-8)
 //                  and Enter
 //
@@ -26,6 +28,9 @@ namespace hoststeps {
 constexpr UINT kTextTool = 4041;      // the unit-tool bar's text tool
 constexpr int kTitleWindowId = 1083;  // the frame's title window
 
+// The file type the next answered file dialog takes (0: the dialog's own).
+inline DWORD g_answerFileType = 0;
+
 // Takes the argument when it is a step (its value from next()); false for any other argument.
 inline bool Parse(const std::string& argument, const std::function<std::string()>& next,
                   std::vector<std::function<void(HWND)>>& steps) {
@@ -39,7 +44,18 @@ inline bool Parse(const std::string& argument, const std::function<std::string()
     }
     if (argument == "--answer") {
         const std::string name = Utf8ToGbk(next());
-        steps.push_back([name](HWND) { cgtest::QueueFileDialogAnswer({name}); });
+        steps.push_back([name](HWND) {
+            cgtest::QueueFileDialogAnswer({name}, g_answerFileType);
+            g_answerFileType = 0;
+        });
+        return true;
+    }
+    if (argument == "--file-type") {
+        const std::string v = next();
+        char* end = nullptr;
+        const unsigned long type = std::strtoul(v.c_str(), &end, 10);
+        if (v.empty() || *end || type == 0 || type > 64) throw std::runtime_error("bad file type: " + v);
+        steps.push_back([type](HWND) { g_answerFileType = DWORD(type); });
         return true;
     }
     if (argument == "--type") {

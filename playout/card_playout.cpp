@@ -138,15 +138,14 @@ void CPlayEngine::ComposeStill(int screen, uint32_t* buffer, int withTexture) {
     if (!buffer || W < 1 || H < 1) return;
     // one private canvas serves every still: making its planes and texture afresh each time
     // costs more than drawing the still. It only draws into the caller's buffer and presents
-    // nowhere; a still asked for while it is in use gets a canvas of its own.
-    static CFrameCanvas* stillCanvas = nullptr;
+    // nowhere; a still asked for while it is in use gets a canvas of its own. It goes with the
+    // module (a host unloads the plug-in and may load it again).
+    static std::unique_ptr<CFrameCanvas> stillCanvas;
     std::unique_ptr<CFrameCanvas> own;
-    if (stillCanvas && !stillCanvas->m_redirected && (stillCanvas->m_width != W || stillCanvas->m_height != H)) {
-        delete stillCanvas;
-        stillCanvas = nullptr;
-    }
-    if (!stillCanvas) stillCanvas = new (std::nothrow) CFrameCanvas(W, H, nullptr, nullptr);
-    CFrameCanvas* use = stillCanvas;
+    if (stillCanvas && !stillCanvas->m_redirected && (stillCanvas->m_width != W || stillCanvas->m_height != H))
+        stillCanvas.reset();
+    if (!stillCanvas) stillCanvas.reset(new (std::nothrow) CFrameCanvas(W, H, nullptr, nullptr));
+    CFrameCanvas* use = stillCanvas.get();
     if (!use || use->m_redirected) {
         own.reset(new (std::nothrow) CFrameCanvas(W, H, nullptr, nullptr));
         use = own.get();

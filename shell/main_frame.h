@@ -128,8 +128,8 @@ public:
     // ---- undo ----
     bool CanUndo() const { return m_undoNext >= 1 && m_undoRedoCount < kUndoSlots; }
     bool CanRedo() const { return m_undoRedoCount >= 1; }
-    // Hosted, the main tool bar's Undo and Redo buttons by the same rules (the host dialog's
-    // loop gives the bars no idle updates).
+    // The main tool bar's Undo and Redo buttons by the same rules (neither the host dialog's
+    // loop nor the editor's own loop without a host gives the bars idle updates).
     void UpdateUndoButtons();
     // A new text unit given up: the step that recorded it is taken back and the unit goes.
     void DiscardNewUnit(int index);
@@ -460,6 +460,9 @@ private:
     void RebuildTimeline();
     void RefillUnitTree();
     void UpdateTitleScrollRange();
+    // The sports page takes screen `screen`'s match (after a switch to it or an undo or redo);
+    // replayed: a record put back by undo or redo, whose switches the board then follows.
+    void LoadSportPage(int screen, bool replayed = false);
 
     // ---- members, in order ----
     int32_t m_returnToHost = 0;

@@ -16,6 +16,7 @@
 #include "pages/style_state.h"
 #include "platform/win/richedit.h"
 #include "render/image_util.h"
+#include "render/picture_unit.h"
 #include "resources/main_frame_ids.h"
 #include "shell/main_frame.h"
 #include "shell/shell_globals.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr POINT kDragHotSpot = {4, -39};
 constexpr char kPictureText[] = "\x14";
-constexpr int kPictureBytes = int(sizeof(FillLayer::pictureFile)) - 2;  // 126 bytes with the NUL
 
 bool CurrentScreenValid() { return g_currentScreen >= 0 && g_currentScreen < kMaxScreens; }
 
@@ -56,17 +56,6 @@ void CopyGradient(FillLayer& to, const FillLayer& from) {
     to.stopCount = from.stopCount;
     to.gradientParam1 = from.gradientParam1;
     to.gradientParam2 = from.gradientParam2;
-}
-
-// A picture path goes into a layer whole or not at all.
-bool PictureFits(const char* path) { return strnlen(path, kPictureBytes + 1) <= size_t(kPictureBytes); }
-
-void SetPicture(FillLayer& layer, int16_t option, const char* path) {
-    layer.fillKind = 3;
-    layer.option = option;
-    layer.alphaMode = 3;
-    std::memset(layer.pictureFile, 0, sizeof layer.pictureFile);
-    std::memcpy(layer.pictureFile, path, strnlen(path, kPictureBytes));
 }
 
 }  // namespace
@@ -213,7 +202,7 @@ void CMainFrame::ApplyDropToLayer(FillLayer& layer) {
         layer.option = from->option;
         break;
     case DRAG_PICTURE_FILE:
-        SetPicture(layer, int16_t(int8_t(g_textureFlags)), g_textureFile);
+        SetPictureLayer(layer, int16_t(int8_t(g_textureFlags)), g_textureFile);
         break;
     case DRAG_COLOR:
         if (!from) return;
@@ -273,7 +262,7 @@ void CMainFrame::RedrawUnlessBatched() {
 void CMainFrame::DropLibraryItem(int target, POINT point) {
     m_fullReported = false;
     // the picture path must fit a layer's, never be cut into another file's name
-    if ((m_dragKind == DRAG_PICTURE_FILE || m_dragKind == DRAG_ANIMATION_FILE) && !PictureFits(g_textureFile)) {
+    if ((m_dragKind == DRAG_PICTURE_FILE || m_dragKind == DRAG_ANIMATION_FILE) && !PicturePathFits(g_textureFile)) {
         ::MessageBoxA(m_hWnd, "图片文件的路径太长, 不能使用!", "图片", MB_OK | MB_ICONWARNING);
         return;
     }
@@ -346,7 +335,7 @@ bool CMainFrame::DropStep(int target, POINT point, int& steps) {
             if (m_dragKind == DRAG_PICTURE_FILE && (unit->m_text[0] == 0 || unit->m_text[0] == kPictureText[0])) {
                 // a picture unit (or an empty one) shows the picture in its face layer
                 CopyTextField(unit->m_text, kPictureText, sizeof unit->m_text);
-                SetPicture(unit->m_fill[0], int16_t(int8_t(g_textureFlags)), g_textureFile);
+                SetPictureLayer(unit->m_fill[0], int16_t(int8_t(g_textureFlags)), g_textureFile);
             } else {
                 ApplyDropToUnitLayer(target, point);
             }
@@ -447,7 +436,7 @@ void CMainFrame::DropOnBackground(FillLayer& background) {
         if (from) CopyAlphaPattern(background, *from);
         break;
     case DRAG_PICTURE_FILE:
-        SetPicture(background, int16_t(int8_t(g_textureFlags)), g_textureFile);
+        SetPictureLayer(background, int16_t(int8_t(g_textureFlags)), g_textureFile);
         break;
     default:
         break;
@@ -510,7 +499,7 @@ bool CMainFrame::DropAnimationFile(POINT point, int& steps) {
     unit->m_edgeWidth = 0;
     unit->m_shadowX = 0;
     unit->m_shadowY = 0;
-    SetPicture(unit->m_fill[0], 1, g_textureFile);
+    SetPictureLayer(unit->m_fill[0], 1, g_textureFile);
     CopyTextField(unit->m_effectFile, g_textureFile, sizeof unit->m_effectFile);
     unit->m_effectLength = n;
     if (CurrentScreenValid()) {
@@ -552,16 +541,12 @@ bool CMainFrame::AddDigitalClockUnit() {
 
 bool CMainFrame::AddPictureUnit(const char* path, int placement, int index) {
     m_fullReported = false;
-    if (!path || !PictureFits(path)) {
+    if (!path || !PicturePathFits(path)) {
         ::MessageBoxA(m_hWnd, "图片文件的路径太长, 不能使用!", "图片", MB_OK | MB_ICONWARNING);
         return false;
     }
-    char copy[MAX_PATH];
-    CopyTextField(copy, path, sizeof copy);  // the size query lower-cases its argument
     int w = 0, h = 0;
-    if (!CImageUtil::GetImageSize(copy, w, h) || w <= 0 || h <= 0) w = 103, h = 106;
-    w = std::min(w, int(g_frameWidth));
-    h = std::min(h, int(g_frameHeight));
+    PictureUnitSize(path, w, h);
     POINT at{(g_frameWidth - w) / 2, (g_frameHeight - h) / 2};
     if (placement == 6) at = POINT{540, 60};
     if (placement == 7) at = POINT{540, 380};
@@ -587,12 +572,7 @@ bool CMainFrame::AddPictureUnit(const char* path, int placement, int index) {
         g_unitTable[index] = unit;
         g_unitCount = index + 1;
     }
-    unit->m_item = g_currentItem;
-    CopyTextField(unit->m_text, kPictureText, sizeof unit->m_text);
-    unit->m_effectFlags = 1;
-    unit->m_penWidth = 0;
-    unit->m_edgeWidth = 0;
-    SetPicture(unit->m_fill[0], 1, path);
+    DressPictureUnit(*unit, path, g_currentItem);
     unit->Render(3);
     if (placement != 7 && placement != 8) RedrawTitleWindow();
     SendMessage(WM_MODEL_CHANGED, refit ? UNDO_UNIT_CHANGED : UNDO_UNIT_ADDED);

@@ -9,4 +9,5 @@ void CMainFrame::LoadScreenIntoPage(int screen) {
     if (g_screenTable[screen].kind == SK_KARAOKE)
         if (auto* page = dynamic_cast<CDefPlayOk*>(m_pageHost.Page(kKaraokePage)); page && page->m_hWnd)
             page->LoadFromScreen(screen);
+    if (g_screenTable[screen].kind == SK_SPORTS) LoadSportPage(screen);
 }

@@ -235,7 +235,7 @@ void CMainFrame::OnUpdateEditUndo(CCmdUI* ui) { ui->Enable(CanUndo()); }
 void CMainFrame::OnUpdateEditRedo(CCmdUI* ui) { ui->Enable(CanRedo()); }
 
 void CMainFrame::UpdateUndoButtons() {
-    if (!g_hostDialog || !m_hWnd) return;
+    if (!m_hWnd) return;
     for (CControlBar* bar : m_listControlBars) {
         auto* tools = dynamic_cast<CToolBar*>(bar);
         if (!tools || !tools->m_hWnd) continue;
@@ -254,6 +254,8 @@ bool CMainFrame::ReplayFits(const UndoRecord& slot, bool undo) {
 
 void CMainFrame::RefreshAfterReplay(int changeKind, bool keepSelection) {
     if (!keepSelection) DeselectInTitleWindow();
+    // the sports page holds a working copy of the match that the step may have put back
+    if (g_currentScreenKind == SK_SPORTS) LoadSportPage(g_currentScreen, changeKind == UNDO_SCREEN_RECORD);
     RedrawTitleWindow();
     SendMessage(WM_MODEL_CHANGED, WPARAM(changeKind));
 }

@@ -343,6 +343,11 @@ int main(int argc, char** argv) {
             std::printf("screen %d, lyrics: %d lines, transition %d at speed %d, each held %d frames\n",
                         o.screen, lines, r.wipeOutKind, r.wipeOutLength, hold);
         } else if (r.kind == SK_CRAWL) {
+            // an item the crawl does not hold would pass an empty card and be said as played
+            const int items = CPlayEngine().GetItemCount(o.screen);
+            if (o.item >= items)
+                throw HostError("screen " + std::to_string(o.screen) + " of " + o.file + " has no item " +
+                                std::to_string(o.item) + " (items 0 to " + std::to_string(items - 1) + ")");
             // the crawl leaves the card clear when its item has passed
             CPlayEngine().PlayScreen(o.screen, o.item);
             g_card->WaitVblank(1);

@@ -75,7 +75,7 @@ Options ParseOptions(int argc, char** argv) {
         } else if (hoststeps::Parse(a, value, o.steps)) {
         } else {
             throw HostError("unknown argument " + a + " (usage: editor_host [--identity N | --standalone] [--image OUT.bmp] "
-                            "[--plugin PATH] [--command N] [--answer NAME] [--type TEXT])");
+                            "[--plugin PATH] [--command N] [--file-type K] [--answer NAME] [--type TEXT])");
         }
     }
     if (!o.image.empty() && !o.steps.empty()) throw HostError("--image and the steps do not go together");
@@ -98,13 +98,14 @@ int LogCall(int selector, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4) {
 
 constexpr const char* kUsage =
     "usage: editor_host [--identity N | --standalone] [--image OUT.bmp] [--plugin PATH] [--command N]\n"
-    "                   [--answer NAME] [--type TEXT]\n"
+    "                   [--file-type K] [--answer NAME] [--type TEXT]\n"
     "Starts the titling editor as a Velocity host does, through LaunchCG with the host identity\n"
     "(N tries another), and logs every call of the host callback; --standalone starts it on its own,\n"
     "with the titling card, as without a host. With $DISPLAY set the editor\n"
     "shows on that X server; on the null display --image writes the frame's picture once shown\n"
     "and closes it; the steps run there in order, then the frame closes: --command chooses a menu\n"
-    "command, --answer names the file the next file dialog takes, --type types a text unit.\n"
+    "command, --answer names the file the next file dialog takes (--file-type K before it: the\n"
+    "dialog's K-th file type), --type types a text unit.\n"
     "PATH defaults to $ZOLCG_PLUGIN, else ../lib/Zol_CG.prm beside this program.\n";
 
 int main(int argc, char** argv) {

@@ -176,13 +176,14 @@ constexpr const char* kUsage =
     "       importer_host render FILE.acg --from A --to B [--size WxH] [--out DIR] [--target buffer|dc] [--plugin PATH]\n"
     "       importer_host formats [--plugin PATH]\n"
     "       importer_host edit FILE.acg | edit --new [--image OUT.bmp] [--plugin PATH]\n"
-    "                     [--command N] [--answer NAME] [--type TEXT]\n"
+    "                     [--command N] [--file-type K] [--answer NAME] [--type TEXT]\n"
     "Drives the titling plug-in as a video editor's host does: info prints what the host learns of\n"
     "a title, render writes frames A to B as TGA pictures into DIR, formats lists the file formats,\n"
     "edit runs the editor on the title (or a new one) and prints what it handed back; on the null\n"
     "display --image writes the editor's picture once it is shown and then closes it, or the steps\n"
     "run in order before it closes: --command chooses a menu command, --answer names the file the\n"
-    "next file dialog takes, --type types a text unit.\n"
+    "next file dialog takes (--file-type K before it: the dialog's K-th file type), --type types a\n"
+    "text unit.\n"
     "PATH defaults to $ZOLCG_PLUGIN, else ../lib/Zol_CG.prm beside this program.\n";
 
 Options ParseOptions(int argc, char** argv) {
@@ -392,6 +393,9 @@ void Edit(const Plugin& plugin, HostTables& tables, const Options& o) {
     if (o.newTitle) {
         std::memcpy(record.path, kPlaceholder, sizeof kPlaceholder);
     } else {
+        // the plug-in reads the whole title first, as for info: a damaged file fails with its
+        // one line instead of opening an empty editor behind a message
+        HostFile(plugin, tables, o.file).Open(o.file);
         name = SystemName(o.file, "file");
         if (name.size() >= sizeof record.path)
             throw HostError("the file name is too long: " + o.file);

@@ -224,6 +224,9 @@ LRESULT CALLBACK ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
                 const TBBUTTON& b = t.buttons[size_t(i)];
                 if ((b.fsStyle & TBSTYLE_SEP) || !(b.fsState & TBSTATE_ENABLED) || !PtInRect(&rects[size_t(i)], p)) continue;
                 t.pressed = i;
+                // a pressed button shows no tip, nor one due later where the mouse goes
+                KillTimer(hwnd, kTipTimer);
+                HideTip(t);
                 SetCapture(hwnd);
                 InvalidateRect(hwnd, nullptr, TRUE);
                 break;
@@ -268,6 +271,10 @@ LRESULT CALLBACK ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             }
             return 0;
         case WM_CAPTURECHANGED:
+            // without the capture the bar no longer sees the mouse leave: the next move over
+            // a button starts its tip afresh
+            KillTimer(hwnd, kTipTimer);
+            t.hover = -1;
             if (t.pressed >= 0) {
                 t.pressed = -1;
                 InvalidateRect(hwnd, nullptr, TRUE);

@@ -147,6 +147,8 @@ TEST_F(CardHost, PlaysTheLyricLinesInTurn) {
 }
 
 TEST_F(CardHost, RefusesWithOneLine) {
+    const std::string crawl = (dir / "crawl-items.acg").string();
+    ASSERT_EQ(Start(Program("title_writer") + " '" + crawl + "' --kind crawl").status, 0);
     const struct {
         std::string args, message;
     } cases[] = {
@@ -156,6 +158,7 @@ TEST_F(CardHost, RefusesWithOneLine) {
         {"play '" + title + "' --card 7", "card_host: bad card type: 7"},
         {"play '" + title + "' --screen x", "card_host: bad screen: x"},
         {"show '" + title + "'", "card_host: usage: card_host play FILE"},
+        {"play '" + crawl + "' --item 99", "card_host: screen 0 of " + crawl + " has no item 99 (items 0 to 0)"},
     };
     for (const auto& c : cases) {
         Ran r = Host(c.args + " --out '" + (dir / "refused").string() + "'");

@@ -220,6 +220,103 @@ TEST(EditorHost, OnItsOwnTheEditorPutsColourBarsOnAirAndClearsThem) {
     EXPECT_EQ(lastOnAir("black"), 0u);
 }
 
+// Save As from the host's edit: each file type the operator picks in the dialog writes its file
+// whole from the host's title (the sample's white text on the left of the picture): a 32-bit
+// TGA still, a 24-bit BMP still, a numbered TGA sequence of every frame and a 24-bit AVI of
+// them; nothing half-written stays beside them.
+TEST(EditorHost, SaveAsWritesTheStillsTheSequenceAndTheClipOfTheHostsTitle) {
+    const fs::path folder = TempFolder("exports");
+    ASSERT_EQ(hostrun::Start(In(folder, hostrun::Program("title_writer") + " one.acg")).status, 0);
+    hostrun::Ran info = hostrun::Start(In(folder, hostrun::Program("importer_host") + " info one.acg"));
+    ASSERT_EQ(info.status, 0) << info.out;
+    const size_t at = info.out.find("frames ");
+    ASSERT_NE(at, std::string::npos) << info.out;
+    const int frames = std::atoi(info.out.c_str() + at + 7);
+    ASSERT_GT(frames, 0);
+    const std::string edit = "ZOLCG_DISPLAY=null " + hostrun::Program("importer_host") + " edit one.acg ";
+    auto bytesOf = [&](const char* name) {
+        std::ifstream in(folder / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    auto le = [](const std::string& b, size_t at, int n) {
+        uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i) v = v << 8 | uint8_t(b[at + size_t(i)]);
+        return v;
+    };
+    constexpr size_t kPixels = size_t(720) * 576;
+    // the text's pixels: in a 32-bit TGA some are opaque and bright
+    auto litPixels = [&](const std::string& tga) {
+        int lit = 0;
+        const size_t start = 18 + uint8_t(tga[0]);
+        for (size_t p = start; p + 4 <= tga.size(); p += 4)
+            if (uint8_t(tga[p + 3]) == 255 && uint8_t(tga[p]) > 200 && uint8_t(tga[p + 1]) > 200) ++lit;
+        return lit;
+    };
+
+    hostrun::Ran tga = hostrun::Start(In(folder, edit + "--answer still.tga --command 57604"));
+    ASSERT_EQ(tga.status, 0) << tga.out;
+    const std::string still = bytesOf("still.tga");
+    ASSERT_EQ(still.size(), 50 + kPixels * 4);
+    EXPECT_EQ(uint8_t(still[2]), 2);
+    EXPECT_EQ(le(still, 12, 2), 720u);
+    EXPECT_EQ(le(still, 14, 2), 576u);
+    EXPECT_EQ(uint8_t(still[16]), 32);
+    EXPECT_GT(litPixels(still), 100);
+
+    hostrun::Ran bmp = hostrun::Start(In(folder, edit + "--file-type 3 --answer still.bmp --command 57604"));
+    ASSERT_EQ(bmp.status, 0) << bmp.out;
+    const Bmp b = ReadBmp(folder / "still.bmp");
+    ASSERT_EQ(b.bytes.size(), 54 + kPixels * 3);
+    EXPECT_EQ(b.width, 720);
+    EXPECT_EQ(b.height, 576);
+    EXPECT_EQ(b.bytes[28] | b.bytes[29] << 8, 24);
+
+    hostrun::Ran sequence = hostrun::Start(In(folder, edit + "--file-type 7 --answer seq.tga --command 57604"));
+    ASSERT_EQ(sequence.status, 0) << sequence.out;
+    int written = 0, lit = 0;
+    for (int n = 0; n < frames; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "seq%04d.tga", n);
+        const std::string frame = bytesOf(name);
+        if (frame.size() == 50 + kPixels * 4) ++written;
+        if (n == frames / 2) lit = litPixels(frame);
+    }
+    EXPECT_EQ(written, frames);
+    EXPECT_GT(lit, 100);
+
+    hostrun::Ran avi = hostrun::Start(In(folder, edit + "--file-type 5 --answer clip.avi --command 57604"));
+    ASSERT_EQ(avi.status, 0) << avi.out;
+    const std::string clip = bytesOf("clip.avi");
+    ASSERT_GT(clip.size(), kPixels * 3 * size_t(frames));
+    EXPECT_EQ(clip.compare(0, 4, "RIFF"), 0);
+    EXPECT_EQ(le(clip, 4, 4) + 8, clip.size());
+    const size_t avih = clip.find("avih");
+    ASSERT_NE(avih, std::string::npos);
+    EXPECT_EQ(le(clip, avih + 8 + 16, 4), uint32_t(frames));
+    const size_t strf = clip.find("strf");
+    ASSERT_NE(strf, std::string::npos);
+    EXPECT_EQ(le(clip, strf + 8 + 14, 2), 24u);
+
+    // no temporary name of the exports is left
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("still", 0) != 0 && name.rfind("seq", 0) != 0 && name.rfind("clip", 0) != 0) continue;
+        EXPECT_TRUE(name == "still.tga" || name == "still.bmp" || name == "clip.avi" ||
+                    (name.size() == 11 && name.compare(7, 4, ".tga") == 0))
+            << name;
+    }
+// A unit typed and Preview run (the screens played on the monitor), then the editor closed:
+// the plug-in leaves nothing of the preview behind when the host unloads it, and the host
+// ends as after any other run.
+TEST(EditorHost, APreviewRunEndsCleanlyWhenThePluginIsUnloaded) {
+    const fs::path folder = TempFolder("preview");
+    hostrun::Ran run = hostrun::Start(In(folder, "ZOLCG_DISPLAY=null " + hostrun::Program("editor_host") +
+                                                     " --standalone --type Hi --command 6000"));
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("StandaloneCG returned 1"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("LeakSanitizer"), std::string::npos) << run.out;
+}
+
 // ---- on an X server ----
 
 struct XClient {
@@ -241,6 +338,19 @@ struct XClient {
         }
         if (kids) XFree(kids);
         return found;
+    }
+    // How many top-level windows are mapped (the frame, and any pop-up over it).
+    int Shown() {
+        Window root, parent, *kids = nullptr;
+        unsigned n = 0;
+        int shown = 0;
+        XQueryTree(x, DefaultRootWindow(x), &root, &parent, &kids, &n);
+        for (unsigned i = 0; i < n; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(x, kids[i], &a) && a.map_state == IsViewable) ++shown;
+        }
+        if (kids) XFree(kids);
+        return shown;
     }
     std::string Title(Window w) {
         Atom utf8 = XInternAtom(x, "UTF8_STRING", False), name = XInternAtom(x, "_NET_WM_NAME", False);
@@ -473,6 +583,20 @@ TEST_F(OnAnXServer, TheHeightTypedIntoTheTextPageReachesTheSavedUnit) {
     ASSERT_EQ(g_unitCount, 1);
     EXPECT_STREQ(g_unitTable[0]->m_text, "Tall");
     EXPECT_EQ(g_unitTable[0]->m_charHeight, 120);
+}
+
+// A tool chosen on the unit-tool bar and the mouse gone straight on into the title window, as
+// an operator draws: no tip of the tool's button comes up there later, and none stays.
+TEST_F(OnAnXServer, NoToolTipFollowsTheMouseIntoTheTitleWindow) {
+    ASSERT_TRUE(Start("x11-tip")) << "the frame never showed";
+    const int before = client.Shown();
+    client.Click(kUnitToolColumn - 23, kUnitToolFirstRow + kUnitToolRow);  // the ellipse tool
+    XTestFakeMotionEvent(client.x, -1, 4 + 80 + 300, 44 + 30 + 300, 0);
+    XSync(client.x, False);
+    usleep(1200000);  // well past the tip's delay
+    EXPECT_EQ(client.Shown(), before);
+    const Ended ended = Close();
+    EXPECT_EQ(ended.code, 0) << ended.log;
 }
 
 }  // namespace

@@ -100,8 +100,9 @@ TEST_F(HostileFiles, EveryHostGivesTheSameAnswer) {
         {block16, block16.string() + damaged},
     };
     for (const auto& c : cases) {
-        const std::string runs[3][2] = {
+        const std::string runs[4][2] = {
             {"importer_host", Program("importer_host") + " info " + Quoted(c.file)},
+            {"importer_host", "ZOLCG_DISPLAY=null timeout 300 " + Program("importer_host") + " edit " + Quoted(c.file)},
             {"card_host", "timeout 300 " + Program("card_host") + " play " + Quoted(c.file) + " --out " +
                               Quoted(dir / "refused")},
             {"preview_host", "timeout 300 " + Program("preview_host") + " " + Quoted(c.file)},

@@ -131,6 +131,42 @@ TEST_F(ControlBars, ToolBarsCommandTheFrameAndDockInRows) {
     frame->DestroyWindow();
 }
 
+// A button clicked and then left at once: its tip, due while the mouse rested on it, never
+// shows where the mouse went (the bar no longer sees the mouse to take it away).
+TEST_F(ControlBars, AClickedButtonsTipDoesNotShowAfterTheMouseLeft) {
+    auto* frame = new CBarFrame;
+    ASSERT_TRUE(frame->LoadFrame(IDR_MAIN_MENU));
+    frame->MoveWindow(0, 0, 600, 400);
+    frame->ShowWindow(SW_SHOW);
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(frame->tools.CreateEx(frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS));
+    ASSERT_TRUE(frame->tools.LoadToolBar(IDR_TOOLS));
+    frame->DockControlBar(&frame->tools);
+    frame->RecalcLayout();
+    cgtest::PumpPending();
+    RECT first;
+    frame->tools.GetItemRect(0, &first);
+    POINT over{(first.left + first.right) / 2, (first.top + first.bottom) / 2};
+    frame->tools.ClientToScreen(&over);
+    cgtest::MouseMove(over.x, over.y);
+    cgtest::PumpPending();
+    cgtest::MouseButton(0, true, over.x, over.y);
+    cgtest::MouseButton(0, false, over.x, over.y);
+    cgtest::PumpPending();
+    cgtest::MouseMove(over.x + 200, over.y + 200);  // into the frame, in one move
+    cgtest::PumpPending();
+    cgtest::AdvanceClock(600);
+    cgtest::PumpPending();
+    EXPECT_FALSE(FindWindowA(TOOLTIPS_CLASSA, nullptr));
+    // resting on it again shows the tip again
+    cgtest::MouseMove(over.x, over.y);
+    cgtest::PumpPending();
+    cgtest::AdvanceClock(500);
+    cgtest::PumpPending();
+    EXPECT_TRUE(FindWindowA(TOOLTIPS_CLASSA, nullptr));
+    frame->DestroyWindow();
+}
+
 // A row docked while the frame is too narrow for it goes on in a second line, and stands on
 // one line again once the frame is wide enough; a tool bar that loads another picture draws
 // from the new one.

@@ -327,6 +327,36 @@ TEST_F(Standalone, TitlePlayRunsThePlayOutDialogAndTheTitleWindowComesBack) {
     EXPECT_EQ(cgtest::WindowPixels(g_titleWnd->m_hWnd, &w, &h), before);
 }
 
+// Title Play's play button on a title screen puts the screen's text on air.
+TEST_F(Standalone, TitlePlaysPlayButtonPutsTheTitleOnAir) {
+    Start("32");
+    AddText("On air");
+    int lit = -1, step = 0;
+    cgtest::SetIdleHandler([&] {
+        HWND dialog = nullptr;
+        EnumWindows(
+            [](HWND hwnd, LPARAM found) -> BOOL {
+                if (!GetDlgItem(hwnd, IDC_PLAY_CLOSE)) return TRUE;
+                *reinterpret_cast<HWND*>(found) = hwnd;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&dialog));
+        if (!dialog) return;
+        if (step++ == 0) {
+            cgtest::Click(GetDlgItem(dialog, IDC_PLAY_GO), 5, 5);
+            return;
+        }
+        if (lit < 0) {
+            lit = 0;
+            for (uint32_t p : OnAir()) lit += (p & 0xFFFFFF) != 0;
+        }
+        cgtest::Click(GetDlgItem(dialog, IDC_PLAY_CLOSE), 5, 5);
+    });
+    Command(ID_TITLE_PLAY);
+    cgtest::SetIdleHandler(nullptr);
+    EXPECT_GT(lit, 100);
+}
+
 // Cancel in the third screen's progress window ends Make: the later screens have no pack file.
 constexpr UINT_PTR kWatchMake = 41;
 WNDPROC g_frameProc = nullptr;

@@ -20,6 +20,7 @@
 #include "platform/win/gdi.h"
 #include "platform/win/paths.h"
 #include "resources/main_frame_ids.h"
+#include "shell/main_tool_bar.h"
 #include "shell/shell_messages.h"
 #include "shell/title_wnd.h"
 
@@ -440,6 +441,52 @@ TEST_F(UndoRing, TwoTypedUnitsGoWithCtrlZAndComeBackFromTheEditMenu) {
                    EXPECT_FALSE(MenuEnabled(ID_EDIT_REDO));
                }});
     EXPECT_EQ(Launch(), 1);
+}
+
+// The editor on its own (no host): its loop gives the bars no idle updates either, so the main
+// tool bar's Undo and Redo buttons follow each step, and Redo clicked brings the unit back.
+TEST_F(UndoRing, OnItsOwnTheToolBarsRedoButtonBringsBackWhatCtrlZTook) {
+    auto buttonEnabled = [](UINT id) {
+        return g_mainFrame->MainToolBar()->SendMessage(TB_ISBUTTONENABLED, id) != 0;
+    };
+    auto at = [](int x, int y) {
+        POINT p{x, y};
+        ::ClientToScreen(::GetDlgItem(g_mainFrame->m_hWnd, IDC_TITLE_WND), &p);
+        return p;
+    };
+    WhenShown({[&] {
+                   Command(ID_TOOL_RECTANGLE);
+                   const POINT a = at(100, 100), b = at(220, 180);
+                   cgtest::MouseMove(a.x, a.y);
+                   cgtest::MouseButton(0, true, a.x, a.y);
+                   cgtest::MouseMove((a.x + b.x) / 2, (a.y + b.y) / 2);
+                   cgtest::MouseMove(b.x, b.y);
+                   cgtest::MouseButton(0, false, b.x, b.y);
+               },
+               [&] {
+                   ASSERT_EQ(g_unitCount, 1);
+                   EXPECT_TRUE(buttonEnabled(ID_EDIT_UNDO));
+                   EXPECT_FALSE(buttonEnabled(ID_EDIT_REDO));
+                   cgtest::KeyDown(VK_CONTROL);
+                   cgtest::PressKey('Z');
+                   cgtest::KeyUp(VK_CONTROL);
+               },
+               [&] {
+                   EXPECT_EQ(g_unitCount, 0);
+                   EXPECT_FALSE(buttonEnabled(ID_EDIT_UNDO));
+                   ASSERT_TRUE(buttonEnabled(ID_EDIT_REDO));
+                   CToolBar* tools = g_mainFrame->MainToolBar();
+                   RECT r;
+                   tools->GetItemRect(tools->CommandToIndex(ID_EDIT_REDO), &r);
+                   cgtest::Click(tools->m_hWnd, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+               },
+               [&] {
+                   ASSERT_EQ(g_unitCount, 1);
+                   EXPECT_EQ(g_unitTable[0]->m_kind, 30);
+                   EXPECT_TRUE(buttonEnabled(ID_EDIT_UNDO));
+                   EXPECT_FALSE(buttonEnabled(ID_EDIT_REDO));
+               }});
+    EXPECT_TRUE(RunEditorStandalone());
 }
 
 }  // namespace

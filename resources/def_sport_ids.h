@@ -1,0 +1,45 @@
+// Ids of the sports match page (resources/def_sport.rc).
+#pragma once
+
+#define IDD_DEF_SPORT 5167
+
+#define IDB_SPORT_BACKGROUND 927
+#define IDB_SPORT_TOGGLE_NORMAL 831
+#define IDB_SPORT_TOGGLE_PRESSED 832
+#define IDB_SPORT_TOGGLE_HOVER 839
+#define IDB_SPORT_SERVE_PRESSED 932
+#define IDB_SPORT_SERVE_NORMAL 933
+
+// the teams, the player and the side whose players are listed
+#define IDC_SPORT_HOME_TEAM 1393
+#define IDC_SPORT_AWAY_TEAM 1397
+#define IDC_SPORT_PLAYER 1394
+#define IDC_SPORT_LIST_HOME 1406
+#define IDC_SPORT_LIST_AWAY 1407
+// the current game, its scores and the serve
+#define IDC_SPORT_GAME 1398
+#define IDC_SPORT_GAME_SPIN 1408
+#define IDC_SPORT_HOME_SCORE 1395
+#define IDC_SPORT_HOME_SPIN 1396
+#define IDC_SPORT_AWAY_SCORE 1399
+#define IDC_SPORT_AWAY_SPIN 1400
+#define IDC_SPORT_SERVE_HOME 1102
+#define IDC_SPORT_SERVE_AWAY 1103
+// the display items' toggles, by item 0..5
+#define IDC_SPORT_SHOW_CURRENT 1404
+#define IDC_SPORT_SHOW_SIDES 1402
+#define IDC_SPORT_SHOW_TOTAL 1405
+#define IDC_SPORT_SHOW_PLAYER 1401
+#define IDC_SPORT_SHOW_VENUE 1403
+#define IDC_SPORT_SHOW_TEAM 1409
+// the display items' background buttons, by item 0..5
+#define IDC_SPORT_PLATE_CURRENT 1095
+#define IDC_SPORT_PLATE_SIDES 1098
+#define IDC_SPORT_PLATE_TOTAL 1097
+#define IDC_SPORT_PLATE_PLAYER 1096
+#define IDC_SPORT_PLATE_VENUE 1094
+#define IDC_SPORT_PLATE_TEAM 1101
+#define IDC_SPORT_NEW_GAME 1100
+#define IDC_SPORT_RULES 1092
+#define IDC_SPORT_TEAM_LIBRARY 1093
+#define IDC_SPORT_PLAY 1099
