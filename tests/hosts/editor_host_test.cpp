@@ -305,6 +305,8 @@ TEST(EditorHost, SaveAsWritesTheStillsTheSequenceAndTheClipOfTheHostsTitle) {
                     (name.size() == 11 && name.compare(7, 4, ".tga") == 0))
             << name;
     }
+}
+
 // A unit typed and Preview run (the screens played on the monitor), then the editor closed:
 // the plug-in leaves nothing of the preview behind when the host unloads it, and the host
 // ends as after any other run.
