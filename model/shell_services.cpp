@@ -24,6 +24,7 @@ int32_t g_card16Bit = 0;
 int32_t g_outputMode = 0;
 CAltOutputDevice* g_altDevice = nullptr;
 int32_t g_modePageBase = 0;
+int32_t g_personMask = 0;
 HBRUSH g_ctlBrush = nullptr;
 HWND g_mainFrameWnd = nullptr;
 

@@ -129,3 +129,13 @@ int SetEditorBusy(int mode);
 // The title window's modal rectangle for a page (CTitleWnd::TrackRect): the operator places r
 // with the cursor; 1 when placed, 0 without a title window or when the program quits.
 int TrackTitleRect(RECT& r, UINT cursorId, int moveFlag);
+
+// ---- what the play pages ask of the frame and the title window ----
+// Each does nothing (false) without the title window or the main frame it asks.
+extern int32_t g_personMask;  // bit n - 1: person caption n shown on the current screen and item
+void LayoutTitleLyricPages(int item);    // CTitleWnd::LayoutLyricPages
+void StartTitleClock(int round, int digital);  // CTitleWnd::StartClock
+// CMainFrame::AddPictureUnit (placement 6 round clock, 7 corner logo, 8 station logo; unit -1
+// adds one, else refits that unit) and CMainFrame::AddDigitalClockUnit.
+bool AddTitlePictureUnit(const char* path, int placement, int unit);
+bool AddTitleDigitalClock();

@@ -7,7 +7,10 @@
 #include "pages/color_page.h"
 #include "pages/def_ani.h"
 #include "pages/def_ani_effects.h"
+#include "pages/def_play_cc.h"
+#include "pages/def_play_fly.h"
 #include "pages/def_play_ok.h"
+#include "pages/def_play_up.h"
 #include "pages/moban_page.h"
 #include "pages/placeholder_page.h"
 #include "pages/text_page.h"
@@ -36,6 +39,9 @@ constexpr PageClass kPageClasses[] = {
     {"CTexturePage", [](int) -> CPropertyPage* { return new CTexturePage; }},
     {"CRandomPage", [](int) -> CPropertyPage* { return new CRandomPage; }},
     {"CMobanPage", [](int) -> CPropertyPage* { return new CMobanPage; }},
+    {"CDefPlayFly", [](int) -> CPropertyPage* { return new CDefPlayFly; }},
+    {"CDefPlayUp", [](int) -> CPropertyPage* { return new CDefPlayUp; }},
+    {"CDefPlayCC", [](int) -> CPropertyPage* { return new CDefPlayCC; }},
     {"CBcModeSet", [](int category) -> CPropertyPage* { return new CBcModeSet(category); }},
     {"CDefAni", [](int) -> CPropertyPage* { return new CDefAni; }},
     {"CDefAni2", [](int) -> CPropertyPage* { return new CDefAni2; }},

@@ -668,6 +668,7 @@ void CMainFrame::ShowScreen(int screen, int item) {
     m_pageHost.SendMessage(WM_SHOW_PAGE, WPARAM(page), 0);
     LoadScreenIntoPage(screen);
     g_currentItem = k == 3 ? item : 0;
+    LoadPlayPage();
     if (k == 3) UpdatePersonButtons();
     // the view back at the origin, with the scroll bar of crawl and roll screens
     if (g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd)) g_titleWnd->SetScreenMode(kind);
@@ -688,7 +689,9 @@ void CMainFrame::UpdatePersonButtons() {
             state = 1;
         }
         m_personButtons[person - 1] = state;
+        if (state == 2) g_personMask |= 1 << (person - 1);
     }
+    ShowPersonButtons();
 }
 
 void CMainFrame::OnPaint() {

@@ -49,6 +49,11 @@ public:
     // On lyrics screens: the state of the eight person buttons (0 none, 1 elsewhere, 2 in the
     // current screen and item).
     void UpdatePersonButtons();
+    // The current screen loaded into the bottom strip's page of its kind (crawl, roll, lyrics),
+    // after a manual lyric timing still running has ended.
+    void LoadPlayPage();
+    // The crawl page told the bottom of the current screen's band, as the title window draws it.
+    void TellCrawlBand(int bottom);
     void InitHostState();
     // The drawing tool of the title window (0 select, 1 text ...): an open text box is
     // committed (else the selection goes), the option bar shows the tool's layout and the
@@ -509,5 +514,6 @@ private:
     CScreenStrip m_screenStrip;
     int m_leftPictureId = 0;
     int m_personButtons[8] = {};
+    void ShowPersonButtons();  // m_personButtons onto the lyrics page's buttons
     bool m_released = false;
 };

@@ -2,6 +2,7 @@
 // (model/shell_services.h).
 #include "model/shell_services.h"
 #include "platform/win/user.h"
+#include "shell/main_frame.h"
 #include "shell/shell_globals.h"
 #include "shell/shell_messages.h"
 #include "shell/title_wnd.h"
@@ -41,4 +42,29 @@ void RedrawTitleFromPage() {
 int TrackTitleRect(RECT& r, UINT cursorId, int moveFlag) {
     if (!g_titleWnd || !::IsWindow(g_titleWnd->m_hWnd)) return 0;
     return g_titleWnd->TrackRect(r, cursorId, moveFlag);
+}
+
+namespace {
+
+CTitleWnd* TitleWnd() { return g_titleWnd && ::IsWindow(g_titleWnd->m_hWnd) ? g_titleWnd : nullptr; }
+CMainFrame* Frame() { return g_mainFrame && ::IsWindow(g_mainFrame->m_hWnd) ? g_mainFrame : nullptr; }
+
+}  // namespace
+
+void LayoutTitleLyricPages(int item) {
+    if (CTitleWnd* title = TitleWnd()) title->LayoutLyricPages(item);
+}
+
+void StartTitleClock(int round, int digital) {
+    if (CTitleWnd* title = TitleWnd()) title->StartClock(round, digital);
+}
+
+bool AddTitlePictureUnit(const char* path, int placement, int unit) {
+    CMainFrame* frame = Frame();
+    return frame && frame->AddPictureUnit(path, placement, unit);
+}
+
+bool AddTitleDigitalClock() {
+    CMainFrame* frame = Frame();
+    return frame && frame->AddDigitalClockUnit();
 }

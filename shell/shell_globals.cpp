@@ -6,5 +6,4 @@ int32_t g_lastSelectedUnit = -1;
 int32_t g_starVertexCount = 5;
 int32_t g_starConcavity = 46;
 int32_t g_busyMode = 0;
-int32_t g_personMask = 0;
 FontList g_fontList;

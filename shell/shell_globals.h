@@ -16,7 +16,6 @@ extern int32_t g_lastSelectedUnit;
 extern int32_t g_starVertexCount;  // 3..64
 extern int32_t g_starConcavity;    // 0..100
 extern int32_t g_busyMode;         // 0 idle, 1 preview, 2 Make
-extern int32_t g_personMask;       // bit n - 1: person caption n shown
 
 // The TrueType faces found at start.
 constexpr int kMaxFontFaces = 800;

@@ -18,7 +18,9 @@
 #include "render/frame_canvas.h"
 #include "render/raster_surface.h"
 #include "shell/inplace_edit.h"
+#include "shell/main_frame.h"
 #include "shell/screen_strip.h"
+#include "shell/shell_globals.h"
 #include "shell/time_sort.h"
 
 namespace {
@@ -299,7 +301,9 @@ void CTitleWnd::RenderBackground(int w, int h, uint32_t* out, int s, int withGui
 void CTitleWnd::RenderCrawlBackground(int w, int h, uint32_t* out, int s) {
     int top, bottom;
     CrawlExtent(s, top, bottom);
-    FillCrawlBand(g_screenTable[s].background.colour, top, bottom, g_frameHeight, w, h, out);
+    const int band = FillCrawlBand(g_screenTable[s].background.colour, top, bottom, g_frameHeight, w, h, out);
+    if (band >= 0 && s == g_currentScreen && g_mainFrame && g_mainFrame->m_hWnd == m_owner)
+        g_mainFrame->TellCrawlBand(band);
 }
 
 void CTitleWnd::RenderRollBackground(int w, int h, uint32_t* out, int s) {

@@ -370,6 +370,7 @@ void CTitleWnd::StepItem(int step) {
         g_currentItem = item + step;
         // a new item starts with the settings of the one before it
         if (step > 0 && !ItemHasUnits(g_currentItem)) screen->crawl.items[g_currentItem] = screen->crawl.items[item];
+        if (g_mainFrame && g_mainFrame->m_hWnd == m_owner) g_mainFrame->LoadPlayPage();
         for (int kind : kOverlayKinds)
             if (const int overlay = FindUnitOfKind(kind); overlay >= 0) g_unitTable[overlay]->SetItem(g_currentItem);
         break;

@@ -335,7 +335,10 @@ int CMainFrame::UndoOne(uint32_t& groupMask) {
     case UNDO_SCREEN_RECORD:
         SwapScreenRecord(k, slot);
         m_changeCount = std::max(m_changeCount - 1, 0);
-        if (k == g_currentScreen) LoadScreenIntoPage(int(k));
+        if (k == g_currentScreen) {
+            LoadScreenIntoPage(int(k));
+            LoadPlayPage();
+        }
         return UNDO_SCREEN_RECORD;
     case UNDO_UNIT_MOVED:
         MoveUnit(k, -slot.offset.x, -slot.offset.y);
@@ -425,7 +428,10 @@ int CMainFrame::RedoOne(uint32_t& groupMask) {
     case UNDO_SCREEN_RECORD:
         SwapScreenRecord(k, slot);
         ++m_changeCount;
-        if (k == g_currentScreen) LoadScreenIntoPage(int(k));
+        if (k == g_currentScreen) {
+            LoadScreenIntoPage(int(k));
+            LoadPlayPage();
+        }
         break;
     case UNDO_UNIT_MOVED:
         MoveUnit(k, slot.offset.x, slot.offset.y);

@@ -296,7 +296,7 @@ std::vector<uint8_t> FileDialogTemplate(const std::string& title, bool save) {
     control(-1, SS_LEFT, 8, 142, 50, 10, "Static", "文件名:");
     control(kName, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 60, 140, 150, 13, "Edit", "");
     control(-1, SS_LEFT, 8, 162, 50, 10, "Static", "文件类型:");
-    control(kTypes, CBS_DROPDOWNLIST | WS_TABSTOP, 60, 160, 150, 80, "ComboBox", "");
+    control(kTypes, CBS_DROPDOWNLIST | WS_TABSTOP, 60, 160, 150, 14, "ComboBox", "");
     control(IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 218, 139, 54, 14, "Button", save ? "保存(&S)" : "打开(&O)");
     control(IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 218, 159, 54, 14, "Button", "取消");
     return t.bytes;

@@ -104,6 +104,17 @@ TEST(EditorHost, TheImporterHostsEditRunsTheEditorAndSaysWhatCameBack) {
     EXPECT_NE(missing.out.find("cannot open"), std::string::npos) << missing.out;
 }
 
+// A crawl title shows the crawl page with its clock: on the null display the edit still ends.
+TEST(EditorHost, TheImporterHostsEditOfACrawlEndsOnTheNullDisplay) {
+    const fs::path folder = TempFolder("importer-crawl");
+    hostrun::Ran made = hostrun::Start(In(folder, hostrun::Program("title_writer") + " crawl.acg --kind crawl"));
+    ASSERT_EQ(made.status, 0) << made.out;
+    hostrun::Ran run =
+        hostrun::Start(In(folder, "ZOLCG_DISPLAY=null " + hostrun::Program("importer_host") + " edit crawl.acg"));
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("unchanged"), std::string::npos) << run.out;
+}
+
 // The host's file opened at the editor's start: the title's screen is shown in the title
 // window (and in the screen strip's thumbnail), which for a new title stays empty.
 TEST(EditorHost, TheImporterHostsEditShowsTheHostsFile) {
@@ -585,6 +596,37 @@ TEST_F(OnAnXServer, TheHeightTypedIntoTheTextPageReachesTheSavedUnit) {
     ASSERT_EQ(g_unitCount, 1);
     EXPECT_STREQ(g_unitTable[0]->m_text, "Tall");
     EXPECT_EQ(g_unitTable[0]->m_charHeight, 120);
+}
+
+// The crawl page on a real display: the screen kinds on the option bar, 左飞 clicked, a line
+// typed into the title window, the page's 超快 clicked and 3 typed over the run count, Ctrl+S
+// and a name. The saved project's screen is a crawl screen whose item runs very fast, 3 times.
+TEST_F(OnAnXServer, TheOperatorSetsACrawlOnItsPlayPage) {
+    ASSERT_TRUE(Start("x11-crawl")) << "the frame never showed";
+    client.Click(kUnitToolColumn - 23, kUnitToolFirstRow + 3 * kUnitToolRow);  // the screen kinds
+    Settle();
+    client.Click(694, 59);  // 左飞 on the option bar
+    Settle();
+    TypeTextUnit("News");
+    client.Click(176, 679);  // the crawl page's 超快
+    Settle();
+    client.Click(556, 752);  // the run count, after its 1
+    Settle();
+    client.Key(XK_End);
+    client.Key(XK_BackSpace);
+    client.Type("3");
+    Settle();
+    const bool saved = SaveAs("crawl");
+    const Ended ended = Close();
+    ASSERT_TRUE(saved) << ended.log;
+    ASSERT_EQ(LoadSaved("crawl"), 1) << ended.log;
+    const ScreenRecord& screen = g_screenTable[0];
+    EXPECT_EQ(screen.kind, SK_CRAWL);
+    EXPECT_EQ(screen.crawl.items[0].speed, 0);
+    EXPECT_EQ(screen.wipeOutLength, 0);
+    EXPECT_EQ(screen.crawl.items[0].repeat, 3);
+    ASSERT_EQ(g_unitCount, 1);
+    EXPECT_STREQ(g_unitTable[0]->m_text, "News");
 }
 
 // A tool chosen on the unit-tool bar and the mouse gone straight on into the title window, as

@@ -238,6 +238,33 @@ TEST_F(X11Display, AShownWindowHasTheKeyboardBeforeAnyClick) {
     EXPECT_EQ(Of(WM_CLOSE, field).size(), 0u);
 }
 
+// The file dialog on a display: its type box is a field's height (the list drops from it), so
+// the dialog shows no tall empty box under the name.
+TEST_F(X11Display, TheFileDialogsTypeBoxIsOneFieldHigh) {
+    char file[MAX_PATH] = "";
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFilter = "Title files\0*.lst\0All\0*.*\0";
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrTitle = "Type box";
+    int typeHeight = -1, nameHeight = -1;
+    cgtest::SetIdleHandler([&] {
+        HWND dialog = FindWindowA(nullptr, "Type box");
+        if (!dialog || typeHeight >= 0) return;
+        RECT type, name;
+        GetWindowRect(GetDlgItem(dialog, 204), &type);
+        GetWindowRect(GetDlgItem(dialog, 203), &name);
+        typeHeight = int(type.bottom - type.top);
+        nameHeight = int(name.bottom - name.top);
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_FALSE(GetOpenFileNameA(&ofn));
+    ASSERT_GT(nameHeight, 0);
+    EXPECT_GE(typeHeight, nameHeight);
+    EXPECT_LE(typeHeight, nameHeight + 4);
+}
+
 TEST_F(X11Display, TitlesAreLegacyTextForOldClientsAndUtf8ForNewOnes) {
     const struct {
         const char* gbk;
