@@ -13,7 +13,8 @@ def play_fly():
     back = Picture(400, 180, GREY)
     back.bevel(80, 0, 399, 179, LIGHT, DARK)
     back.save("fly_background.bmp")
-    for name in ("speed0", "speed1", "speed2", "speed3", "top", "middle", "bottom", "switch"):
+    # the switch faces (831, 832, 839) are the sports page's toggle faces: one picture serves both
+    for name in ("speed0", "speed1", "speed2", "speed3", "top", "middle", "bottom"):
         for state in ("normal", "pressed", "hover"):
             button(40, 20, state).save("fly_%s_%s.bmp" % (name, state))
     for name in ("station", "corner"):
