@@ -468,6 +468,9 @@ bool CGlyphRenderer::CellOutsideBrush(int i, int j) const {
 
 void CGlyphRenderer::BuildBrush() {
     const int r = m_edgeRadius;
+    if (r == m_brushRadius)
+        return;  // the brush, limits and roots of the last radius are still there
+    m_brushRadius = r;
     const int side = 2 * r + 1;
     for (int j = 0; j < side; j++) {
         for (int i = 0; i < side; i++) {
@@ -489,9 +492,6 @@ void CGlyphRenderer::BuildBrush() {
     }
     // Rim cells lie between (R - 128)^2 and (R + 128)^2; within a bucket no wider than
     // 2 (R - 128) + 1 the root grows by at most one. A radius of 0 has no rim band.
-    if (r == m_rimRootRadius)
-        return;  // the roots of the last radius are still there
-    m_rimRootRadius = r;
     const int low = std::max(big - 128, 0);
     m_rimBase = low * low;
     m_rimShift = 0;

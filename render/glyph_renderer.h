@@ -187,7 +187,7 @@ private:
     int m_rimRoot[kRimRoots] = {};
     int m_rimBase = 0;
     int m_rimShift = 0;
-    int m_rimRootRadius = -1;  // the radius the roots were made for
+    int m_brushRadius = -1;  // the radius m_brush, m_rimLimit and m_rimRoot were made for
     // The steps of CastShadow and BlurPlane from the box of their source plane; each gives
     // a box of what it wrote.
     PlaneBox CastShadowFrom(int dx, int dy, const PlaneBox& face);

@@ -376,31 +376,101 @@ void SmoothRow(const uint32_t* up, const uint32_t* mid, const uint32_t* down, ui
     }
 }
 
+// The alpha of SmoothRow for eight pixels whose three rows share one colour: the weighted
+// average of one colour is that colour, so only the alpha is computed. x / 15 for x < 3826
+// is (x * 34953) >> 19.
+void SmoothAlphaOnly(const uint32_t* up, const uint32_t* mid, const uint32_t* down,
+                     uint32_t* out) {
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    for (int q = 0; q < 8; q += 4) {
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mid + q));
+        const __m128i au = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(up + q)), 24);
+        const __m128i am = _mm_srli_epi32(m, 24);
+        const __m128i ad = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(down + q)), 24);
+        const __m128i sum = _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(am, 3), am),
+                                          _mm_slli_epi32(_mm_add_epi32(au, ad), 2));
+        const __m128i alpha = _mm_srli_epi32(_mm_mulhi_epu16(sum, _mm_set1_epi16(-30583)), 3);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + q),
+                         _mm_or_si128(_mm_slli_epi32(alpha, 24), _mm_and_si128(m, colour)));
+    }
+}
+
 // SmoothRow over the runs of eight pixels that differ from a neighbour above or below: a
-// pixel equal to both comes out as it was, and out holds mid already.
+// pixel equal to both comes out as it was, and out holds mid already. Eight whose rows
+// differ in alpha only take SmoothAlphaOnly.
 void SmoothRowRuns(const uint32_t* up, const uint32_t* mid, const uint32_t* down, uint32_t* out,
                    int n) {
-    auto same = [&](int x) {
-        __m128i eq = _mm_set1_epi32(-1);
+    enum Group { kSame, kAlphaOnly, kMixed };
+    auto group = [&](int x) {
+        const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+        __m128i eq = _mm_set1_epi32(-1), eqColour = eq;
         for (int q = 0; q < 8; q += 4) {
             const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mid + x + q));
-            eq = _mm_and_si128(eq, _mm_cmpeq_epi32(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + x + q))));
-            eq = _mm_and_si128(eq, _mm_cmpeq_epi32(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(down + x + q))));
+            const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + x + q));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(down + x + q));
+            eq = _mm_and_si128(eq, _mm_and_si128(_mm_cmpeq_epi32(m, u), _mm_cmpeq_epi32(m, d)));
+            const __m128i mc = _mm_and_si128(m, colour);
+            eqColour = _mm_and_si128(eqColour, _mm_and_si128(_mm_cmpeq_epi32(mc, _mm_and_si128(u, colour)),
+                                                             _mm_cmpeq_epi32(mc, _mm_and_si128(d, colour))));
         }
-        return _mm_movemask_epi8(eq) == 0xFFFF;
+        if (_mm_movemask_epi8(eq) == 0xFFFF) return kSame;
+        return _mm_movemask_epi8(eqColour) == 0xFFFF ? kAlphaOnly : kMixed;
     };
     int x = 0;
     while (x + 8 <= n) {
-        if (same(x)) {
+        const Group g = group(x);
+        if (g == kSame) {
+            x += 8;
+            continue;
+        }
+        if (g == kAlphaOnly) {
+            SmoothAlphaOnly(up + x, mid + x, down + x, out + x);
             x += 8;
             continue;
         }
         int end = x + 8;
-        while (end + 8 <= n && !same(end)) end += 8;
+        while (end + 8 <= n && group(end) == kMixed) end += 8;
         SmoothRow(up + x, mid + x, down + x, out + x, end - x);
         x = end;
     }
     if (x < n) SmoothRow(up + x, mid + x, down + x, out + x, n - x);
+}
+
+// SmoothRowRuns in AVX2, eight pixels a step.
+__attribute__((target("avx2")))
+void SmoothRowRunsAvx2(const uint32_t* up, const uint32_t* mid, const uint32_t* down,
+                       uint32_t* out, int n) {
+    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+    int x = 0, run = 0;  // run: the first pixel of the mixed run not smoothed yet
+    auto flush = [&] {
+        if (run < x) SmoothRow(up + run, mid + run, down + run, out + run, x - run);
+    };
+    for (; x + 8 <= n; x += 8) {
+        const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(up + x));
+        const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mid + x));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(down + x));
+        const __m256i same = _mm256_and_si256(_mm256_cmpeq_epi32(m, u), _mm256_cmpeq_epi32(m, d));
+        const __m256i mc = _mm256_and_si256(m, colour);
+        const __m256i sameColour =
+            _mm256_and_si256(_mm256_cmpeq_epi32(mc, _mm256_and_si256(u, colour)),
+                             _mm256_cmpeq_epi32(mc, _mm256_and_si256(d, colour)));
+        if (_mm256_movemask_epi8(sameColour) != -1)
+            continue;  // part of a mixed run
+        flush();
+        run = x + 8;
+        if (_mm256_movemask_epi8(same) == -1)
+            continue;
+        const __m256i au = _mm256_srli_epi32(u, 24), am = _mm256_srli_epi32(m, 24),
+                      ad = _mm256_srli_epi32(d, 24);
+        const __m256i sum = _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(am, 3), am),
+                                             _mm256_slli_epi32(_mm256_add_epi32(au, ad), 2));
+        const __m256i alpha =
+            _mm256_srli_epi32(_mm256_mulhi_epu16(sum, _mm256_set1_epi16(-30583)), 3);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_or_si256(_mm256_slli_epi32(alpha, 24), mc));
+    }
+    x = n;
+    flush();
 }
 
 // Flat colours and switches of the plain kinds: face over the edge's inside, edge without a
@@ -1048,7 +1118,8 @@ void CTitleUnit::SmoothPiece(int) {
     for (int y = first; y <= last; ++y) {
         uint32_t* row = img + static_cast<size_t>(y) * w + x0;
         std::copy_n(row, bw, mid);
-        SmoothRowRuns(up, mid, row + w, row, bw);  // the row below is not yet changed
+        // the row below is not yet changed
+        (g_glyphRenderer.m_avx2 ? SmoothRowRunsAvx2 : SmoothRowRuns)(up, mid, row + w, row, bw);
         std::swap(up, mid);
     }
 }

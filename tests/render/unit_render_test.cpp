@@ -700,6 +700,14 @@ TEST_F(Composer, SmoothingMatchesThePlainWeightedAverage) {
             for (int y = 6; y <= 11; ++y)
                 for (int x = 0; x < 16; ++x) picture[y * w + x] = 0xFF123456u;
         }
+        if (round % 5 == 4) {
+            // one colour under alphas of every kind (a halo of a black edge over nothing),
+            // with a few pixels of another colour among them
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 16; ++x)
+                    picture[y * w + x] = (random() % 3 == 0 ? 0u : random() % 256) << 24 |
+                                         (random() % 40 == 0 ? 0x00FFFFFFu : 0u);
+        }
         std::vector<uint32_t> expected = picture;
         for (int y = 1; y < h - 1; ++y) {
             for (int x = 0; x < w; ++x) {
@@ -719,12 +727,17 @@ TEST_F(Composer, SmoothingMatchesThePlainWeightedAverage) {
                 expected[y * w + x] = out;
             }
         }
-        std::vector<uint32_t> smoothed = picture;
-        unit->m_glyphBufWidth = w;
-        unit->m_glyphBufHeight = h;
-        unit->m_currentImage = smoothed.data();
-        unit->SmoothPiece(0);
-        ASSERT_EQ(smoothed, expected) << round;
+        const bool avx2 = g_glyphRenderer.m_avx2;
+        for (bool wide : {false, avx2}) {
+            std::vector<uint32_t> smoothed = picture;
+            unit->m_glyphBufWidth = w;
+            unit->m_glyphBufHeight = h;
+            unit->m_currentImage = smoothed.data();
+            g_glyphRenderer.m_avx2 = wide;
+            unit->SmoothPiece(0);
+            g_glyphRenderer.m_avx2 = avx2;
+            ASSERT_EQ(smoothed, expected) << round << (wide ? " avx2" : "");
+        }
     }
 }
 
