@@ -9,6 +9,7 @@
 #include "model/title_unit.h"
 #include "platform/afx/win_app.h"
 #include "platform/win/user.h"
+#include "playout/dialog_scroll.h"
 #include "playout/play_engine.h"
 #include "resources/context_menus_ids.h"
 #include "resources/screen_strip_ids.h"
@@ -301,18 +302,7 @@ void CScreenStrip::OnPaint() {
 
 void CScreenStrip::OnVScroll(UINT code, UINT pos, CScrollBar*) {
     int to = m_scrollPos;
-    switch (code) {
-    case SB_LINEUP: to -= 1; break;
-    case SB_LINEDOWN: to += 1; break;
-    case SB_PAGEUP: to -= 8; break;
-    case SB_PAGEDOWN: to += 8; break;
-    case SB_THUMBTRACK: to = int(pos); break;
-    case SB_TOP: to = 0; break;
-    case SB_BOTTOM: to = m_scrollMax; break;
-    default: return;
-    }
-    to = std::clamp(to, 0, m_scrollMax);
-    if (to == m_scrollPos) return;
+    if (!DialogScrollStep(code, pos, m_scrollPos, 0, m_scrollMax, &to) || to == m_scrollPos) return;
     m_scrollPos = to;
     if (m_scrollBar && m_scrollBar->m_hWnd) m_scrollBar->SetScrollPos(to);
     Present();
