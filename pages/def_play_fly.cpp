@@ -17,6 +17,7 @@
 #include "platform/win/commctrl.h"
 #include "platform/win/kernel.h"
 #include "platform/win/user.h"
+#include "playout/dialog_scroll.h"
 #include "playout/play_engine.h"
 #include "resources/def_play_fly_ids.h"
 
@@ -487,17 +488,7 @@ void CDefPlayFly::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
         if (id == int(kIntervalBars[i])) value = &m_intervals[i];
     if (!value) return;
     int at = *value;
-    switch (code) {
-        case SB_LINELEFT: at -= 1; break;
-        case SB_LINERIGHT: at += 1; break;
-        case SB_PAGELEFT: at -= 8; break;
-        case SB_PAGERIGHT: at += 8; break;
-        case SB_THUMBTRACK: at = int(pos); break;
-        case SB_LEFT: at = 0; break;
-        case SB_RIGHT: at = high; break;
-        default: return;
-    }
-    at = std::clamp(at, 0, high);
+    if (!DialogScrollStep(code, pos, *value, 0, high, &at)) return;
     ::SetScrollPos(bar->m_hWnd, SB_CTL, at, TRUE);
     if (at == *value) return;
     CScreenEdit edit;

@@ -14,6 +14,7 @@
 #include "platform/afx/dc.h"
 #include "platform/afx/file_dialog.h"
 #include "platform/win/user.h"
+#include "playout/dialog_scroll.h"
 #include "resources/def_play_up_ids.h"
 
 using namespace play_page;
@@ -122,17 +123,7 @@ void CDefPlayUp::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
     if (!bar || ::GetDlgCtrlID(bar->m_hWnd) != IDC_UP_STOP_BAR) return;
     const int high = FrameHeight();
     int at = m_stopPos;
-    switch (code) {
-        case SB_LINELEFT: at -= 1; break;
-        case SB_LINERIGHT: at += 1; break;
-        case SB_PAGELEFT: at -= 8; break;
-        case SB_PAGERIGHT: at += 8; break;
-        case SB_THUMBTRACK: at = int(pos); break;
-        case SB_LEFT: at = 0; break;
-        case SB_RIGHT: at = high; break;
-        default: return;
-    }
-    at = std::clamp(at, 0, high);
+    if (!DialogScrollStep(code, pos, m_stopPos, 0, high, &at)) return;
     if (at == m_stopPos) return;
     CScreenEdit edit;
     m_stopPos = at;

@@ -10,23 +10,13 @@
 namespace pages_test {
 namespace {
 
-class DefPlayCCTest : public PlayPageTest {
+class DefPlayCCTest : public ShownPlayPageTest<CDefPlayCC> {
 protected:
     void SetUp() override {
         PlayPageTest::SetUp();
-        OpenFrame(SK_LYRICS);
         g_lyricTimingCount = 0;
         g_personMask = 0;
-        page = std::make_unique<CDefPlayCC>();
-        ASSERT_TRUE(page->Create(IDD_DEF_PLAY_CC, CWnd::FromHandle(frame)));
-        page->ShowWindow(SW_SHOW);
-        cgtest::PumpPending();
-        sent.clear();
-    }
-    void TearDown() override {
-        page.reset();
-        CloseFrame();
-        PlayPageTest::TearDown();
+        Show(SK_LYRICS, IDD_DEF_PLAY_CC);
     }
     void Lines(int count) {
         for (int i = 0; i < count; ++i) AddText(0, "line")->m_item = i;
@@ -38,8 +28,6 @@ protected:
         msg.wParam = WPARAM(key);
         return page->PreTranslateMessage(&msg) != FALSE;
     }
-
-    std::unique_ptr<CDefPlayCC> page;
 };
 
 TEST_F(DefPlayCCTest, TimingByKeysMarksLinesAndSpaceBeforeTheFirstEnterMarksNothing) {

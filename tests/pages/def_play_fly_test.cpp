@@ -13,27 +13,12 @@
 namespace pages_test {
 namespace {
 
-class DefPlayFlyTest : public PlayPageTest {
+class DefPlayFlyTest : public ShownPlayPageTest<CDefPlayFly> {
 protected:
     void SetUp() override {
         PlayPageTest::SetUp();
-        OpenFrame(SK_CRAWL);
-        page = std::make_unique<CDefPlayFly>();
-        ASSERT_TRUE(page->Create(IDD_DEF_PLAY_FLY, CWnd::FromHandle(frame)));
-        page->ShowWindow(SW_SHOW);
-        cgtest::PumpPending();
-        sent.clear();
+        Show(SK_CRAWL, IDD_DEF_PLAY_FLY);
     }
-    void TearDown() override {
-        page.reset();
-        CloseFrame();
-        PlayPageTest::TearDown();
-    }
-    void Click(int id) { PlayPageTest::Click(page->m_hWnd, id); }
-    void Type(int id, const char* text) { PlayPageTest::Type(page->m_hWnd, id, text); }
-    std::string Field(int id) const { return PlayPageTest::Field(page->m_hWnd, id); }
-
-    std::unique_ptr<CDefPlayFly> page;
 };
 
 TEST(DefPlayFlyRules, BandTargetsAndQuickButtons) {

@@ -10,30 +10,16 @@
 namespace pages_test {
 namespace {
 
-class DefPlayUpTest : public PlayPageTest {
+class DefPlayUpTest : public ShownPlayPageTest<CDefPlayUp> {
 protected:
     void SetUp() override {
         PlayPageTest::SetUp();
-        OpenFrame(SK_ROLL);
-        page = std::make_unique<CDefPlayUp>();
-        ASSERT_TRUE(page->Create(IDD_DEF_PLAY_UP, CWnd::FromHandle(frame)));
-        page->ShowWindow(SW_SHOW);
-        cgtest::PumpPending();
-        sent.clear();
+        Show(SK_ROLL, IDD_DEF_PLAY_UP);
     }
-    void TearDown() override {
-        page.reset();
-        CloseFrame();
-        PlayPageTest::TearDown();
-    }
-    void Click(int id) { PlayPageTest::Click(page->m_hWnd, id); }
-    std::string Field(int id) const { return PlayPageTest::Field(page->m_hWnd, id); }
     void Scroll(int code) {
         SendMessageA(page->m_hWnd, WM_HSCROLL, MAKEWPARAM(code, 0), LPARAM(GetDlgItem(page->m_hWnd, IDC_UP_STOP_BAR)));
         cgtest::PumpPending();
     }
-
-    std::unique_ptr<CDefPlayUp> page;
 };
 
 TEST_F(DefPlayUpTest, StopSwitchesSetTheStopFieldAndTheBarWritesOnlyWhileOn) {

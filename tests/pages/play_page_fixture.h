@@ -2,6 +2,7 @@
 // play pages send it, with the screen record as each undo of a screen record found it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,30 @@ protected:
     HWND frame = nullptr;
     std::vector<SentMessage> sent;
     std::vector<ScreenRecord> kept;  // the record as each screen-record undo step kept it
+};
+
+// One play page made on its template over the frame, on screen 0 of its kind, and shown.
+template <class Page>
+class ShownPlayPageTest : public PlayPageTest {
+protected:
+    void Show(int kind, UINT templateId) {
+        OpenFrame(kind);
+        page = std::make_unique<Page>();
+        ASSERT_TRUE(page->Create(templateId, CWnd::FromHandle(frame)));
+        page->ShowWindow(SW_SHOW);
+        cgtest::PumpPending();
+        sent.clear();
+    }
+    void TearDown() override {
+        page.reset();
+        CloseFrame();
+        PlayPageTest::TearDown();
+    }
+    void Click(int id) { PlayPageTest::Click(page->m_hWnd, id); }
+    void Type(int id, const char* text) { PlayPageTest::Type(page->m_hWnd, id, text); }
+    std::string Field(int id) const { return PlayPageTest::Field(page->m_hWnd, id); }
+
+    std::unique_ptr<Page> page;
 };
 
 }  // namespace pages_test
