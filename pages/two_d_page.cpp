@@ -40,7 +40,7 @@ constexpr const char* kKindCaptions[C2DPage::kLayers][C2DPage::kKinds] = {
 };
 
 // The fill pages' writes and loads, by showing order. A page that is not of its row's class
-// (the empty page of a page not built) writes and loads nothing.
+// (the placeholder the page table makes for a class it does not know) writes and loads nothing.
 struct FillPageOps {
     void (*commit)(CPropertyPage* page);
     void (*load)(CPropertyPage* page);
